@@ -1,0 +1,46 @@
+# One helper per kind of target. Sources are globbed per folder, so a new file in a
+# subsystem needs no CMake edit.
+
+# ligora_subsystem(NAME [DEPS targets...])
+#   core library ligora_NAME from src/NAME/*.cpp (never the ui/ folder).
+function(ligora_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.h)
+  if(sources)
+    add_library(ligora_${name} STATIC ${sources})
+    target_include_directories(ligora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(ligora_${name} PUBLIC ${ARG_DEPS})
+  else()
+    # A subsystem still to be written: an empty target keeps the dependency graph whole.
+    add_library(ligora_${name} INTERFACE)
+    target_include_directories(ligora_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(ligora_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# ligora_tests(NAME [LIBS targets...] [DIR folder])
+#   GoogleTest program test_NAME from tests/DIR/*.cpp (DIR defaults to NAME), run by CTest
+#   with the offscreen Qt platform and private HOME/XDG folders.
+function(ligora_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${name})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" target test_${name})
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ligora_testsupport GTest::gtest)
+  target_compile_definitions(${target} PRIVATE
+    LIGORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(ARG_DIR MATCHES "/ui$")
+    target_compile_definitions(${target} PRIVATE LIGORA_TEST_QT)
+  endif()
+  gtest_discover_tests(${target}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,68 @@
+#include "common/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "common/Cp1252.h"
+#include "common/TextUtils.h"
+
+namespace ligora {
+
+LocalDateTime SystemClock::now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  LocalDateTime d;
+  d.year = tm.tm_year + 1900;
+  d.month = tm.tm_mon + 1;
+  d.day = tm.tm_mday;
+  d.hour = tm.tm_hour;
+  d.minute = tm.tm_min;
+  d.second = tm.tm_sec;
+  d.weekday = tm.tm_wday == 0 ? 7 : tm.tm_wday;
+  return d;
+}
+
+int64_t SystemClock::steadyMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+uint32_t SeededRandom::below(uint32_t bound) {
+  if (bound == 0) return 0;
+  return std::uniform_int_distribution<uint32_t>(0, bound - 1)(gen_);
+}
+
+std::unique_ptr<Random> MakeClockSeededRandom(Clock& clock) {
+  auto t = clock.now();
+  uint64_t seed = static_cast<uint64_t>(clock.steadyMillis()) ^
+                  (static_cast<uint64_t>(t.year * 372 + t.month * 31 + t.day) << 32) ^
+                  static_cast<uint64_t>(t.hour * 3600 + t.minute * 60 + t.second);
+  return std::make_unique<SeededRandom>(seed);
+}
+
+void TimeStamp::refresh(Clock& clock) {
+  static const char* const kDays[] = {"Måndag  ", "Tisdag  ", "Onsdag  ", "Torsdag ",
+                                      "Fredag  ", "Lördag  ", "Söndag  "};
+  t_ = clock.now();
+  int wd = t_.weekday >= 1 && t_.weekday <= 7 ? t_.weekday : 1;
+  stamp_ = utf8ToCp1252(kDays[wd - 1]) + IntToStrZ(t_.year, 4) + "-" + IntToStrZ(t_.month, 2) +
+           "-" + IntToStrZ(t_.day, 2) + " " + IntToStrZ(t_.hour, 2) + ":" +
+           IntToStrZ(t_.minute, 2) + ":" + IntToStrZ(t_.second, 2);
+}
+
+std::string TimeStamp::dateTimeText(int code) const {
+  if (stamp_.size() < 27) return {};
+  switch (code) {
+    case 19: return stamp_.substr(8, 10);
+    case 21: return stamp_.substr(8, 19);
+    case 13: return stamp_.substr(10, 2) + stamp_.substr(13, 2) + stamp_.substr(16, 2);
+    case 22: return stamp_.substr(0, 8);
+    case 8: return stamp_.substr(19, 8);
+    case 5: return stamp_.substr(19, 5);
+    case 4: return stamp_.substr(8, 4);
+    default: return stamp_;
+  }
+}
+
+}  // namespace ligora

@@ -1,0 +1,77 @@
+#pragma once
+// Time and randomness come in through these, so tests are repeatable while the program uses
+// the real clock and a clock-seeded generator.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace ligora {
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  int weekday = 1;  // 1 = Monday .. 7 = Sunday
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime now() = 0;
+  virtual int64_t steadyMillis() = 0;  // for stopwatches
+};
+
+class SystemClock : public Clock {
+ public:
+  LocalDateTime now() override;
+  int64_t steadyMillis() override;
+};
+
+// A fixed clock for tests; advance() moves both readings.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(LocalDateTime t) : t_(t) {}
+  LocalDateTime now() override { return t_; }
+  int64_t steadyMillis() override { return millis_; }
+  void set(LocalDateTime t) { t_ = t; }
+  void advanceMillis(int64_t ms) { millis_ += ms; }
+
+ private:
+  LocalDateTime t_;
+  int64_t millis_ = 0;
+};
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  // Uniform in 0..bound-1; 0 when bound is 0.
+  virtual uint32_t below(uint32_t bound) = 0;
+};
+
+class SeededRandom : public Random {
+ public:
+  explicit SeededRandom(uint64_t seed) : gen_(seed) {}
+  uint32_t below(uint32_t bound) override;
+
+ private:
+  std::mt19937_64 gen_;
+};
+
+// The program's generator, seeded from the clock.
+std::unique_ptr<Random> MakeClockSeededRandom(Clock& clock);
+
+// The time-stamp text: weekday padded to 8, then "YYYY-MM-DD hh:mm:ss" (cp1252).
+class TimeStamp {
+ public:
+  void refresh(Clock& clock);
+  const std::string& text() const { return stamp_; }
+  // Pieces of the stamp by code: 19 date, 21 date and time, 13 six-digit date (yymmdd),
+  // 22 weekday, 8 time (hh:mm:ss), 5 time (hh:mm), 4 year, 27 the whole stamp.
+  std::string dateTimeText(int code) const;
+
+ private:
+  LocalDateTime t_;
+  std::string stamp_;
+};
+
+}  // namespace ligora

@@ -1,0 +1,46 @@
+#pragma once
+// Text helpers on cp1252 byte strings.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ligora {
+
+// Texts written by old DOS installations are in cp850; a text holding one of the twelve
+// Nordic OEM letters (and only then) is converted, at most 1024 characters.
+bool HasOemLetters(std::string_view text, bool allTwelve = true);
+std::string OemToAnsiIfNeeded(std::string_view text);
+
+// The OEM storage flag is off and nothing in the program sets it; it exists so a build for an
+// old DOS reader could store cp850.
+bool OemStorageEnabled();
+void SetOemStorage(bool on);
+std::string AnsiToOemIfEnabled(std::string_view text);
+
+// Swedish-aware case mapping, one byte at a time, texts of at most 255 characters.
+std::string UpperSwe(std::string_view text);
+std::string LowerSwe(std::string_view text);
+
+// Nordic letters as HTML entities; the result is cut to 255 characters.
+std::string HtmlEntities(std::string_view text);
+
+// Fixed-width numbers: zero padded (IntToStrZ) or right-aligned in blanks (IntToStrS).
+// Never cut: a wider number keeps all its digits.
+std::string IntToStrZ(int64_t value, int width);
+std::string IntToStrS(int64_t value, int width);
+std::string RealToStrZ(double value, int width);  // 2 decimals
+std::string RealToStrS(double value, int width);  // 2 decimals
+
+std::string Replicate(char c, int count);
+std::string PadRight(std::string_view text, char c, int width);
+std::string TrimRight(std::string_view text);
+
+// Luhn (modulus 10) test of a digit text; non-digits are skipped, an empty text passes.
+bool LuhnOk(std::string_view text);
+
+// Cut to at most n bytes.
+inline std::string Cut(std::string_view text, size_t n) {
+  return std::string(text.substr(0, n));
+}
+
+}  // namespace ligora

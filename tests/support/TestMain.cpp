@@ -1,0 +1,29 @@
+// Test entry: every test program runs with private HOME and XDG folders, so no test touches
+// the user's settings or documents. Widget tests also get a QApplication (offscreen).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#ifdef LIGORA_TEST_QT
+#include <QApplication>
+#endif
+
+int main(int argc, char** argv) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ligora-home-XXXXXX").string();
+  if (mkdtemp(tmpl.data())) {
+    setenv("HOME", tmpl.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (tmpl + "/.config").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (tmpl + "/Documents").c_str(), 1);
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+#ifdef LIGORA_TEST_QT
+  QApplication app(argc, argv);
+#endif
+  int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+  return rc;
+}
