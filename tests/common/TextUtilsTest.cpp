@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "common/Clock.h"
+#include "common/Cp1252.h"
+#include "common/Progress.h"
+#include "common/Sort.h"
+#include "common/TextUtils.h"
+#include "support/ScriptedUserPort.h"
+
+namespace ligora {
+namespace {
+
+TEST(TextUtils, NumberTexts) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {IntToStrZ(5, 2), "05"},
+      {IntToStrS(7, 3), "  7"},
+      {IntToStrZ(123, 2), "123"},
+      {IntToStrZ(-5, 3), "-05"},
+      {IntToStrZ(-5, 1), "-5"},
+      {IntToStrS(-7, 4), "  -7"},
+      {IntToStrZ(0, 0), "0"},
+      {RealToStrZ(3.14159, 7), "0003.14"},
+      {RealToStrS(-2.5, 7), "  -2.50"},
+      {RealToStrS(12345.678, 3), "12345.68"},
+      {PadRight("ab", '.', 4), "ab.."},
+      {TrimRight("ab  "), "ab"},
+      {Replicate('-', 3), "---"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(TextUtils, SwedishCase) {
+  EXPECT_EQ(cp1252ToUtf8(UpperSwe(ansi("åäöéü abc õ àç"))), "ÅÄÖÉÜ ABC õ AÇ");
+  EXPECT_EQ(cp1252ToUtf8(LowerSwe(ansi("ÅÄÖÉÜ ABC Õ Ñ"))), "åäöéü abc Õ ñ");
+  EXPECT_EQ(UpperSwe(std::string(300, 'a')).size(), 255u);
+}
+
+TEST(TextUtils, HtmlEntities) {
+  EXPECT_EQ(HtmlEntities(ansi("Åke Öberg & Ärla")), "&Aring;ke &Ouml;berg & &Auml;rla");
+  EXPECT_LE(HtmlEntities(std::string(200, '\xE5')).size(), 255u);
+}
+
+TEST(TextUtils, OemConversion) {
+  // cp850 "Göteborg" (ö = 148) becomes cp1252; an ANSI text is left alone.
+  EXPECT_EQ(cp1252ToUtf8(OemToAnsiIfNeeded("G\x94teborg")), "Göteborg");
+  EXPECT_EQ(OemToAnsiIfNeeded(ansi("Göteborg")), ansi("Göteborg"));
+  EXPECT_EQ(AnsiToOemIfEnabled(ansi("Göteborg")), ansi("Göteborg"));
+  SetOemStorage(true);
+  EXPECT_EQ(AnsiToOemIfEnabled(ansi("Göteborg")), "G\x94teborg");
+  SetOemStorage(false);
+}
+
+TEST(TextUtils, Luhn) {
+  EXPECT_TRUE(LuhnOk(""));
+  EXPECT_TRUE(LuhnOk("79927398713"));
+  EXPECT_TRUE(LuhnOk("7992-7398 713"));
+  EXPECT_FALSE(LuhnOk("79927398710"));
+  EXPECT_TRUE(LuhnOk("0"));
+}
+
+TEST(Cp1252, RoundTripOfEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
+  EXPECT_EQ(cp1252ToUtf8("\x80\x8A\x9A"), "€Šš");
+  EXPECT_EQ(utf8ToCp1252("漢\xFF"), "??");
+}
+
+TEST(TimeStamp, CodesCutFromTheStamp) {
+  FixedClock clock({2024, 4, 2, 9, 5, 7, 2});
+  TimeStamp ts;
+  ts.refresh(clock);
+  EXPECT_EQ(cp1252ToUtf8(ts.text()), "Tisdag  2024-04-02 09:05:07");
+  EXPECT_EQ(ts.dateTimeText(19), "2024-04-02");
+  EXPECT_EQ(ts.dateTimeText(21), "2024-04-02 09:05:07");
+  EXPECT_EQ(ts.dateTimeText(13), "240402");
+  EXPECT_EQ(ts.dateTimeText(22), "Tisdag  ");
+}
+
+TEST(Sort, OrderLimitsAndMessages) {
+  test::ScriptedUserPort port;
+  Messages m(port);
+  SortLevels s(m);
+  ASSERT_TRUE(s.open(3));
+  s.add(1, "b");
+  s.add(2, ansi("Ä"));
+  s.add(3, "B");
+  s.add(4, "ignored beyond capacity");
+  s.sort();
+  EXPECT_EQ(s.next().value, 3);
+  EXPECT_EQ(s.next().value, 1);
+  EXPECT_EQ(s.next().value, 2);
+  SortItem end = s.next();
+  EXPECT_EQ(end.value, 0);
+  EXPECT_EQ(end.key, "");
+
+  EXPECT_FALSE(s.open(8193));
+  EXPECT_EQ(port.lastBoxUtf8(), "Antal element för stort! Max: 8192");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(s.open(1));
+  EXPECT_FALSE(s.open(1));
+  EXPECT_EQ(port.lastBoxUtf8(), "För många olika sorteringar pågående under samma tid. Max: 5");
+}
+
+TEST(Sort, PrefixSortsFirstAndManyEqualKeys) {
+  test::ScriptedUserPort port;
+  Messages m(port);
+  SortLevels s(m);
+  ASSERT_TRUE(s.open(8192));
+  for (int i = 0; i < 8192; ++i) s.add(i, i % 3 == 0 ? "ab" : (i % 3 == 1 ? "a" : "abc"));
+  s.sort();
+  std::string prev;
+  for (int i = 0; i < 8192; ++i) {
+    SortItem it = s.next();
+    EXPECT_LE(prev, it.key);
+    prev = it.key;
+  }
+}
+
+TEST(Progress, StackLinesAndCancel) {
+  test::ScriptedUserPort port;
+  Messages m(port);
+  Progress p(m);
+  ASSERT_TRUE(p.open("lag", 6, true));
+  EXPECT_EQ(port.progressBarCounts.back(), 4);
+  p.setLine(2, "rad 2");
+  p.setLine(5, "rad 5");
+  p.setLine(10, "rad 10");
+  p.setLine(3, "p\x86");  // OEM å is shown as ANSI
+  ASSERT_EQ(port.progressBars.size(), 4u);
+  EXPECT_EQ(port.progressBars[0], (std::pair<int, std::string>{1, "rad 2"}));
+  EXPECT_EQ(port.progressBars[1].first, 4);
+  EXPECT_EQ(port.progressBars[2].first, 1);
+  EXPECT_EQ(port.progressBars[3].second, "p\xE5");
+
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(p.open("x", 10, false));
+  EXPECT_FALSE(p.open("fifth", 4, false));
+  EXPECT_EQ(p.depth(), 4);
+  for (int i = 0; i < 3; ++i) p.close();
+  EXPECT_EQ(port.stacksEmptied, 0);
+
+  port.abortAfterPolls = 1;
+  EXPECT_FALSE(p.aborted());
+  EXPECT_TRUE(p.aborted());
+  size_t before = port.progressBars.size();
+  p.setLine(2, "after abort");
+  EXPECT_EQ(port.progressBars.size(), before);
+  p.close();
+  EXPECT_EQ(port.stacksEmptied, 1);
+}
+
+}  // namespace
+}  // namespace ligora
