@@ -37,9 +37,9 @@ MainStateView ComputeMainState(const MainStateInput& in) {
     v.dataStatusText = "<datafiler saknas>";
   }
 
-  v.slots = in.slots;
+  v.competitionSlots = in.competitionSlots;
   if (noFiles) {
-    for (auto& s : v.slots) s = {"vakant", false, false};
+    for (auto& s : v.competitionSlots) s = {"vakant", false, false};
   }
   return v;
 }

@@ -21,14 +21,14 @@ struct MainStateInput {
   int32_t teamsUsed = 0;           // UsedRecs of the open competition's team file
   bool lottad = false;             // the open competition's schedule has been drawn
   std::string competitionName;     // Tvl of the open competition, cp1252
-  std::array<CompetitionSlot, 10> slots;
+  std::array<CompetitionSlot, 10> competitionSlots;
 };
 
 struct MainStateView {
   std::map<std::string, bool> enabled;  // by object name of menu item or tool button
   bool spelfrdelaChecked = false;
   std::string dataStatusText;  // cp1252
-  std::array<CompetitionSlot, 10> slots;
+  std::array<CompetitionSlot, 10> competitionSlots;
 };
 
 MainStateView ComputeMainState(const MainStateInput& in);
