@@ -9,14 +9,14 @@ namespace {
 
 TEST(MainState, ThreeDataStates) {
   MainStateInput in;
-  for (auto& s : in.slots) s = {"x", true, true};
+  for (auto& s : in.competitionSlots) s = {"x", true, true};
   // No data files.
   MainStateView v = ComputeMainState(in);
   EXPECT_EQ(v.dataStatusText, "<datafiler saknas>");
   for (const char* n : {"select", "new", "importera1", "xregister", "tbKopiera", "change", "tbKlass",
                         "raderaallamedl", "tbGame", "plusgiro", "etikettregister"})
     EXPECT_FALSE(v.enabled.at(n)) << n;
-  for (const auto& s : v.slots) {
+  for (const auto& s : v.competitionSlots) {
     EXPECT_EQ(s.caption, "vakant");
     EXPECT_FALSE(s.enabled);
   }
@@ -29,7 +29,7 @@ TEST(MainState, ThreeDataStates) {
     EXPECT_TRUE(v.enabled.at(n)) << n;
   for (const char* n : {"change", "delete", "register1", "rapporter1", "tbLag", "lag1"})
     EXPECT_FALSE(v.enabled.at(n)) << n;
-  EXPECT_EQ(v.slots[0].caption, "x");
+  EXPECT_EQ(v.competitionSlots[0].caption, "x");
 
   // Competition open without teams, then with teams and drawn.
   in.competitionOpen = true;
