@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTest>
+
+#include "common/Cp1252.h"
+#include "common/ui/QtText.h"
+#include "shell/ui/MainForm.h"
+#include "support/ScriptedUserPort.h"
+
+namespace ligora::shell {
+namespace {
+
+struct MainFormFixture : ::testing::Test {
+  test::ScriptedUserPort port;
+  Messages messages{port};
+  SeededRandom random{1};
+  TMainForm form{messages, random};
+  MainStateInput state;
+
+  void SetUp() override {
+    form.setDataStateSource([this] { return state; });
+    form.applyPlacement(0, 0, 0, 0, 100);
+    form.show();
+  }
+  bool enabled(const char* name) { return form.action(name)->isEnabled(); }
+};
+
+TEST_F(MainFormFixture, UpdateMainStateFollowsTheDataState) {
+  form.UpdateMainState();
+  EXPECT_EQ(form.datastatusbar->value(), "<datafiler saknas>");
+  for (const char* n : {"select", "new", "importera1", "xregister", "tbKopiera", "tbKlass", "register1"})
+    EXPECT_FALSE(enabled(n)) << n;
+  EXPECT_TRUE(enabled("skapanya1"));
+  for (QAction* a : form.selectMenu->actions()) EXPECT_EQ(a->text(), "vakant");
+
+  state.dataFilesExist = true;
+  state.competitionSlots[0] = {ansi("Vårserien"), true, false};
+  state.competitionSlots[1] = {"raderad", false, false};
+  for (size_t i = 2; i < 10; ++i) state.competitionSlots[i] = {"vakant", false, false};
+  form.UpdateMainState();
+  EXPECT_EQ(form.datastatusbar->value(), QString::fromUtf8("<tävling ej vald/inmatad>"));
+  EXPECT_TRUE(enabled("select"));
+  EXPECT_FALSE(enabled("register1"));
+  EXPECT_EQ(form.deleteMenu->actions().at(0)->text(), QString::fromUtf8("Vårserien"));
+  EXPECT_FALSE(form.deleteMenu->actions().at(1)->isEnabled());
+
+  state.competitionOpen = true;
+  state.competitionName = ansi("Vårserien");
+  state.competitionSlots[0].checked = true;
+  form.UpdateMainState();
+  EXPECT_EQ(form.datastatusbar->value(), QString::fromUtf8("Tävling: Vårserien <inga lag inmatade>"));
+  EXPECT_TRUE(form.selectMenu->actions().at(0)->isChecked());
+  EXPECT_TRUE(form.deleteMenu->actions().at(0)->isChecked());
+  EXPECT_TRUE(enabled("tbKlass"));
+  EXPECT_FALSE(enabled("tbGame"));
+  state.teamsUsed = 2;
+  form.UpdateMainState();
+  EXPECT_TRUE(enabled("tbGame"));
+  EXPECT_TRUE(enabled("raderaallamedl"));
+}
+
+TEST_F(MainFormFixture, StatusBarKeepsAHistoryOfThree) {
+  for (const char* t : {"ett", "två", "tre"}) {
+    messages.setMyMsg(ansi(t));
+    form.xMyMsgUpdate();
+  }
+  EXPECT_EQ(form.emainstatusbar1->panelText(0), QString::fromUtf8("tre"));
+  EXPECT_EQ(form.emainstatusbar1->panelText(1), QString::fromUtf8("två"));
+  EXPECT_EQ(form.emainstatusbar1->panelText(2), QString::fromUtf8("ett"));
+  EXPECT_EQ(form.emainstatusbar1->panelWidth(0), 2 * form.emainstatusbar1->panelWidth(1));
+  // The same message again changes nothing.
+  form.xMyMsgUpdate();
+  EXPECT_EQ(form.emainstatusbar1->panelText(1), QString::fromUtf8("två"));
+}
+
+TEST_F(MainFormFixture, CommandsRunThenRefreshOrShowTheMessage) {
+  int runs = 0;
+  form.setCommand("new", [&] {
+    ++runs;
+    state.dataFilesExist = true;
+  });
+  form.action("new")->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(enabled("select"));  // "new" is followed by UpdateMainState
+
+  form.runCommand("haltmatcher");  // not built yet: says so in the status bar
+  EXPECT_EQ(form.emainstatusbar1->panelText(0), QString::fromUtf8("\"haltmatcher\" finns inte ännu i denna version"));
+}
+
+}  // namespace
+}  // namespace ligora::shell
