@@ -67,9 +67,9 @@ int pairsCommand(Context& ctx, const std::vector<std::string>& args) {
   return 0;
 }
 
-const bool registered = Register({"pairs", "N [--round-order 1|2] [--home-away 1|2] [--rounds R]",
-                                  "matchordning för en klass med N lag (nr, hemmalag, bortalag)",
-                                  pairsCommand});
+const bool registered =
+    Register({"pairs", "N [--round-order 1|2] [--home-away 1|2] [--rounds R]",
+              "matchordning för en klass med N lag (nr, hemmalag, bortalag)", pairsCommand});
 
 }  // namespace
 }  // namespace ligora::cli

@@ -13,9 +13,15 @@
 namespace ligora {
 namespace {
 
-bool hasPoints(const TeamSortData& t) { return t.nPoints <= kMaxPoints; }
-int32_t difference(const TeamSortData& t) { return int32_t{t.nV} - int32_t{t.nL}; }
-int32_t rankingKey(const TeamSortData& t) { return t.rnr == 0 ? 99999 : t.rnr; }
+bool hasPoints(const TeamSortData& t) {
+  return t.nPoints <= kMaxPoints;
+}
+int32_t difference(const TeamSortData& t) {
+  return int32_t{t.nV} - int32_t{t.nL};
+}
+int32_t rankingKey(const TeamSortData& t) {
+  return t.rnr == 0 ? 99999 : t.rnr;
+}
 
 }  // namespace
 
@@ -85,7 +91,9 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
         less = [](const Team* a, const Team* b) { return a->data.klubb < b->data.klubb; };
         break;
       case SortKind::kRanking:
-        less = [](const Team* a, const Team* b) { return rankingKey(a->data) < rankingKey(b->data); };
+        less = [](const Team* a, const Team* b) {
+          return rankingKey(a->data) < rankingKey(b->data);
+        };
         break;
       case SortKind::kStandings:
         less = [&](const Team* a, const Team* b) {
@@ -121,7 +129,8 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
     for (size_t i = 0; i < order.size() && ok;) {
       size_t j = i;
       std::vector<const Team*> group;
-      while (j < order.size() && order[j]->data.classNdx == order[i]->data.classNdx) group.push_back(order[j++]);
+      while (j < order.size() && order[j]->data.classNdx == order[i]->data.classNdx)
+        group.push_back(order[j++]);
       ok = rankClass(source, group, className(order[i]->data.classNdx));
       i = j;
     }

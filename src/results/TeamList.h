@@ -20,14 +20,14 @@
 namespace ligora {
 
 namespace SortKind {
-constexpr int32_t kRecordNumber = 0;  // also any kind not listed here
-constexpr int32_t kClub = 1;          // team name, then record number
-constexpr int32_t kRanking = 2;       // ranking number, 0 last
-constexpr int32_t kStandings = 3;     // class, then the standings order; writes places
+constexpr int32_t kRecordNumber = 0;    // also any kind not listed here
+constexpr int32_t kClub = 1;            // team name, then record number
+constexpr int32_t kRanking = 2;         // ranking number, 0 last
+constexpr int32_t kStandings = 3;       // class, then the standings order; writes places
 constexpr int32_t kClassAndNumber = 6;  // class, then team number
 }  // namespace SortKind
 
-constexpr int16_t kPlaceUnranked = 999;  // Plats of a team without points
+constexpr int16_t kPlaceUnranked = 999;      // Plats of a team without points
 constexpr int16_t kWinnerPointsNone = 9999;  // SegrPoints of a class without a winner
 
 // What the builder reads of a team record.

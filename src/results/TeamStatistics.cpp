@@ -12,7 +12,9 @@ int16_t clampTo(int64_t v, int64_t lo, int64_t hi, bool& clamped) {
   return static_cast<int16_t>(std::clamp(v, lo, hi));
 }
 
-bool isScore(int16_t s) { return s >= 0 && s <= kMaxScore; }
+bool isScore(int16_t s) {
+  return s >= 0 && s <= kMaxScore;
+}
 
 }  // namespace
 

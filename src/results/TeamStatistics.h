@@ -23,7 +23,7 @@ struct EncounterScore {
 };
 
 struct StatsStart {
-  int16_t bV = 0, bL = 0, bPoints = 0;         // starting values of the team
+  int16_t bV = 0, bL = 0, bPoints = 0;          // starting values of the team
   int16_t pointsForWin = 2, pointsForSame = 1;  // of the team's class
 };
 

@@ -90,7 +90,8 @@ const std::vector<TeamPair>& baseOrder(int32_t n) {
   static const auto orders = [] {
     std::array<std::vector<TeamPair>, kMaxPairTeams + 1> all;
     for (int32_t k = 2; k <= kMaxPairTeams; ++k)
-      all[static_cast<size_t>(k)] = k >= 3 && k <= 12 ? parseOrder(kFixedOrders[k - 3]) : circleOrder(k);
+      all[static_cast<size_t>(k)] =
+          k >= 3 && k <= 12 ? parseOrder(kFixedOrders[k - 3]) : circleOrder(k);
     return all;
   }();
   return orders[static_cast<size_t>(n)];

@@ -36,6 +36,8 @@ TeamPair BasePair(int32_t n, int32_t b);
 
 // The base order is a sequence of match days of disjoint pairs (n-1 days for even n, n for
 // odd n, one team resting each day); a day holds n/2 matches.
-constexpr int32_t MatchesPerDay(int32_t n) { return n / 2; }
+constexpr int32_t MatchesPerDay(int32_t n) {
+  return n / 2;
+}
 
 }  // namespace ligora

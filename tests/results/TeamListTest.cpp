@@ -1,5 +1,3 @@
-#include "results/TeamList.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "common/Cp1252.h"
+#include "results/TeamList.h"
 #include "results/TeamStatistics.h"
 #include "support/ScriptedUserPort.h"
 

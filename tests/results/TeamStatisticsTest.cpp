@@ -1,8 +1,8 @@
-#include "results/TeamStatistics.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "results/TeamStatistics.h"
 
 namespace ligora {
 namespace {
@@ -29,7 +29,8 @@ TEST(TeamStatistics, CountsOnlyMatchesWithBothScores) {
       {"a negative score is no result", {{3, -1, 0}, {3, 0, -4}}, {}, {}},
       {"other points per result", {{1, 1, 0}, {1, 1, 1}}, {0, 0, 0, 3, 1}, {2, 1, 0, 1, 2, 1, 4}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ComputeTeamTotals(c.matches, c.start), c.expected) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(ComputeTeamTotals(c.matches, c.start), c.expected) << c.name;
 }
 
 TEST(TeamStatistics, OnlyTheFirst480MatchesCount) {
@@ -56,16 +57,20 @@ TEST(TeamStatistics, TotalsOutsideTheirFieldsAreClampedAndFlagged) {
   EXPECT_EQ(t.nL, 32767);
 
   // Points above 9998 would read as "not computed": they stop at 9998.
-  t = ComputeTeamTotals(std::vector<EncounterScore>(100, EncounterScore{1, 1, 0}), {0, 0, 0, 100, 1});
+  t = ComputeTeamTotals(std::vector<EncounterScore>(100, EncounterScore{1, 1, 0}),
+                        {0, 0, 0, 100, 1});
   EXPECT_TRUE(t.clamped);
   EXPECT_EQ(t.nPoints, kMaxPoints);
 
-  t = ComputeTeamTotals(std::vector<EncounterScore>(10, EncounterScore{1, 1, 0}), {0, 0, -32768, -1, 0});
+  t = ComputeTeamTotals(std::vector<EncounterScore>(10, EncounterScore{1, 1, 0}),
+                        {0, 0, -32768, -1, 0});
   EXPECT_TRUE(t.clamped);
   EXPECT_EQ(t.nPoints, -32768);
 
-  EXPECT_FALSE(ComputeTeamTotals(std::vector<EncounterScore>(10, EncounterScore{1, 3000, 0}), {}).clamped);
-  EXPECT_TRUE(ComputeTeamTotals(std::vector<EncounterScore>(11, EncounterScore{1, 3000, 0}), {}).clamped);
+  EXPECT_FALSE(
+      ComputeTeamTotals(std::vector<EncounterScore>(10, EncounterScore{1, 3000, 0}), {}).clamped);
+  EXPECT_TRUE(
+      ComputeTeamTotals(std::vector<EncounterScore>(11, EncounterScore{1, 3000, 0}), {}).clamped);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "scheduling/PairOrder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "scheduling/PairOrder.h"
 
 namespace ligora {
 namespace {
@@ -66,7 +66,8 @@ TEST(PairOrder, BaseOrderIsARoundRobinOfDisjointMatchDays) {
       for (int32_t t = 1; t <= n; ++t) rests[static_cast<size_t>(t)] += playing.count(t) ? 0 : 1;
     }
     // An odd number of teams: every team rests exactly once.
-    for (int32_t t = 1; t <= n; ++t) EXPECT_EQ(rests[static_cast<size_t>(t)], n % 2) << "team " << t;
+    for (int32_t t = 1; t <= n; ++t)
+      EXPECT_EQ(rests[static_cast<size_t>(t)], n % 2) << "team " << t;
   }
 }
 
@@ -140,7 +141,8 @@ TEST(PairOrder, EveryRoundIsAFullRoundRobinAndOddRoundsRepeatTheBase) {
     for (const auto& o : kAllOptions) {
       SCOPED_TRACE("n=" + std::to_string(n) + " options " + std::to_string(o.roundOrder) +
                    std::to_string(o.homeAway));
-      for (int32_t r = 1; r <= 4; ++r) expectEveryPairOnce(round(n, r, o), n, "round " + std::to_string(r));
+      for (int32_t r = 1; r <= 4; ++r)
+        expectEveryPairOnce(round(n, r, o), n, "round " + std::to_string(r));
       EXPECT_EQ(round(n, 1, o), base(n));
       EXPECT_EQ(round(n, 3, o), base(n));
       EXPECT_EQ(round(n, 4, o), round(n, 2, o));
@@ -157,7 +159,8 @@ TEST(PairOrder, EveryRoundIsAFullRoundRobinAndOddRoundsRepeatTheBase) {
 TEST(PairOrder, NoPairOutsideTheSupportedRange) {
   const PairOptions o;
   for (int32_t n : {17, 20, 1000, 2147483647})
-    for (int32_t a : {1, 2, 136, 1000}) EXPECT_EQ(PairOfMatch(n, a, o), TeamPair{}) << n << ' ' << a;
+    for (int32_t a : {1, 2, 136, 1000})
+      EXPECT_EQ(PairOfMatch(n, a, o), TeamPair{}) << n << ' ' << a;
   for (int32_t n : {1, 0, -5}) EXPECT_EQ(PairOfMatch(n, 1, o), TeamPair{}) << n;
   for (int32_t a : {0, -1, -2147483647 - 1}) EXPECT_EQ(PairOfMatch(6, a, o), TeamPair{}) << a;
   EXPECT_EQ(BasePair(6, 16), TeamPair{});
