@@ -1,0 +1,106 @@
+#pragma once
+// The file layer under the record store. Every byte the store reads or writes goes through
+// these two interfaces, so tests can run the store on memory and fail any single call.
+//
+// Errors are errno values (0 = success); the store maps them onto its own codes.
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ligora::store {
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to n bytes at offset; got < n means the end of the file was reached.
+  virtual int Read(int64_t offset, void* buf, size_t n, size_t& got) = 0;
+  // Writes n bytes at offset, extending the file (a gap reads as zeros).
+  virtual int Write(int64_t offset, const void* buf, size_t n, size_t& written) = 0;
+  virtual int Truncate(int64_t size) = 0;
+  virtual int Sync() = 0;
+  virtual int Size(int64_t& size) = 0;
+  // Exclusive lock for the life of this handle; EWOULDBLOCK when another handle holds one,
+  // in this process or another.
+  virtual int Lock() = 0;
+  virtual int Close() = 0;
+};
+
+enum class OpenMode { Existing, CreateAlways, CreateNew };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  // Names of the entries of a folder ("" is the current folder).
+  virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+};
+
+// POSIX files; the lock is flock(LOCK_EX | LOCK_NB), so a second open in the same process
+// is refused too.
+FileSystem& RealFileSystem();
+
+// Files in memory. Each file keeps its current bytes and the bytes as of its last Sync, so a
+// test can look at what a crash would leave behind.
+class MemFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) override;
+  int Remove(const std::string& path) override;
+  int List(const std::string& dir, std::vector<std::string>& names) override;
+  bool Exists(const std::string& path) override;
+
+  using Image = std::map<std::string, std::string>;  // path -> bytes
+  Image Snapshot(bool durableOnly = false) const;
+  void Restore(const Image& image);  // replaces every file; open handles must be closed
+  void MarkAllDurable();
+  std::string Contents(const std::string& path) const;
+  void SetContents(const std::string& path, const std::string& bytes);
+
+  struct Node {
+    std::string data;
+    std::string durable;
+    bool locked = false;
+  };
+
+ private:
+  std::map<std::string, std::shared_ptr<Node>> files_;
+};
+
+// Wraps another file system and fails chosen calls: the n-th read, write, truncate or sync
+// from now, or, as a crash, every write, truncate and sync after the first n writes and
+// truncates.
+class FaultFileSystem : public FileSystem {
+ public:
+  enum Op { Read = 0, Write, Truncate, Sync, OpCount };
+
+  explicit FaultFileSystem(FileSystem& inner) : inner_(inner) {}
+  int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) override;
+  int Remove(const std::string& path) override;
+  int List(const std::string& dir, std::vector<std::string>& names) override;
+  bool Exists(const std::string& path) override;
+
+  void FailNth(Op op, long n, int error = EIO);
+  void CrashAfterWrites(long n);
+  void Clear();  // no faults; counters to zero
+  long Count(Op op) const { return count_[op]; }
+  bool Crashed() const { return crashed_; }
+
+  // Called by the wrapped files: 0 to go ahead, else the errno to fail with.
+  int Check(Op op);
+
+ private:
+  FileSystem& inner_;
+  long count_[OpCount] = {};
+  long failAt_[OpCount] = {};
+  int failError_ = EIO;
+  long crashAfter_ = -1;
+  long mutations_ = 0;
+  bool crashed_ = false;
+};
+
+}  // namespace ligora::store

@@ -1,0 +1,94 @@
+#pragma once
+// The record store: file blocks of fixed-length records with B-tree indexes and a journal
+// that makes every AddRec, DeleteRec, AddKey and DeleteKey all-or-nothing.
+//
+// Every operation first clears the status and reports its outcome in IsamSucceeded() and
+// IsamError(); nothing is thrown. The store is single-threaded and not re-entrant.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/FileSystem.h"
+#include "store/IsamCodes.h"
+
+namespace ligora::store {
+
+constexpr int MaxNrOfKeys = 100;
+constexpr int MaxKeyLen = 30;
+using IsamKeyStr = std::string;  // cp1252 bytes, at most 30 (longer keys are cut)
+
+struct IndexDesc {
+  int keyLen;            // 1..30
+  bool allowDuplicates;
+};
+
+class FileBlock;  // opaque; owned by the store while open
+
+class Isam {
+ public:
+  explicit Isam(FileSystem& fs = RealFileSystem());
+  ~Isam();  // closes open blocks (ExitIsam)
+  Isam(const Isam&) = delete;
+  Isam& operator=(const Isam&) = delete;
+
+  // args: the program's command-line arguments; one containing "/NET" selects network mode,
+  // which changes no file access.
+  bool InitIsam(const std::vector<std::string>& args = {}, int pageBuffers = 200);
+  void ExitIsam();
+  // The line the start-up shows in an information box when InitIsam failed (cp1252).
+  std::string InitIsamFailureText() const;
+  bool NetworkMode() const;
+
+  // name: a path, or "data;index" (two paths); the extensions DAT, IX and DIA are forced.
+  void CreateFileBlock(const std::string& name, int32_t recordLength,
+                       const std::vector<IndexDesc>& indexes);
+  FileBlock* OpenFileBlock(const std::string& name);  // nullptr on failure
+  void CloseFileBlock(FileBlock*& block);             // clears the pointer
+  void DeleteFileBlock(const std::string& name);
+
+  int32_t AddRec(FileBlock* b, const void* record);  // returns the record number
+  void GetRec(FileBlock* b, int32_t ref, void* record);
+  void PutRec(FileBlock* b, int32_t ref, const void* record);
+  void DeleteRec(FileBlock* b, int32_t ref);
+  int32_t FileLen(FileBlock* b);   // SlotCount + 1
+  int32_t UsedRecs(FileBlock* b);  // SlotCount - FreeCount
+  int32_t RecordLength(FileBlock* b);
+  int NumberOfKeys(FileBlock* b);
+  int32_t UsedKeys(FileBlock* b, int index);  // EntryCount of the index
+
+  void AddKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key);
+  void DeleteKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key);
+  void FindKey(FileBlock* b, int index, int32_t& ref, const IsamKeyStr& key);
+  void SearchKey(FileBlock* b, int index, int32_t& ref, IsamKeyStr& key);
+  void NextKey(FileBlock* b, int index, int32_t& ref, IsamKeyStr& key);
+  void ClearKey(FileBlock* b, int index);
+
+  // Copies a file, never over an existing one (10075); deleteSource then removes the source.
+  void CopyFile(const std::string& from, const std::string& to, bool deleteSource);
+
+  bool IsamSucceeded() const;
+  int32_t IsamError() const;
+  int IsamErrorClass() const;  // 0..4
+  int32_t IsamDosFunction() const;
+  int32_t IsamDosError() const;  // Win32-style number of the first failing call
+  int IsamErrno() const;         // the errno behind it
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Forced extension: an extension after the last '/' is replaced, else one is appended.
+std::string ForceExtension(const std::string& name, const std::string& ext);
+// The files of a block name: data, index and journal paths.
+struct BlockPaths {
+  std::string data, index, journal;
+};
+BlockPaths BlockFileNames(const std::string& name);
+// path itself when it exists, else an entry of its folder equal but for letter case, else
+// path unchanged.
+std::string ResolveExisting(FileSystem& fs, const std::string& path);
+
+}  // namespace ligora::store
