@@ -1,0 +1,14 @@
+#pragma once
+// Consistency check of the open competition: its three files record by record against their
+// indexes, and the counters of the classes and the competition against the teams.
+#include <string>
+#include <vector>
+
+#include "league/LeagueDb.h"
+
+namespace ligora::league {
+
+// One text (cp1252) per breach; empty when everything agrees. Reads only.
+std::vector<std::string> CheckCompetition(LeagueDb& db);
+
+}  // namespace ligora::league

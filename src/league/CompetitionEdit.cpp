@@ -1,0 +1,107 @@
+#include "league/CompetitionEdit.h"
+
+#include "common/MessageTable.h"
+#include "common/TextUtils.h"
+
+namespace ligora::league {
+
+std::optional<int32_t> ParseWholeNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  const size_t digitsFrom = i;
+  int64_t value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = value * 10 + (text[i++] - '0');
+    if (value > 999999999) return std::nullopt;
+  }
+  if (i == digitsFrom) return std::nullopt;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i != text.size()) return std::nullopt;
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::optional<CompetitionEdit> CompetitionEdit::Begin(LeagueDb& db, bool adding) {
+  if (!db.DataFilesExist()) {
+    db.currentCompetition_ = 0;
+    return std::nullopt;
+  }
+  if (adding && db.CompetitionsUsed() >= kMaxCompetitions) {
+    db.messages().ShowMessageText(0, GetMessageText(526));
+    return std::nullopt;
+  }
+  if (!adding && db.CurrentCompetition() == 0) return std::nullopt;  // nothing to change
+  if (adding) {
+    db.CloseCompetition();
+    db.SetInfoDefaults();
+  }
+  return CompetitionEdit(db, adding);
+}
+
+CompetitionForm CompetitionEdit::form() const {
+  const InfoRec& r = db_->info();
+  CompetitionForm f;
+  f.arr = r.Arr();
+  f.tvl = r.Tvl();
+  f.typ = r.Typ();
+  f.omg = std::to_string(r.RoundCount());
+  f.postgiro = r.PGiroNr();
+  f.bankgiro = r.BGiroNr();
+  f.betMottagare = r.BetMottagare();
+  const Tgirotyp mode = r.pgiromode();
+  f.usePG = mode == Tgirotyp::plusgiro || mode == Tgirotyp::postgiro || mode == Tgirotyp::postgiro1;
+  f.useBG = mode == Tgirotyp::bankgiro || mode == Tgirotyp::bankgiro1;
+  f.avgift = IntToStrS(r.giroavg(), 5);
+  f.attBetala = r.girotom();
+  return f;
+}
+
+CompetitionEdit::Result CompetitionEdit::Confirm(const CompetitionForm& f) {
+  InfoRec& r = db_->info();
+  r.setArr(f.arr);
+  r.setTvl(f.tvl);
+  r.setTyp(f.typ);
+
+  // Rounds and fee must be whole numbers in the ranges the arrows allow; the fee field is a
+  // SmallInt, so a five-digit fee would not survive being stored.
+  auto rounds = ParseWholeNumber(f.omg.empty() ? "0" : f.omg);
+  if (!rounds || *rounds < 0 || *rounds > 4) return {false, false, kNumberError, Field::Omg};
+  r.setRoundCount(static_cast<int16_t>(*rounds));
+
+  r.setPGiroNr(f.postgiro);
+  r.setBGiroNr(f.bankgiro);
+  if (f.usePG) r.setPgiromode(Tgirotyp::plusgiro);
+  if (f.useBG) r.setPgiromode(Tgirotyp::bankgiro);
+  r.setBetMottagare(f.betMottagare);
+
+  auto fee = ParseWholeNumber(f.avgift.empty() ? "0" : f.avgift);
+  if (!fee || *fee < 0 || *fee > 9999) return {false, false, kNumberError, Field::Avgift};
+  r.setGiroavg(static_cast<int16_t>(*fee));
+  r.setGirotom(f.attBetala);
+
+  int32_t n = db_->CurrentCompetition();
+  if (!db_->WriteCompetition(adding_, n)) {
+    if (adding_) Cancel();
+    return {true, false, {}, Field::None};
+  }
+  if (adding_) {
+    if (!db_->CreateCompetitionFiles(n)) {
+      // A competition without its files could never be opened: take the record back.
+      db_->DeleteCompetitionRecord(n);
+      db_->currentCompetition_ = 0;
+      Cancel();
+      return {true, false, {}, Field::None};
+    }
+  } else if (!db_->CompetitionOpen()) {
+    db_->OpenCompetitionFiles(n);
+  }
+  return {true, true, {}, Field::None};
+}
+
+void CompetitionEdit::Cancel() {
+  db_->info() = copy_;
+  if (!db_->CompetitionOpen()) db_->ReopenRemembered();
+}
+
+}  // namespace ligora::league

@@ -1,0 +1,58 @@
+#pragma once
+// The rules of the competition dialog ("tävling/turnering"): which values it shows, what OK
+// checks and stores, and what cancel restores. The dialog only maps its controls to these.
+#include <optional>
+#include <string>
+
+#include "league/LeagueDb.h"
+
+namespace ligora::league {
+
+// The controls' values (cp1252 texts as typed).
+struct CompetitionForm {
+  std::string arr, tvl, typ;
+  std::string omg;  // rounds
+  std::string postgiro, bankgiro, betMottagare;
+  bool usePG = false, useBG = false;
+  std::string avgift;  // fee
+  bool attBetala = false;
+};
+
+// A whole number as the number edits accept it: optional blanks and sign, then digits.
+std::optional<int32_t> ParseWholeNumber(const std::string& text);
+
+class CompetitionEdit {
+ public:
+  enum class Field { None, Omg, Avgift };
+  struct Result {
+    bool close = false;     // the dialog closes with OK
+    bool stored = false;    // the record was written (and, when adding, its files created)
+    std::string status;     // text for the dialog's status bar (with a beep)
+    Field focus = Field::None;
+  };
+
+  // The checks before the dialog opens; when adding, the open competition is closed and the
+  // buffer gets its defaults. Empty when the dialog is not to be shown (MyMsg says why).
+  static std::optional<CompetitionEdit> Begin(LeagueDb& db, bool adding);
+
+  bool adding() const { return adding_; }
+  CompetitionForm form() const;  // the controls filled from the buffer
+
+  // Contact k (1..4) edits the buffer's address at once; cancel restores it.
+  TAdress contact(int k) const { return db_->info().Kontakt(k); }
+  void setContact(int k, const TAdress& a) { db_->info().setKontakt(k, a); }
+
+  Result Confirm(const CompetitionForm& f);
+  void Cancel();
+
+  static constexpr const char* kNumberError = "fel vid inmatning, endast numerer till\xE5tna";
+
+ private:
+  CompetitionEdit(LeagueDb& db, bool adding) : db_(&db), adding_(adding), copy_(db.info()) {}
+
+  LeagueDb* db_;
+  bool adding_;
+  InfoRec copy_;
+};
+
+}  // namespace ligora::league

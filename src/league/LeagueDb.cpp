@@ -1,0 +1,835 @@
+#include "league/LeagueDb.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/Cp1252.h"
+#include "common/MessageTable.h"
+#include "common/TextUtils.h"
+
+namespace ligora::league {
+namespace {
+
+constexpr char q = '"';
+constexpr size_t kMaxPathLen = 1024;
+constexpr size_t kMaxKey = 30;
+
+// Counters are SmallInts on disk: never below zero, never wrapped.
+int16_t clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 0, 32767)); }
+
+int32_t matchesOf(int32_t teams, int32_t rounds) { return teams * (teams - 1) * rounds / 2; }
+
+std::string keyText(const std::string& key) { return Cut(AnsiToOemIfEnabled(key), kMaxKey); }
+
+}  // namespace
+
+LeagueDb::LeagueDb(store::Isam& isam, Messages& messages, Progress& progress, Clock& clock)
+    : isam_(isam), messages_(messages), progress_(progress), clock_(clock) {
+  info_.SetDefaults(0);
+  klass_.SetDefaults(0, info_.RoundCount());
+  kv_.SetDefaults(0, 1);
+  SetGameDefaults();
+}
+
+LeagueDb::~LeagueDb() {
+  if (storeReady_) ShutDown();
+}
+
+// ---------------------------------------------------------------- start-up and shut-down
+
+bool LeagueDb::StartUp(const std::string& dataDir, int32_t rememberedCompetition,
+                       const std::vector<std::string>& args) {
+  SetDataDir(dataDir);
+  remembered_ = rememberedCompetition;
+  storeReady_ = isam_.InitIsam(args);
+  if (!storeReady_) {
+    messages_.ShowMessageText(201, isam_.InitIsamFailureText());
+    messages_.ShowMessageText(201, GetMessageText(isam_.IsamError()));
+  }
+  SetInfoDefaults();
+  SetKlassDefaults();
+  SetKVDefaults();
+  SetGameDefaults();
+  return storeReady_;
+}
+
+void LeagueDb::ShutDown() {
+  CloseCompetition();
+  CloseDataFiles();
+  if (storeReady_) isam_.ExitIsam();
+  storeReady_ = false;
+}
+
+void LeagueDb::SetDataDir(const std::string& path) {
+  std::string p = path;
+  if (p.size() > 1 && p.back() == '/') p.pop_back();
+  dataDir_ = Cut(p, kMaxPathLen);
+}
+
+void LeagueDb::ChangeDataDirBegin() {
+  CloseCompetition();
+  CloseDataFiles();
+}
+
+void LeagueDb::ChangeDataDirEnd(const std::string& chosen) {
+  if (!chosen.empty()) {
+    const std::string before = dataDir_;
+    SetDataDir(chosen);
+    // A competition number belongs to its directory: nothing is selected in the new one.
+    if (dataDir_ != before) currentCompetition_ = remembered_ = 0;
+  }
+  CheckDataFiles();
+}
+
+// ---------------------------------------------------------------- files and records
+
+std::string LeagueDb::path(const std::string& name) const {
+  return dataDir_.empty() ? name : (dataDir_ == "/" ? "/" + name : dataDir_ + "/" + name);
+}
+
+std::string LeagueDb::fileName(FileKind k, int32_t n) {
+  static const char* const kNames[] = {"klass", "kv", "game"};
+  return kNames[idx(k)] + IntToStrZ(n, 2);
+}
+
+unsigned char* LeagueDb::buffer(FileKind k) {
+  switch (k) {
+    case FileKind::Klass: return klass_.data();
+    case FileKind::KV: return kv_.data();
+    default: return game_.data();
+  }
+}
+
+int32_t LeagueDb::recordLength(FileKind k) {
+  switch (k) {
+    case FileKind::Klass: return KlassRec::kSize;
+    case FileKind::KV: return KVRec::kSize;
+    default: return GameRec::kSize;
+  }
+}
+
+std::string LeagueDb::keyOf(FileKind k) const {
+  switch (k) {
+    case FileKind::Klass: return klass_.key();
+    case FileKind::KV: return kv_.key();
+    default: return game_.key();
+  }
+}
+
+void LeagueDb::convertAfterRead(FileKind k) {
+  switch (k) {
+    case FileKind::Klass: klass_.ConvertAfterRead(); break;
+    case FileKind::KV: kv_.ConvertAfterRead(); break;
+    default: game_.ConvertAfterRead(); break;
+  }
+}
+
+std::vector<unsigned char> LeagueDb::convertedForWrite(FileKind k) const {
+  switch (k) {
+    case FileKind::Klass: {
+      KlassRec r = klass_;
+      r.ConvertBeforeWrite();
+      return {r.data(), r.data() + r.size()};
+    }
+    case FileKind::KV: {
+      KVRec r = kv_;
+      r.ConvertBeforeWrite();
+      return {r.data(), r.data() + r.size()};
+    }
+    default: {
+      GameRec r = game_;
+      r.ConvertBeforeWrite();
+      return {r.data(), r.data() + r.size()};
+    }
+  }
+}
+
+void LeagueDb::reportStoreError() {
+  messages_.ShowMessageText(201, GetMessageText(isam_.IsamError()));
+}
+
+bool LeagueDb::dataDirUsable() {
+  if (dataDir_.find(';') == std::string::npos) return true;
+  // The store reads "a;b" as two paths: such a folder would put the files elsewhere.
+  messages_.ShowMessageText(201, ansi("Databiblioteket får inte innehålla \";\": ") +
+                                     utf8ToCp1252(dataDir_));
+  return false;
+}
+
+void LeagueDb::saveOpenCompetition() {
+  if (competitionOpen_ && currentCompetition_ == openNumber_) SaveCompetition(currentCompetition_);
+}
+
+store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen, bool quietIfMissing) {
+  if (!storeReady_ || !dataDirUsable()) return nullptr;
+  store::FileBlock* b = isam_.OpenFileBlock(name);
+  if (!b || !isam_.IsamSucceeded()) {
+    const int32_t err = isam_.IsamError();
+    const bool missing = isam_.IsamErrorClass() == 1 || err == store::code::PathNotFound;
+    if (!(quietIfMissing && missing)) reportStoreError();
+    if (b) isam_.CloseFileBlock(b);
+    return nullptr;
+  }
+  if (isam_.RecordLength(b) != recLen) {
+    isam_.CloseFileBlock(b);
+    messages_.ShowMessageText(201, ansi("Filen ") + q + utf8ToCp1252(name) + q +
+                                       ansi(" har fel postlängd och öppnas inte"));
+    return nullptr;
+  }
+  return b;
+}
+
+store::FileBlock* LeagueDb::openCompetitionFile(bool quietIfMissing) {
+  return openChecked(competitionFileName(), InfoRec::kSize, quietIfMissing);
+}
+
+void LeagueDb::closeCompetitionFile(store::FileBlock*& b) {
+  if (!b) return;
+  competitionFileLen_ = isam_.FileLen(b);
+  competitionsUsed_ = isam_.UsedRecs(b);
+  isam_.CloseFileBlock(b);
+  if (!isam_.IsamSucceeded()) reportStoreError();
+}
+
+bool LeagueDb::readRecord(store::FileBlock* b, int32_t n, unsigned char* out, size_t size) {
+  if (!b || n < 1 || n >= isam_.FileLen(b)) return false;
+  std::vector<unsigned char> tmp(size);
+  isam_.GetRec(b, n, tmp.data());
+  if (!isam_.IsamSucceeded()) {
+    reportStoreError();
+    return false;
+  }
+  if (getLE<int32_t>(tmp.data()) != 0) return false;  // deleted
+  std::memcpy(out, tmp.data(), size);
+  return true;
+}
+
+int32_t LeagueDb::FileLen(FileKind k) {
+  auto* b = files_[idx(k)].block;
+  return b ? isam_.FileLen(b) : 0;
+}
+
+int32_t LeagueDb::UsedRecs(FileKind k) {
+  auto* b = files_[idx(k)].block;
+  return b ? isam_.UsedRecs(b) : 0;
+}
+
+int32_t LeagueDb::TeamsUsed() { return competitionOpen_ ? UsedRecs(FileKind::KV) : 0; }
+
+// ---------------------------------------------------------------- defaults
+
+void LeagueDb::SetInfoDefaults() { info_.SetDefaults(competitionFileLen_); }
+
+void LeagueDb::SetKlassDefaults() { klass_.SetDefaults(FileLen(FileKind::Klass), info_.RoundCount()); }
+
+void LeagueDb::SetKVDefaults() { kv_.SetDefaults(FileLen(FileKind::KV), klass_.startsnr()); }
+
+void LeagueDb::SetGameDefaults() {
+  TimeStamp ts;
+  ts.refresh(clock_);
+  game_.SetDefaults(FileLen(FileKind::Game), ts.dateTimeText(21));
+}
+
+// ---------------------------------------------------------------- find
+
+bool LeagueDb::find(FileKind k, int mode, const std::string& keyIn, int32_t& ref) {
+  OpenFile& f = files_[idx(k)];
+  if (!competitionOpen_ || !f.block) return false;
+  std::string key = keyText(keyIn);
+  bool ok = true;
+  switch (mode) {
+    case kFindKey:
+      isam_.FindKey(f.block, 1, ref, key);
+      ok = isam_.IsamSucceeded();
+      break;
+    case kNextKey:
+      if (key.empty()) {
+        key = f.lastKey;
+        ref = f.lastRef;
+      }
+      isam_.NextKey(f.block, 1, ref, key);
+      ok = isam_.IsamSucceeded();
+      break;
+    case kSearchKey:
+      isam_.SearchKey(f.block, 1, ref, key);
+      ok = isam_.IsamSucceeded();
+      break;
+    case kClearKey:
+      isam_.ClearKey(f.block, 1);
+      ref = 0;
+      f.ref = 0;
+      f.lastKey.clear();
+      f.lastRef = 0;
+      return false;
+    case kByNumber:
+      break;
+    default:
+      return false;
+  }
+  if (!ok) {
+    if (isam_.IsamErrorClass() != 1) reportStoreError();
+    return false;
+  }
+  if (mode != kByNumber) {
+    f.lastKey = key;
+    f.lastRef = ref;
+  }
+  if (!readRecord(f.block, ref, buffer(k), static_cast<size_t>(recordLength(k)))) return false;
+  convertAfterRead(k);
+  f.ref = ref;
+  if (k == FileKind::KV && kv_.ClassNdx() != files_[idx(FileKind::Klass)].ref) {
+    int32_t classRef = kv_.ClassNdx();
+    find(FileKind::Klass, kByNumber, "", classRef);
+  }
+  return true;
+}
+
+bool LeagueDb::FindKlass(int mode, const std::string& key, int32_t& ref) {
+  return find(FileKind::Klass, mode, key, ref);
+}
+bool LeagueDb::FindKV(int mode, const std::string& key, int32_t& ref) {
+  return find(FileKind::KV, mode, key, ref);
+}
+bool LeagueDb::FindGame(int mode, const std::string& key, int32_t& ref) {
+  return find(FileKind::Game, mode, key, ref);
+}
+
+// ---------------------------------------------------------------- put, update, delete
+
+bool LeagueDb::put(FileKind k, bool adding) {
+  OpenFile& f = files_[idx(k)];
+  if (!competitionOpen_ || !f.block) return false;
+  if (k == FileKind::Klass && klass_.Bet().empty()) klass_.setBet("XXX");
+  int32_t n = f.ref;
+  if (adding) {
+    std::memset(buffer(k), 0, 4);  // DataStatus: in use
+    n = isam_.AddRec(f.block, convertedForWrite(k).data());
+    if (!isam_.IsamSucceeded()) {
+      reportStoreError();
+      return false;
+    }
+    switch (k) {
+      case FileKind::Klass: klass_.setLnr(IntToStrZ(n, 2)); break;
+      case FileKind::KV: kv_.setDNr(static_cast<int16_t>(n)); break;
+      case FileKind::Game: game_.setINr(static_cast<int16_t>(n)); break;
+    }
+    f.first = true;
+  } else {
+    // A change goes only to a record in use: a free slot holds the store's chain link.
+    std::vector<unsigned char> probe(static_cast<size_t>(recordLength(k)));
+    if (!readRecord(f.block, n, probe.data(), probe.size())) return false;
+  }
+  isam_.PutRec(f.block, n, convertedForWrite(k).data());
+  if (isam_.IsamSucceeded()) isam_.AddKey(f.block, 1, n, keyText(keyOf(k)));
+  if (!isam_.IsamSucceeded()) {
+    reportStoreError();
+    if (adding) isam_.DeleteRec(f.block, n);  // no record without its key
+    return false;
+  }
+  f.ref = n;
+  convertAfterRead(k);
+  if (k == FileKind::KV) teamCounters(+1, adding);
+  return true;
+}
+
+bool LeagueDb::update(FileKind k) {
+  OpenFile& f = files_[idx(k)];
+  if (!competitionOpen_ || !f.block) return false;
+  std::vector<unsigned char> probe(static_cast<size_t>(recordLength(k)));
+  if (!readRecord(f.block, f.ref, probe.data(), probe.size())) return false;
+  isam_.PutRec(f.block, f.ref, convertedForWrite(k).data());
+  if (!isam_.IsamSucceeded()) {
+    reportStoreError();
+    return false;
+  }
+  convertAfterRead(k);
+  return true;
+}
+
+bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref, bool reallyDelete) {
+  OpenFile& f = files_[idx(k)];
+  if (!competitionOpen_ || !f.block) return false;
+  if (mode == kFindKey && !find(k, kFindKey, key, ref)) return false;
+  if (!readRecord(f.block, ref, buffer(k), static_cast<size_t>(recordLength(k)))) return false;
+  convertAfterRead(k);
+  if (reallyDelete && k == FileKind::Klass && klass_.lagCount() != 0) {
+    messages_.ShowMessageText(0, ansi("Klassen ") + q + klass_.Bet() + q + ansi(" är inte utan deltagare!"));
+    return false;
+  }
+  if (reallyDelete && k == FileKind::Game && game_.gCount() != 0) {
+    messages_.ShowMessageText(0, ansi("Speldagen ") + q + game_.DateTid() + q +
+                                     ansi(" är inte utan spelmöten!"));
+    return false;
+  }
+  isam_.DeleteKey(f.block, 1, ref, keyText(keyOf(k)));
+  // A key that is already gone does not keep the record alive.
+  if (!isam_.IsamSucceeded() && isam_.IsamErrorClass() != 1) {
+    reportStoreError();
+    return false;
+  }
+  if (reallyDelete) {
+    isam_.DeleteRec(f.block, ref);
+    if (!isam_.IsamSucceeded()) {
+      reportStoreError();
+      return false;
+    }
+    f.ref = 0;
+    f.first = true;
+    switch (k) {
+      case FileKind::Klass:
+        messages_.ShowMessageText(0, "KlassRecord " + std::string(1, q) + klass_.Bet() + q + ", raderad...");
+        break;
+      case FileKind::KV:
+        messages_.ShowMessageText(0, "StNummer " + std::string(1, q) + kv_.Snr() + q + ", raderad...");
+        break;
+      case FileKind::Game:
+        messages_.ShowMessageText(0, "Speltiden" + std::string(1, q) + game_.DateTid() + q + ", raderad...");
+        break;
+    }
+  }
+  if (k == FileKind::KV) teamCounters(-1, false);
+  return true;
+}
+
+bool LeagueDb::PutKlass(bool adding) { return put(FileKind::Klass, adding); }
+bool LeagueDb::PutKV(bool adding) { return put(FileKind::KV, adding); }
+bool LeagueDb::PutGame(bool adding) { return put(FileKind::Game, adding); }
+bool LeagueDb::UpdateKlass() { return update(FileKind::Klass); }
+bool LeagueDb::UpdateKV() { return update(FileKind::KV); }
+bool LeagueDb::UpdateGame() { return update(FileKind::Game); }
+bool LeagueDb::DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete) {
+  return remove(FileKind::Klass, mode, key, ref, reallyDelete);
+}
+bool LeagueDb::DeleteKV(int mode, const std::string& key, int32_t ref, bool reallyDelete) {
+  return remove(FileKind::KV, mode, key, ref, reallyDelete);
+}
+bool LeagueDb::DeleteGame(int mode, const std::string& key, int32_t ref, bool reallyDelete) {
+  return remove(FileKind::Game, mode, key, ref, reallyDelete);
+}
+
+// ---------------------------------------------------------------- counters
+
+void LeagueDb::teamCounters(int delta, bool adding) {
+  if (!competitionOpen_) return;
+  int32_t classRef = kv_.ClassNdx();
+  // A team without a class (or of a deleted one) counts nowhere.
+  if (!find(FileKind::Klass, kByNumber, "", classRef)) return;
+  klass_.setLagCount(clamp16(klass_.lagCount() + delta));
+  info_.setLagCount(clamp16(info_.lagCount() + delta));
+
+  const int32_t total = matchesOf(klass_.lagCount(), klass_.RoundCount());
+  info_.setGameCount0(clamp16(info_.GameCount0() + total - klass_.GameCount0()));
+  klass_.setGameCount0(clamp16(total));
+  if (kv_.nPoints() > 10000 || kv_.nPoints() == 0) {
+    info_.setGameCount(clamp16(info_.gameCount() + total - klass_.gameCount()));
+    klass_.setGameCount(clamp16(total));
+  }
+  update(FileKind::Klass);
+  // Kept on disk at once, so the sums survive a crash before the competition is closed.
+  saveOpenCompetition();
+
+  if (!adding) return;
+  std::string msg;
+  if (klass_.lagCount() == kMaxTeamsPerClass)
+    msg = "Antalet i klassen [" + IntToStrZ(kMaxTeamsPerClass, 3) + "] " + q + klass_.Bet() + q +
+          ansi(" för många för programmet (dags att dela klassen)");
+  if (info_.lagCount() >= 156 && info_.lagCount() <= kMaxTeamsTotal)
+    msg = ansi("Antalet lag i tävlingen [") + IntToStrZ(kMaxTeamsTotal, 4) + "] " +
+          (klass_.lagCount() == kMaxTeamsPerClass ? "" : " snart") +
+          ansi(" för många för programmet (dags att dela tävlingen)");
+  if (!msg.empty()) messages_.ShowMessageText(0, msg);
+}
+
+void LeagueDb::ResultAdded() {
+  klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() - 1));
+  info_.setGameCount(static_cast<int16_t>(info_.gameCount() - 1));
+  saveOpenCompetition();
+}
+
+void LeagueDb::ResultRemoved() {
+  klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() + 1));
+  info_.setGameCount(static_cast<int16_t>(info_.gameCount() + 1));
+  saveOpenCompetition();
+}
+
+// ---------------------------------------------------------------- competition records
+
+int32_t LeagueDb::ReadCompetition(int mode, const std::string& key, int32_t number) {
+  int32_t n = 0;
+  switch (mode) {
+    case kFindKey:
+    case kSearchKey:
+      if (key.size() >= 1 && key.size() <= 2 &&
+          std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        n = std::stoi(key);
+      break;
+    case kNextKey: n = currentCompetition_ + 1; break;
+    case kByNumber: n = number; break;
+    default: break;
+  }
+  store::FileBlock* b = openCompetitionFile();
+  if (!b) return 0;
+  InfoRec r;
+  const bool found = n >= 1 && n <= kMaxCompetitions && readRecord(b, n, r.data(), r.size());
+  closeCompetitionFile(b);
+  if (!found) return 0;
+  r.ConvertAfterRead();
+  info_ = r;
+  infoOnDisk_ = r;
+  infoOnDiskNumber_ = n;
+  currentCompetition_ = n;
+  return n;
+}
+
+bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
+  store::FileBlock* b = openCompetitionFile();
+  if (!b) return false;
+  bool ok = true;
+  if (adding) {
+    info_.setDataStatus(0);
+    InfoRec out = info_;
+    out.ConvertBeforeWrite();
+    const int32_t n = isam_.AddRec(b, out.data());
+    if (!isam_.IsamSucceeded()) {
+      reportStoreError();
+      ok = false;
+    } else if (n > kMaxCompetitions) {
+      isam_.DeleteRec(b, n);
+      messages_.ShowMessageText(0, GetMessageText(526));
+      ok = false;
+    } else {
+      number = n;
+      info_.setLnr(IntToStrZ(n, 2));
+    }
+  } else {
+    InfoRec probe;
+    ok = number >= 1 && number <= kMaxCompetitions && readRecord(b, number, probe.data(), probe.size());
+  }
+  if (ok) {
+    InfoRec out = info_;
+    out.ConvertBeforeWrite();
+    isam_.PutRec(b, number, out.data());
+    if (!isam_.IsamSucceeded()) {
+      reportStoreError();
+      ok = false;
+    }
+  }
+  closeCompetitionFile(b);
+  if (!ok) return false;
+  info_.ConvertAfterRead();
+  infoOnDisk_ = info_;
+  infoOnDiskNumber_ = number;
+  currentCompetition_ = number;
+  return true;
+}
+
+bool LeagueDb::SaveCompetition(int32_t number) {
+  int32_t n = number;
+  return WriteCompetition(false, n);
+}
+
+bool LeagueDb::DeleteCompetitionRecord(int32_t number) {
+  store::FileBlock* b = openCompetitionFile();
+  if (!b) return false;
+  InfoRec probe;
+  bool ok = number >= 1 && number <= kMaxCompetitions &&
+            readRecord(b, number, probe.data(), probe.size());
+  if (ok) {
+    isam_.DeleteRec(b, number);
+    ok = isam_.IsamSucceeded();
+    if (!ok) reportStoreError();
+  }
+  closeCompetitionFile(b);
+  if (ok && infoOnDiskNumber_ == number) infoOnDiskNumber_ = 0;
+  return ok;
+}
+
+// ---------------------------------------------------------------- the file set
+
+bool LeagueDb::CheckDataFiles() {
+  store::FileBlock* b = openCompetitionFile(/*quietIfMissing=*/true);
+  if (b) {
+    closeCompetitionFile(b);
+    dataFilesExist_ = true;
+    messages_.ShowMessageText(0, GetMessageText(325));
+  } else {
+    competitionFileLen_ = competitionsUsed_ = 0;
+    dataFilesExist_ = false;
+    messages_.ShowMessageText(0, GetMessageText(324));
+  }
+  SetInfoDefaults();
+  return dataFilesExist_;
+}
+
+void LeagueDb::CloseDataFiles() {
+  if (!dataFilesExist_) return;
+  messages_.ShowMessageText(0, GetMessageText(326));
+  dataFilesExist_ = false;
+}
+
+void LeagueDb::closeCompetitionBlocks() {
+  for (auto& f : files_) {
+    if (f.block) {
+      isam_.CloseFileBlock(f.block);
+      if (!isam_.IsamSucceeded()) reportStoreError();
+    }
+    f.block = nullptr;
+    f.ref = 0;
+    f.lastKey.clear();
+    f.lastRef = 0;
+  }
+  competitionOpen_ = false;
+  openNumber_ = 0;
+}
+
+bool LeagueDb::OpenCompetitionFiles(int32_t n) {
+  if (!dataFilesExist_ || n < 1 || n > kMaxCompetitions) return false;
+  if (competitionOpen_) CloseCompetition();
+  // Class, play-time and team file, each only when the one before opened.
+  for (FileKind k : {FileKind::Klass, FileKind::Game, FileKind::KV}) {
+    OpenFile& f = files_[idx(k)];
+    f.block = openChecked(path(fileName(k, n)), recordLength(k), false);
+    if (!f.block) break;
+  }
+  competitionOpen_ = std::all_of(files_.begin(), files_.end(), [](const OpenFile& f) { return f.block; });
+  if (!competitionOpen_) {
+    closeCompetitionBlocks();
+    return false;
+  }
+  openNumber_ = n;
+  remembered_ = n;
+  for (auto& f : files_) {
+    f.first = true;
+    f.ref = 0;
+  }
+  SetKlassDefaults();
+  SetKVDefaults();
+  return true;
+}
+
+bool LeagueDb::CreateCompetitionFiles(int32_t n) {
+  if (!storeReady_ || n < 1 || n > kMaxCompetitions || !dataDirUsable()) return false;
+  isam_.CreateFileBlock(path(fileName(FileKind::Klass, n)), KlassRec::kSize, {{KlassRec::kKeyLen, true}});
+  if (isam_.IsamSucceeded())
+    isam_.CreateFileBlock(path(fileName(FileKind::Game, n)), GameRec::kSize, {{GameRec::kKeyLen, true}});
+  if (isam_.IsamSucceeded())
+    isam_.CreateFileBlock(path(fileName(FileKind::KV, n)), KVRec::kSize, {{KVRec::kKeyLen, true}});
+  if (!isam_.IsamSucceeded()) {
+    reportStoreError();
+    return false;
+  }
+  return OpenCompetitionFiles(n);
+}
+
+void LeagueDb::SelectCompetition(int32_t n) {
+  if (!dataFilesExist_) {
+    remembered_ = 0;
+    return;
+  }
+  if (competitionFileLen_ > kMaxCompetitions && n == 0) {
+    messages_.ShowMessageText(0, GetMessageText(526));
+    return;
+  }
+  if (competitionOpen_) CloseCompetition();
+  if (n > 0) {
+    currentCompetition_ = ReadCompetition(kByNumber, "", n);
+    if (currentCompetition_ != 0) OpenCompetitionFiles(currentCompetition_);
+  } else {
+    SetInfoDefaults();
+  }
+}
+
+void LeagueDb::ReopenRemembered() {
+  if (remembered_ > 0 && remembered_ <= competitionFileLen_ && dataFilesExist_)
+    SelectCompetition(remembered_);
+  else
+    remembered_ = 0;
+}
+
+void LeagueDb::CloseCompetition() {
+  if (!competitionOpen_) return;
+  // Only a changed record is written back; the buffer may also hold another competition
+  // read meanwhile, which is left as it is on disk.
+  if (currentCompetition_ == openNumber_ &&
+      !(infoOnDiskNumber_ == currentCompetition_ && infoOnDisk_ == info_))
+    SaveCompetition(currentCompetition_);
+  closeCompetitionBlocks();
+}
+
+bool LeagueDb::DeleteCompetition(int32_t n) {
+  if (competitionOpen_ || !dataFilesExist_ || n < 1 || n >= competitionFileLen_ || n > kMaxCompetitions)
+    return false;
+  if (ReadCompetition(kByNumber, "", n) == 0) return false;
+  if (messages_.ShowMessageText(100, "KVDataBas: " + info_.Tvl() + " raderas ") != Answer::Yes)
+    return false;
+  std::string summary;
+  std::string failures;
+  for (FileKind k : {FileKind::Klass, FileKind::KV, FileKind::Game}) {
+    const std::string name = fileName(k, n);
+    isam_.DeleteFileBlock(path(name));
+    if (isam_.IsamSucceeded())
+      summary += q + name + q + " ";
+    else
+      failures += "Filerna " + std::string(1, q) + name + q + " kunde inta raderas! ";
+  }
+  DeleteCompetitionRecord(n);
+  currentCompetition_ = 0;
+  messages_.ShowMessageText(0, TrimRight(summary + failures));
+  return true;
+}
+
+bool LeagueDb::CreateDataFiles() {
+  if (dataFilesExist_) {
+    messages_.ShowMessageText(0, GetMessageText(325));
+    return false;
+  }
+  if (!storeReady_ || !dataDirUsable()) return false;
+  isam_.CreateFileBlock(competitionFileName(), InfoRec::kSize, {});
+  if (!isam_.IsamSucceeded()) {
+    reportStoreError();
+    return false;
+  }
+  currentCompetition_ = remembered_ = 0;
+  infoOnDiskNumber_ = 0;
+  return CheckDataFiles();
+}
+
+bool LeagueDb::DeleteAllTeams() {
+  if (!competitionOpen_ || UsedRecs(FileKind::KV) <= 0) return false;
+  if (messages_.ShowMessageText(100, "Alla LagData kommer att raderas Ok!") != Answer::Yes) return false;
+  ProgressScope window(progress_, "Skapar nya personfiler", 3, false);
+
+  OpenFile& teams = files_[idx(FileKind::KV)];
+  const std::string name = path(fileName(FileKind::KV, openNumber_));
+  isam_.CloseFileBlock(teams.block);
+  teams.block = nullptr;
+  isam_.CreateFileBlock(name, KVRec::kSize, {{KVRec::kKeyLen, true}});
+  if (isam_.IsamSucceeded()) teams.block = openChecked(name, KVRec::kSize, false);
+  else reportStoreError();
+  if (!teams.block) {
+    CloseCompetition();  // without its team file the competition cannot stay open
+    return false;
+  }
+  teams.ref = 0;
+  teams.first = true;
+
+  info_.setLagCount(0);
+  info_.setGameCount(0);
+  info_.setGameCount0(0);
+  info_.setLottad(false);
+  saveOpenCompetition();
+
+  int32_t ref = 0;
+  FindKlass(kClearKey, "", ref);
+  while (FindKlass(kNextKey, "", ref)) {
+    progress_.setLine(2, klass_.Bet());
+    klass_.setLagCount(0);
+    klass_.setGameCount(0);
+    klass_.setGameCount0(0);
+    klass_.setSegrPoints(kNoScore);
+    klass_.setSegrNdx(0);
+    UpdateKlass();
+  }
+  SetKVDefaults();
+  return true;
+}
+
+// ---------------------------------------------------------------- competition slots
+
+std::array<CompetitionSlot, 10> LeagueDb::RebuildCompetitionSlots() {
+  std::array<CompetitionSlot, 10> slots;
+  for (auto& s : slots) s.caption = "vakant";
+  int32_t a = currentCompetition_;
+  if (!dataFilesExist_) return slots;
+  store::FileBlock* b = openCompetitionFile();
+  if (!b) return slots;
+  competitionFileLen_ = isam_.FileLen(b);
+  competitionsUsed_ = isam_.UsedRecs(b);
+
+  InfoRec r;
+  // The open competition's record is saved first (when it changed) so its name is current.
+  if (a != 0 && competitionOpen_ && a == openNumber_ &&
+      !(infoOnDiskNumber_ == a && infoOnDisk_ == info_) && readRecord(b, a, r.data(), r.size())) {
+    InfoRec out = info_;
+    out.ConvertBeforeWrite();
+    isam_.PutRec(b, a, out.data());
+    if (isam_.IsamSucceeded()) {
+      infoOnDisk_ = info_;
+      infoOnDiskNumber_ = a;
+    } else {
+      reportStoreError();
+    }
+  }
+  for (int k = 0; k < kMaxCompetitions; ++k) {
+    const int32_t e = k + 1;
+    CompetitionSlot& s = slots[static_cast<size_t>(k)];
+    if (e > competitionFileLen_ - 1) continue;
+    if (readRecord(b, e, r.data(), r.size())) {
+      r.ConvertAfterRead();
+      s.caption = r.Tvl();
+      s.enabled = true;
+      s.checked = e == a;
+    } else {
+      s.caption = "raderad";
+    }
+  }
+  if (a != 0) {
+    if (readRecord(b, a, r.data(), r.size())) {
+      r.ConvertAfterRead();
+      info_ = r;
+      infoOnDisk_ = r;
+      infoOnDiskNumber_ = a;
+    } else {
+      a = 0;
+    }
+  }
+  closeCompetitionFile(b);
+  currentCompetition_ = a;
+  return slots;
+}
+
+// ---------------------------------------------------------------- main-window commands
+
+void LeagueDb::MenuSelectCompetition(int32_t n) {
+  CloseCompetition();
+  remembered_ = n;
+  ReopenRemembered();
+}
+
+void LeagueDb::MenuDeleteCompetition(int32_t n) {
+  if (n < 1 || n > competitionFileLen_ - 1) return;
+  const int32_t before = currentCompetition_;
+  CloseCompetition();
+  const bool deleted = DeleteCompetition(n);
+  // The competition that was selected comes back, also when the user said no.
+  if (before != 0 && (before != n || !deleted))
+    SelectCompetition(before);
+  else
+    currentCompetition_ = 0;
+  remembered_ = currentCompetition_;
+}
+
+void LeagueDb::MenuCreateDataFiles() {
+  if (competitionsUsed_ != 0) {
+    messages_.setMyMsg(GetMessageText(504));
+    if (!messages_.ShowMessageNo(101)) return;
+  }
+  CloseCompetition();
+  CloseDataFiles();
+  CreateDataFiles();
+}
+
+void LeagueDb::InputInfo(bool add, const std::function<bool(bool)>& runDialog) {
+  if (!dataFilesExist_) {
+    currentCompetition_ = 0;
+    return;
+  }
+  if (competitionsUsed_ > kMaxCompetitions - 1 && add) {
+    messages_.ShowMessageText(0, ansi("Max antal tävlingar uppnått!"));
+    messages_.beep();
+    return;
+  }
+  runDialog(add);
+}
+
+}  // namespace ligora::league

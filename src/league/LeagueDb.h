@@ -1,0 +1,243 @@
+#pragma once
+// The league database at run time: the competition file of the data directory, the three
+// files of the open competition, the four record buffers and every operation that changes
+// league data. Nothing else writes league records.
+//
+// Files of a data directory D (NN = the competition number as two digits):
+//   D/tabora   InfoRec 2233, no index, record n = competition n (1..10)
+//   D/klassNN  KlassRec 562, index 1 on Bet (KeyLen 23, duplicates)
+//   D/kvNN     KVRec 11665, index 1 on Snr (KeyLen 5, duplicates)
+//   D/gameNN   GameRec 863, index 1 on DateTid (KeyLen 17, duplicates)
+// The competition file is opened and closed around each use; the three files of a
+// competition stay open while it is selected.
+//
+// Counters kept by this class (invariants after every team put or delete):
+//   KlassRec.lagCount   = the teams whose ClassNdx is that class
+//   KlassRec.GameCount0 = lagCount * (lagCount - 1) * RoundCount / 2
+//   InfoRec.lagCount, GameCount0, gameCount = the sums over the classes
+//
+// Failures are values: an operation returns false and the user has been told through
+// Messages (status line or box). No operation reads bytes outside a record that is in use.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "league/Records.h"
+#include "store/Isam.h"
+
+namespace ligora::league {
+
+// One item of the menus "välj" and "radera" (both show the same ten).
+struct CompetitionSlot {
+  std::string caption;  // cp1252: the competition's Tvl, "vakant" or "raderad"
+  bool enabled = false;
+  bool checked = false;
+  bool operator==(const CompetitionSlot&) const = default;
+};
+
+enum class FileKind { Klass = 0, KV = 1, Game = 2 };
+
+// Find modes.
+enum FindMode : int {
+  kFindKey = 0,     // exact key
+  kNextKey = 2,     // next key in index order
+  kSearchKey = 3,   // first key equal to or after the text
+  kClearKey = 4,    // reset the walk; nothing found
+  kByNumber = 5,    // the given record number, no index access
+};
+
+class LeagueDb {
+ public:
+  LeagueDb(store::Isam& isam, Messages& messages, Progress& progress, Clock& clock);
+  ~LeagueDb();
+  LeagueDb(const LeagueDb&) = delete;
+  LeagueDb& operator=(const LeagueDb&) = delete;
+
+  // ---- Start-up and shut-down
+  // Takes the data directory and the remembered competition number (the settings keep both),
+  // starts the store and gives the buffers their defaults. False when the store could not
+  // start (its text has been shown; every data operation then fails).
+  bool StartUp(const std::string& dataDir, int32_t rememberedCompetition,
+               const std::vector<std::string>& args = {});
+  // Closes the open competition and stops the store. dataDir() and rememberedCompetition()
+  // then hold what the settings are to keep.
+  void ShutDown();
+  bool storeReady() const { return storeReady_; }
+
+  // ---- Data directory (a UTF-8 path without a trailing '/')
+  const std::string& dataDir() const { return dataDir_; }
+  // Drops one trailing '/' and keeps at most 1024 bytes. Does not check or open anything.
+  void SetDataDir(const std::string& path);
+  // The "datadir" button around its dialog: ChangeDataDirBegin() before, ChangeDataDirEnd()
+  // with the dialog's result after (empty = cancelled: the directory stays).
+  void ChangeDataDirBegin();
+  void ChangeDataDirEnd(const std::string& chosen);
+
+  // ---- State read by the main window
+  bool DataFilesExist() const { return dataFilesExist_; }
+  bool CompetitionOpen() const { return competitionOpen_; }
+  int32_t CurrentCompetition() const { return currentCompetition_; }
+  int32_t CompetitionFileLen() const { return competitionFileLen_; }
+  int32_t CompetitionsUsed() const { return competitionsUsed_; }
+  int32_t rememberedCompetition() const { return remembered_; }
+  void setRememberedCompetition(int32_t n) { remembered_ = n; }
+  // UsedRecs of the open competition's team file; 0 when none is open.
+  int32_t TeamsUsed();
+  // The ten slots of the menus "välj" and "radera"; also refreshes CompetitionFileLen and
+  // CompetitionsUsed and saves the open competition's record first.
+  std::array<CompetitionSlot, 10> RebuildCompetitionSlots();
+
+  // ---- The four record buffers (dialogs edit them in place)
+  InfoRec& info() { return info_; }
+  KlassRec& klass() { return klass_; }
+  KVRec& kv() { return kv_; }
+  GameRec& game() { return game_; }
+
+  // Current reference (record last read or written) and first-record flag per file.
+  int32_t ref(FileKind k) const { return files_[idx(k)].ref; }
+  bool firstRecord(FileKind k) const { return files_[idx(k)].first; }
+  void setFirstRecord(FileKind k, bool v) { files_[idx(k)].first = v; }
+  // The key the index returned last (a walk with kNextKey continues from it).
+  const std::string& lastKey(FileKind k) const { return files_[idx(k)].lastKey; }
+  int32_t FileLen(FileKind k);   // 0 when the file is not open
+  int32_t UsedRecs(FileKind k);  // 0 when the file is not open
+  // For the backup and the index rebuild: the store and the open file blocks.
+  store::Isam& isam() { return isam_; }
+  store::FileBlock* block(FileKind k) { return files_[idx(k)].block; }
+  Messages& messages() { return messages_; }
+
+  // New-record defaults in the buffers (from the open files' FileLen).
+  void SetInfoDefaults();
+  void SetKlassDefaults();
+  void SetKVDefaults();
+  void SetGameDefaults();
+
+  // ---- Find: mode (FindMode), key text, record number in/out; true when found, the record
+  // then is in the buffer and is the current reference. With kNextKey an empty key continues
+  // from lastKey(). FindKV also reads the team's class into the class buffer.
+  bool FindKlass(int mode, const std::string& key, int32_t& ref);
+  bool FindKV(int mode, const std::string& key, int32_t& ref);
+  bool FindGame(int mode, const std::string& key, int32_t& ref);
+
+  // ---- Put (add or change, key added), Update (record only), Delete (mode 0 finds by key
+  // first; without reallyDelete only the key is removed, before re-adding a changed key).
+  // Team puts and deletes keep the counters of the class and the competition.
+  bool PutKlass(bool adding);
+  bool PutKV(bool adding);
+  bool PutGame(bool adding);
+  bool UpdateKlass();
+  bool UpdateKV();
+  bool UpdateGame();
+  bool DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  bool DeleteKV(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  bool DeleteGame(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+
+  // A match got its first result / lost its result: the class's and the competition's
+  // gameCount change by one. The caller then updates the class.
+  void ResultAdded();
+  void ResultRemoved();
+
+  // ---- Competition records (the competition file is opened and closed by each call)
+  // mode 0 or 3: number from the two-digit key; 2: CurrentCompetition + 1; 4: none;
+  // 5: the given number. Found: CurrentCompetition := the number.
+  // Returns the number found, 0 when the record does not exist or is deleted.
+  int32_t ReadCompetition(int mode, const std::string& key, int32_t number);
+  bool WriteCompetition(bool adding, int32_t& number);
+  bool SaveCompetition(int32_t number);
+  bool DeleteCompetitionRecord(int32_t number);
+
+  // ---- The file set
+  bool CheckDataFiles();
+  void CloseDataFiles();
+  bool OpenCompetitionFiles(int32_t n);
+  bool CreateCompetitionFiles(int32_t n);
+  void SelectCompetition(int32_t n);
+  void ReopenRemembered();
+  void CloseCompetition();
+  // Asks "KVDataBas: " + name + " raderas " and deletes competition n with its files.
+  bool DeleteCompetition(int32_t n);
+  // "skapa nya" after its question: a new, empty competition file.
+  bool CreateDataFiles();
+  // "radera alla lag": asks, then empties the team file and resets the counters.
+  bool DeleteAllTeams();
+
+  // ---- Commands of the main window (each ends with the main window's refresh)
+  void MenuSelectCompetition(int32_t n);   // "välj" item n (1..10)
+  void MenuDeleteCompetition(int32_t n);   // "radera" item n (1..10)
+  void MenuCreateDataFiles();              // "skapa nya", with its question
+  // "&ny" / "&ändra": the checks of the main window, then `runDialog(add)`.
+  void InputInfo(bool add, const std::function<bool(bool)>& runDialog);
+
+ private:
+  struct OpenFile {
+    store::FileBlock* block = nullptr;
+    int32_t ref = 0;
+    bool first = false;
+    std::string lastKey;
+    int32_t lastRef = 0;
+  };
+  friend class CompetitionEdit;
+  static size_t idx(FileKind k) { return static_cast<size_t>(k); }
+
+  std::string path(const std::string& name) const;
+  std::string competitionFileName() const { return path("tabora"); }
+  static std::string fileName(FileKind k, int32_t n);
+  unsigned char* buffer(FileKind k);
+  static int32_t recordLength(FileKind k);
+  std::string keyOf(FileKind k) const;
+
+  // Shows the store's text for its last error in an information box.
+  void reportStoreError();
+  // False (and said so) when the data directory's name cannot be given to the store.
+  bool dataDirUsable();
+  // Saves the competition record when the buffer holds the open competition.
+  void saveOpenCompetition();
+  // Opens a file block and checks its record length; nullptr (reported) on failure.
+  store::FileBlock* openChecked(const std::string& name, int32_t recordLength, bool quietIfMissing);
+  store::FileBlock* openCompetitionFile(bool quietIfMissing = false);
+  void closeCompetitionFile(store::FileBlock*& b);
+  // Reads record n of an open block into `out` when it lies inside the file and is in use.
+  bool readRecord(store::FileBlock* b, int32_t n, unsigned char* out, size_t size);
+
+  bool find(FileKind k, int mode, const std::string& key, int32_t& ref);
+  bool put(FileKind k, bool adding);
+  bool update(FileKind k);
+  bool remove(FileKind k, int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  void convertAfterRead(FileKind k);
+  std::vector<unsigned char> convertedForWrite(FileKind k) const;
+
+  // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
+  void teamCounters(int delta, bool adding);
+  void closeCompetitionBlocks();
+
+  store::Isam& isam_;
+  Messages& messages_;
+  Progress& progress_;
+  Clock& clock_;
+
+  bool storeReady_ = false;
+  std::string dataDir_;
+  bool dataFilesExist_ = false;
+  bool competitionOpen_ = false;
+  int32_t currentCompetition_ = 0;
+  int32_t competitionFileLen_ = 0;
+  int32_t competitionsUsed_ = 0;
+  int32_t remembered_ = 0;
+  int32_t openNumber_ = 0;  // competition whose files are open
+  // The competition record as last read or written, so unchanged records are not rewritten.
+  InfoRec infoOnDisk_;
+  int32_t infoOnDiskNumber_ = 0;
+
+  InfoRec info_;
+  KlassRec klass_;
+  KVRec kv_;
+  GameRec game_;
+  std::array<OpenFile, 3> files_;
+};
+
+}  // namespace ligora::league

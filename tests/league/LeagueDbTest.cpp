@@ -1,0 +1,738 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/TextUtils.h"
+#include "league/Check.h"
+#include "league/LeagueEnv.h"
+
+namespace ligora::league {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LeagueEnv;
+
+std::vector<std::string> Captions(const std::array<CompetitionSlot, 10>& slots) {
+  std::vector<std::string> out;
+  for (const auto& s : slots) out.push_back(cp1252ToUtf8(s.caption));
+  return out;
+}
+
+std::vector<std::string> Utf8(const std::vector<std::string>& texts) {
+  std::vector<std::string> out;
+  for (const auto& t : texts) out.push_back(cp1252ToUtf8(t));
+  return out;
+}
+
+// Every name the index returns, in key order.
+std::vector<std::string> Walk(LeagueDb& db, FileKind kind) {
+  std::vector<std::string> names;
+  int32_t ref = 0;
+  auto find = [&](int mode) {
+    switch (kind) {
+      case FileKind::Klass: return db.FindKlass(mode, "", ref);
+      case FileKind::KV: return db.FindKV(mode, "", ref);
+      default: return db.FindGame(mode, "", ref);
+    }
+  };
+  find(kClearKey);
+  while (find(kNextKey)) {
+    switch (kind) {
+      case FileKind::Klass: names.push_back(cp1252ToUtf8(db.klass().Bet())); break;
+      case FileKind::KV: names.push_back(db.kv().Snr() + " " + cp1252ToUtf8(db.kv().Klubb())); break;
+      default: names.push_back(db.game().DateTid()); break;
+    }
+  }
+  return names;
+}
+
+TEST(LeagueDb, WithoutDataFilesEverySlotIsVacant) {
+  LeagueEnv env;
+  EXPECT_FALSE(env.start());
+  EXPECT_FALSE(env.db.DataFilesExist());
+  EXPECT_EQ(env.myMsg(), "Datafiler saknas/ ej i aktuellt bibliotek");
+  auto slots = env.db.RebuildCompetitionSlots();
+  for (const auto& s : slots) {
+    EXPECT_EQ(s.caption, "vakant");
+    EXPECT_FALSE(s.enabled);
+    EXPECT_FALSE(s.checked);
+  }
+  EXPECT_TRUE(env.port.boxes.empty());  // a missing file is no error
+  // Nothing can be opened or added.
+  env.db.MenuSelectCompetition(1);
+  EXPECT_FALSE(env.db.CompetitionOpen());
+  EXPECT_FALSE(CompetitionEdit::Begin(env.db, true).has_value());
+  EXPECT_EQ(env.db.CurrentCompetition(), 0);
+}
+
+TEST(LeagueDb, CreateAddReopenRoundTrip) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  ASSERT_TRUE(env.db.DataFilesExist());
+  EXPECT_EQ(env.myMsg(), "Filerna öppna....");
+  EXPECT_TRUE(fs::exists(env.temp / "tabora.DAT"));
+  EXPECT_TRUE(env.port.boxes.empty());  // no competitions: no question
+
+  ASSERT_EQ(env.addCompetition("Tallby höst"), 1);
+  EXPECT_TRUE(env.db.CompetitionOpen());
+  for (const char* f : {"klass01.DAT", "klass01.IX", "kv01.DAT", "kv01.IX", "game01.DAT", "game01.IX"})
+    EXPECT_TRUE(fs::exists(env.temp / f)) << f;
+  EXPECT_EQ(env.db.info().Lnr(), "01");
+  const int32_t herr = env.addClass("Herrar");
+  env.addTeam(herr, "Tallby IF");
+  env.addPlayTime("2024-05-01 18:00");
+
+  ASSERT_EQ(env.addCompetition("Vår"), 2);
+  auto slots = env.db.RebuildCompetitionSlots();
+  EXPECT_EQ(Captions(slots)[0], "Tallby höst");
+  EXPECT_EQ(Captions(slots)[1], "Vår");
+  EXPECT_TRUE(slots[1].checked);
+  EXPECT_FALSE(slots[0].checked);
+  EXPECT_EQ(env.db.CompetitionsUsed(), 2);
+
+  env.db.MenuSelectCompetition(1);
+  ASSERT_TRUE(env.db.CompetitionOpen());
+  EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Tallby höst");
+  EXPECT_EQ(env.db.info().lagCount(), 1);
+  env.db.ShutDown();
+  EXPECT_EQ(env.db.rememberedCompetition(), 1);
+
+  // A new run on the same directory finds it all again.
+  LeagueEnv again(store::RealFileSystem(), env.dataDir);
+  ASSERT_TRUE(again.start(1));
+  again.db.ReopenRemembered();
+  ASSERT_TRUE(again.db.CompetitionOpen());
+  EXPECT_EQ(again.db.CurrentCompetition(), 1);
+  EXPECT_EQ(cp1252ToUtf8(again.db.info().Tvl()), "Tallby höst");
+  EXPECT_EQ(Walk(again.db, FileKind::Klass), std::vector<std::string>{"Herrar"});
+  EXPECT_EQ(Walk(again.db, FileKind::KV), std::vector<std::string>{"0001 Tallby IF"});
+  EXPECT_EQ(Walk(again.db, FileKind::Game), std::vector<std::string>{"2024-05-01 18:00"});
+  EXPECT_EQ(again.db.TeamsUsed(), 1);
+  EXPECT_TRUE(CheckCompetition(again.db).empty());
+}
+
+TEST(LeagueDb, SlotsShowNamesDeletedAndVacant) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("Ett");
+  env.addCompetition("Två");
+  env.addCompetition("Tre");
+  env.db.MenuDeleteCompetition(2);
+  EXPECT_EQ(cp1252ToUtf8(env.port.boxes.back().text), "KVDataBas: Två raderas ");
+  auto slots = env.db.RebuildCompetitionSlots();
+  std::vector<std::string> expected = {"Ett", "raderad", "Tre"};
+  expected.resize(10, "vakant");
+  EXPECT_EQ(Captions(slots), expected);
+  const bool enabled[10] = {true, false, true};
+  for (size_t k = 0; k < 10; ++k) EXPECT_EQ(slots[k].enabled, enabled[k]) << k;
+  // The open competition (3) survived the deletion of another and stays checked.
+  EXPECT_TRUE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.CurrentCompetition(), 3);
+  EXPECT_TRUE(slots[2].checked);
+  EXPECT_EQ(env.db.CompetitionFileLen(), 4);
+  EXPECT_EQ(env.db.CompetitionsUsed(), 2);
+}
+
+TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  for (const char* n : {"A", "B", "C", "D", "E"}) env.addCompetition(n);
+  env.db.MenuSelectCompetition(3);
+  ASSERT_TRUE(env.db.CompetitionOpen());
+
+  env.port.answers = {Answer::No};
+  env.db.MenuDeleteCompetition(3);
+  EXPECT_TRUE(env.db.CompetitionOpen()) << "declining keeps the competition selected";
+  EXPECT_TRUE(fs::exists(env.temp / "kv03.DAT"));
+
+  env.db.MenuDeleteCompetition(3);
+  EXPECT_FALSE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.CurrentCompetition(), 0);
+  EXPECT_EQ(env.db.rememberedCompetition(), 0);
+  EXPECT_EQ(env.myMsg(), "\"klass03\" \"kv03\" \"game03\"");
+  for (const char* f : {"klass03.DAT", "klass03.IX", "kv03.DAT", "game03.DIA"})
+    EXPECT_FALSE(fs::exists(env.temp / f)) << f;
+  EXPECT_TRUE(fs::exists(env.temp / "kv04.DAT"));
+  auto slots = env.db.RebuildCompetitionSlots();
+  EXPECT_EQ(Captions(slots), (std::vector<std::string>{"A", "B", "raderad", "D", "E", "vakant", "vakant",
+                                                       "vakant", "vakant", "vakant"}));
+  for (const auto& s : slots) EXPECT_FALSE(s.checked);
+
+  // Deleting it again is not possible; a deleted slot cannot be selected.
+  const size_t boxes = env.port.boxes.size();
+  EXPECT_FALSE(env.db.DeleteCompetition(3));
+  EXPECT_EQ(env.port.boxes.size(), boxes);
+  env.db.MenuSelectCompetition(3);
+  EXPECT_FALSE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.CurrentCompetition(), 0);
+
+  // The freed slot is reused by the next competition.
+  EXPECT_EQ(env.addCompetition("F"), 3);
+  EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[2], "F");
+}
+
+TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("A");
+  env.db.CloseCompetition();
+  fs::remove(env.temp / "kv01.DAT");
+  fs::remove(env.temp / "kv01.IX");
+  fs::remove(env.temp / "kv01.DIA");
+  EXPECT_TRUE(env.db.DeleteCompetition(1));
+  EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
+  EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
+}
+
+TEST(LeagueDb, CompetitionNumbersOutsideTheFileReadNothing) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("A");
+  env.db.CloseCompetition();
+  const InfoRec before = env.db.info();
+  for (int32_t n : {-1, 0, 2, 10, 11, 99}) {
+    EXPECT_EQ(env.db.ReadCompetition(kByNumber, "", n), 0) << n;
+    EXPECT_EQ(env.db.info(), before) << n;
+    env.db.MenuSelectCompetition(n);
+    EXPECT_FALSE(env.db.CompetitionOpen()) << n;
+    EXPECT_FALSE(env.db.DeleteCompetition(n)) << n;
+  }
+  EXPECT_EQ(env.db.ReadCompetition(kFindKey, "01", 0), 1);
+  EXPECT_EQ(env.db.ReadCompetition(kFindKey, "x1", 0), 0);
+  EXPECT_TRUE(env.port.boxes.empty());
+}
+
+TEST(LeagueDb, SkapaNyaAsksWhenCompetitionsExist) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("A");
+
+  env.port.answers = {Answer::No};
+  env.db.MenuCreateDataFiles();
+  EXPECT_EQ(env.port.lastBoxUtf8(), "Befintliga datafiler kommer att förstöras. OK?");
+  EXPECT_TRUE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.CompetitionsUsed(), 1);
+
+  env.db.MenuCreateDataFiles();  // yes
+  EXPECT_FALSE(env.db.CompetitionOpen());
+  EXPECT_TRUE(env.db.DataFilesExist());
+  EXPECT_EQ(env.db.CompetitionsUsed(), 0);
+  EXPECT_EQ(env.db.CurrentCompetition(), 0);
+  for (const auto& s : env.db.RebuildCompetitionSlots()) EXPECT_EQ(s.caption, "vakant");
+  // The new competition 1 gets fresh files, not the old ones.
+  ASSERT_EQ(env.addCompetition("B"), 1);
+  EXPECT_EQ(env.db.UsedRecs(FileKind::Klass), 0);
+}
+
+TEST(LeagueDb, ChangingTheDataDirectory) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("A");
+
+  // Cancelled: same directory, but the competition is closed.
+  env.db.ChangeDataDirBegin();
+  env.db.ChangeDataDirEnd("");
+  EXPECT_FALSE(env.db.CompetitionOpen());
+  EXPECT_TRUE(env.db.DataFilesExist());
+  EXPECT_EQ(env.db.dataDir(), env.dataDir);
+
+  test::TempDir other;
+  env.db.ChangeDataDirBegin();
+  env.db.ChangeDataDirEnd(other.str() + "/");
+  EXPECT_EQ(env.db.dataDir(), other.str());
+  EXPECT_FALSE(env.db.DataFilesExist());
+  EXPECT_EQ(env.db.CurrentCompetition(), 0);
+  EXPECT_EQ(env.db.rememberedCompetition(), 0);
+  for (const auto& s : env.db.RebuildCompetitionSlots()) EXPECT_FALSE(s.checked);
+
+  env.db.ChangeDataDirBegin();
+  env.db.ChangeDataDirEnd(env.dataDir);
+  EXPECT_TRUE(env.db.DataFilesExist());
+  env.db.MenuSelectCompetition(1);
+  EXPECT_TRUE(env.db.CompetitionOpen());
+}
+
+TEST(LeagueDb, UnusableDataDirectoriesLeaveTheObjectUsable) {
+  {
+    LeagueEnv env(store::RealFileSystem(), "/nonexistent/ligora/data");
+    EXPECT_FALSE(env.start());
+    env.db.MenuCreateDataFiles();
+    EXPECT_FALSE(env.db.DataFilesExist());
+    EXPECT_EQ(env.port.lastBoxUtf8(), "Btree: Filvägen finns inte!");
+  }
+  {
+    test::TempDir dir;
+    fs::create_directory(dir / "a;b");
+    LeagueEnv env(store::RealFileSystem(), (dir / "a;b").string());
+    EXPECT_FALSE(env.start());
+    env.db.MenuCreateDataFiles();
+    EXPECT_FALSE(env.db.DataFilesExist());
+    EXPECT_NE(env.port.lastBoxUtf8().find("får inte innehålla \";\""), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir / "a;b"));
+    EXPECT_TRUE(fs::is_empty(dir.path()) == false);
+  }
+  {
+    // A file of another program under the competition file's name is not opened.
+    LeagueEnv env;
+    env.isam.InitIsam();
+    env.isam.CreateFileBlock(env.dataDir + "/tabora", 100, {});
+    env.isam.ExitIsam();
+    EXPECT_FALSE(env.start());
+    EXPECT_NE(env.port.lastBoxUtf8().find("har fel postlängd"), std::string::npos);
+    env.db.RebuildCompetitionSlots();
+    EXPECT_EQ(test::ReadFileBytes(env.temp / "tabora.DAT").size(), 100u);
+  }
+}
+
+// ---------------------------------------------------------------- records and counters
+
+struct Competition : ::testing::Test {
+  void SetUp() override {
+    env.start();
+    env.createDataFiles();
+    ASSERT_EQ(env.addCompetition("Serien"), 1);
+  }
+  LeagueEnv env;
+  LeagueDb& db = env.db;
+};
+
+TEST_F(Competition, FindModes) {
+  const int32_t b = env.addClass("B-klass");
+  const int32_t a = env.addClass("A-klass");
+  env.addClass("C-klass");
+  EXPECT_EQ(Walk(db, FileKind::Klass), (std::vector<std::string>{"A-klass", "B-klass", "C-klass"}));
+
+  int32_t ref = 0;
+  EXPECT_TRUE(db.FindKlass(kFindKey, "B-klass", ref));
+  EXPECT_EQ(ref, b);
+  EXPECT_EQ(db.ref(FileKind::Klass), b);
+  EXPECT_FALSE(db.FindKlass(kFindKey, "B", ref));
+  ref = 0;
+  EXPECT_TRUE(db.FindKlass(kSearchKey, "B", ref));
+  EXPECT_EQ(db.klass().Bet(), "B-klass");
+  EXPECT_FALSE(db.FindKlass(kSearchKey, "D", ref));
+  ref = a;
+  EXPECT_TRUE(db.FindKlass(kByNumber, "", ref));
+  EXPECT_EQ(db.klass().Bet(), "A-klass");
+  EXPECT_EQ(db.klass().Lnr(), "02");
+  for (int32_t bad : {-1, 0, 4, 1000}) {
+    ref = bad;
+    EXPECT_FALSE(db.FindKlass(kByNumber, "", ref)) << bad;
+  }
+  EXPECT_EQ(db.klass().Bet(), "A-klass");  // buffer untouched by failed reads
+
+  // The team find brings its class along.
+  const int32_t t = env.addTeam(b, "Lag");
+  ref = a;
+  db.FindKlass(kByNumber, "", ref);
+  ref = t;
+  ASSERT_TRUE(db.FindKV(kByNumber, "", ref));
+  EXPECT_EQ(db.klass().Bet(), "B-klass");
+  EXPECT_EQ(db.ref(FileKind::Klass), b);
+  EXPECT_TRUE(env.port.boxes.empty());
+}
+
+TEST_F(Competition, NewRecordsGetTheirNumbers) {
+  const int32_t k = env.addClass("");
+  EXPECT_EQ(db.klass().Bet(), "XXX");  // an empty class name is stored as XXX
+  EXPECT_EQ(Walk(db, FileKind::Klass), std::vector<std::string>{"XXX"});
+  int32_t ref = k;
+  db.FindKlass(kByNumber, "", ref);
+  db.klass().setStartsnr(101);
+  db.UpdateKlass();
+  env.addTeam(k, "X");
+  EXPECT_EQ(db.kv().iSNr(), 101);
+  EXPECT_EQ(db.kv().Snr(), "0101");
+  EXPECT_EQ(db.kv().dNr(), 1);
+  env.addTeam(k, "Y");
+  EXPECT_EQ(db.kv().Snr(), "0102");
+  EXPECT_EQ(db.kv().dNr(), 2);
+
+  db.SetGameDefaults();
+  EXPECT_EQ(db.game().DateTid(), "2024-04-16 19:30");
+  EXPECT_EQ(db.game().iNr(), 1);
+  ASSERT_TRUE(db.PutGame(true));
+  EXPECT_EQ(db.game().iNr(), 1);
+  EXPECT_EQ(db.game().G(3).score1, kNoScore);
+}
+
+TEST_F(Competition, TeamCountersFollowEveryPutAndDelete) {
+  const int32_t k = env.addClass("Herr", 2);
+  const int32_t d = env.addClass("Dam", 1);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int16_t herr, herrGames0, herrGames, infoTeams, infoGames0, infoGames;
+  };
+  int32_t t1 = 0, t2 = 0, t3 = 0;
+  std::vector<Step> steps = {
+      {"first team", [&] { t1 = env.addTeam(k, "A"); }, 1, 0, 0, 1, 0, 0},
+      {"second", [&] { t2 = env.addTeam(k, "B"); }, 2, 2, 2, 2, 2, 2},
+      {"third", [&] { t3 = env.addTeam(k, "C"); }, 3, 6, 6, 3, 6, 6},
+      {"dam team", [&] { env.addTeam(d, "D1"); env.addTeam(d, "D2"); }, 3, 6, 6, 5, 7, 7},
+      {"result added", [&] { db.ResultAdded(); db.UpdateKlass(); }, 3, 6, 5, 5, 7, 6},
+      {"team with results added: gameCount kept", [&] { env.addTeam(k, "E", 4); }, 4, 12, 5, 6, 13, 6},
+      {"team without results deleted: gameCount reset",
+       [&] { db.DeleteKV(kByNumber, "", t3, true); }, 3, 6, 6, 5, 7, 7},
+      {"key only removed", [&] { db.DeleteKV(kFindKey, "0002", 0, false); }, 2, 2, 2, 4, 3, 3},
+      {"put again with a new number",
+       [&] {
+         int32_t r = t2;
+         db.FindKV(kByNumber, "", r);
+         db.kv().setSnr("0042");
+         db.PutKV(false);
+       },
+       3, 6, 6, 5, 7, 7},
+      {"update keeps counters", [&] { db.kv().setKlubb("Bee"); db.UpdateKV(); }, 3, 6, 6, 5, 7, 7},
+  };
+  for (const auto& s : steps) {
+    s.run();
+    int32_t r = k;
+    ASSERT_TRUE(db.FindKlass(kByNumber, "", r)) << s.what;
+    EXPECT_EQ(db.klass().lagCount(), s.herr) << s.what;
+    EXPECT_EQ(db.klass().GameCount0(), s.herrGames0) << s.what;
+    EXPECT_EQ(db.klass().gameCount(), s.herrGames) << s.what;
+    EXPECT_EQ(db.info().lagCount(), s.infoTeams) << s.what;
+    EXPECT_EQ(db.info().GameCount0(), s.infoGames0) << s.what;
+    EXPECT_EQ(db.info().gameCount(), s.infoGames) << s.what;
+  }
+  EXPECT_EQ(Walk(db, FileKind::KV),
+            (std::vector<std::string>{"0001 A", "0004 D1", "0005 D2", "0006 E", "0042 Bee"}));
+  (void)t1;
+
+  // The competition's sums are on disk already, without closing.
+  InfoRec disk;
+  {
+    store::Isam other;
+    db.CloseCompetition();
+    other.InitIsam();
+    auto* b = other.OpenFileBlock(env.dataDir + "/tabora");
+    ASSERT_NE(b, nullptr);
+    other.GetRec(b, 1, disk.data());
+    other.CloseFileBlock(b);
+  }
+  EXPECT_EQ(disk.lagCount(), 5);
+  EXPECT_EQ(disk.GameCount0(), 7);
+}
+
+TEST_F(Competition, TeamWarnings) {
+  const int32_t k = env.addClass("Stor");
+  for (int i = 1; i <= 15; ++i) env.addTeam(k, "L" + std::to_string(i));
+  EXPECT_EQ(env.myMsg(), "Filerna öppna....");  // nothing said yet
+  env.addTeam(k, "L16");
+  EXPECT_EQ(env.myMsg(), "Antalet i klassen [016] \"Stor\" för många för programmet (dags att dela klassen)");
+
+  // Near the competition's limit (the other classes' teams stand in for a full competition).
+  const int32_t other = env.addClass("Annan");
+  db.info().setLagCount(155);
+  env.messages.clearMyMsg();
+  env.addTeam(other, "N1");
+  EXPECT_EQ(env.myMsg(), "Antalet lag i tävlingen [0160]  snart för många för programmet (dags att dela tävlingen)");
+  env.messages.clearMyMsg();
+  db.DeleteKV(kByNumber, "", db.ref(FileKind::KV), true);  // deleting warns about nothing
+  EXPECT_EQ(env.myMsg(), "StNummer \"0017\", raderad...");
+  // The 16th team of a class at the same time: the competition text without " snart".
+  db.DeleteKV(kFindKey, "0016", 0, true);
+  db.info().setLagCount(155);
+  env.addTeam(k, "L16b");
+  EXPECT_EQ(env.myMsg(), "Antalet lag i tävlingen [0160]  för många för programmet (dags att dela tävlingen)");
+  db.info().setLagCount(160);
+  env.messages.clearMyMsg();
+  env.addTeam(other, "N2");
+  EXPECT_EQ(env.myMsg(), "");
+}
+
+TEST_F(Competition, DeleteRefusalsAndMessages) {
+  const int32_t k = env.addClass("Full");
+  const int32_t empty = env.addClass("Tom");
+  env.addTeam(k, "A");
+  const int32_t busy = env.addPlayTime("2024-05-01 18:00", 2);
+  const int32_t free = env.addPlayTime("2024-05-02 18:00", 0);
+
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+    bool deleted;
+    const char* msg;
+  } cases[] = {
+      {"class with teams", [&] { return db.DeleteKlass(kFindKey, "Full", 0, true); }, false,
+       "Klassen \"Full\" är inte utan deltagare!"},
+      {"play time with matches", [&] { return db.DeleteGame(kByNumber, "", busy, true); }, false,
+       "Speldagen \"2024-05-01 18:00\" är inte utan spelmöten!"},
+      {"number 0", [&] { return db.DeleteKlass(kByNumber, "", 0, true); }, false, ""},
+      {"number past the file", [&] { return db.DeleteGame(kByNumber, "", 3, true); }, false, ""},
+      {"unknown key", [&] { return db.DeleteKlass(kFindKey, "Ingen", 0, true); }, false, ""},
+      {"empty class", [&] { return db.DeleteKlass(kByNumber, "", empty, true); }, true,
+       "KlassRecord \"Tom\", raderad..."},
+      {"deleted class again", [&] { return db.DeleteKlass(kByNumber, "", empty, true); }, false, ""},
+      {"free play time", [&] { return db.DeleteGame(kFindKey, "2024-05-02 18:00", 0, true); }, true,
+       "Speltiden\"2024-05-02 18:00\", raderad..."},
+  };
+  for (const auto& c : cases) {
+    env.messages.clearMyMsg();
+    db.setFirstRecord(FileKind::Klass, false);
+    EXPECT_EQ(c.run(), c.deleted) << c.what;
+    EXPECT_EQ(env.myMsg(), c.msg) << c.what;
+  }
+  EXPECT_TRUE(db.firstRecord(FileKind::Game));
+  EXPECT_EQ(db.ref(FileKind::Game), 0);
+  EXPECT_EQ(Walk(db, FileKind::Klass), std::vector<std::string>{"Full"});
+  EXPECT_EQ(Walk(db, FileKind::Game), std::vector<std::string>{"2024-05-01 18:00"});
+  EXPECT_EQ(db.UsedRecs(FileKind::Klass), 1);
+  EXPECT_EQ(db.UsedRecs(FileKind::Game), 1);
+  (void)free;
+
+  // Without the flag only the key goes: the class with teams may lose its key.
+  EXPECT_TRUE(db.DeleteKlass(kByNumber, "", k, false));
+  EXPECT_TRUE(Walk(db, FileKind::Klass).empty());
+  EXPECT_EQ(db.UsedRecs(FileKind::Klass), 1);
+  EXPECT_TRUE(env.port.boxes.empty());
+}
+
+TEST_F(Competition, UpdateNeverWritesIntoAFreeSlot) {
+  const int32_t k = env.addClass("A");
+  env.addClass("B");
+  db.DeleteKlass(kByNumber, "", k, true);
+  // The buffer still holds the deleted class; a change of it must not reach the file.
+  db.klass().setBet("Z");
+  EXPECT_FALSE(db.UpdateKlass());
+  EXPECT_FALSE(db.PutKlass(false));
+  EXPECT_EQ(env.addClass("C"), k);  // the free chain is intact: the slot is reused
+  EXPECT_TRUE(CheckCompetition(db).empty());
+}
+
+TEST_F(Competition, RaderaAllaLag) {
+  const int32_t k = env.addClass("Herr");
+  const int32_t d = env.addClass("Dam");
+  env.addTeam(k, "A");
+  env.addTeam(k, "B");
+  env.addTeam(d, "C");
+  env.addPlayTime("2024-05-01 18:00", 1);
+  db.info().setLottad(true);
+
+  env.port.answers = {Answer::No};
+  EXPECT_FALSE(db.DeleteAllTeams());
+  EXPECT_EQ(env.port.lastBoxUtf8(), "Alla LagData kommer att raderas Ok!");
+  EXPECT_EQ(db.UsedRecs(FileKind::KV), 3);
+
+  EXPECT_TRUE(db.DeleteAllTeams());
+  EXPECT_EQ(env.port.progressCaptions, std::vector<std::string>{"Skapar nya personfiler"});
+  EXPECT_EQ(env.port.progressBarCounts, std::vector<int>{1});
+  ASSERT_EQ(env.port.progressBars.size(), 2u);
+  EXPECT_EQ(env.port.progressBars[0], (std::pair<int, std::string>{1, "Dam"}));
+  EXPECT_EQ(env.port.progressBars[1], (std::pair<int, std::string>{1, "Herr"}));
+  EXPECT_EQ(env.port.stacksEmptied, 1);
+
+  EXPECT_TRUE(db.CompetitionOpen());
+  EXPECT_EQ(db.UsedRecs(FileKind::KV), 0);
+  EXPECT_EQ(db.FileLen(FileKind::KV), 1);
+  EXPECT_EQ(db.info().lagCount(), 0);
+  EXPECT_EQ(db.info().GameCount0(), 0);
+  EXPECT_EQ(db.info().gameCount(), 0);
+  EXPECT_FALSE(db.info().Lottad());
+  for (int32_t ref : {k, d}) {
+    ASSERT_TRUE(db.FindKlass(kByNumber, "", ref));
+    EXPECT_EQ(db.klass().lagCount(), 0);
+    EXPECT_EQ(db.klass().GameCount0(), 0);
+    EXPECT_EQ(db.klass().SegrPoints(), kNoScore);
+  }
+  EXPECT_EQ(db.UsedRecs(FileKind::Game), 1);  // play times stay
+  EXPECT_TRUE(CheckCompetition(db).empty());
+
+  // Nothing to delete: no question.
+  const size_t boxes = env.port.boxes.size();
+  EXPECT_FALSE(db.DeleteAllTeams());
+  EXPECT_EQ(env.port.boxes.size(), boxes);
+}
+
+TEST_F(Competition, CheckFindsBrokenCounters) {
+  const int32_t k = env.addClass("Herr");
+  env.addTeam(k, "A");
+  env.addTeam(k, "B");
+  EXPECT_TRUE(CheckCompetition(db).empty());
+
+  int32_t ref = k;
+  db.FindKlass(kByNumber, "", ref);
+  db.klass().setLagCount(5);
+  db.UpdateKlass();
+  db.info().setGameCount(40);
+  auto breaches = Utf8(CheckCompetition(db));
+  EXPECT_EQ(breaches, (std::vector<std::string>{
+                          "klass \"Herr\": lagCount 5 men 2 lag",
+                          "klass \"Herr\": GameCount0 2 men lagCount och RoundCount ger 20",
+                          "tävlingen: lagCount 2 men klassernas summa är 5",
+                          "tävlingen: gameCount 40 men klassernas summa är 2",
+                      }));
+}
+
+TEST_F(Competition, OemTextsOnDiskAreShownConverted) {
+  db.info().setTvl("Tallby m\x94te");  // as an old DOS installation wrote it
+  db.CloseCompetition();
+  auto slots = db.RebuildCompetitionSlots();
+  EXPECT_EQ(cp1252ToUtf8(slots[0].caption), "Tallby möte");
+}
+
+// ---------------------------------------------------------------- the competition dialog
+
+TEST(CompetitionEditTest, NumberChecks) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  ASSERT_EQ(env.addCompetition("A"), 1);
+  struct Case {
+    const char* omg;
+    const char* avgift;
+    bool close;
+    CompetitionEdit::Field focus;
+    int16_t rounds, fee;
+  } cases[] = {
+      {"", "  600", true, CompetitionEdit::Field::None, 0, 600},
+      {"3", "0", true, CompetitionEdit::Field::None, 3, 0},
+      {" 4", "9999", true, CompetitionEdit::Field::None, 4, 9999},
+      {"x", "1", false, CompetitionEdit::Field::Omg, 0, 0},
+      {"5", "1", false, CompetitionEdit::Field::Omg, 0, 0},
+      {"-1", "1", false, CompetitionEdit::Field::Omg, 0, 0},
+      {"2", "12a", false, CompetitionEdit::Field::Avgift, 2, 0},
+      {"2", "99999", false, CompetitionEdit::Field::Avgift, 2, 0},
+      {"2", "", true, CompetitionEdit::Field::None, 2, 0},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    auto edit = CompetitionEdit::Begin(env.db, false);
+    ASSERT_TRUE(edit);
+    const std::string before = env.db.info().Arr();
+    CompetitionForm f = edit->form();
+    f.arr = "Arr" + std::to_string(++i);
+    f.omg = c.omg;
+    f.avgift = c.avgift;
+    auto r = edit->Confirm(f);
+    EXPECT_EQ(r.close, c.close) << c.omg << "/" << c.avgift;
+    EXPECT_EQ(r.focus, c.focus) << c.omg << "/" << c.avgift;
+    if (!r.close) {
+      EXPECT_EQ(cp1252ToUtf8(r.status), "fel vid inmatning, endast numerer tillåtna");
+      EXPECT_EQ(env.db.info().Arr(), f.arr);  // already taken into the buffer
+      if (c.focus == CompetitionEdit::Field::Avgift) {
+        EXPECT_EQ(env.db.info().RoundCount(), c.rounds);
+      }
+      edit->Cancel();
+      EXPECT_EQ(env.db.info().Arr(), before);
+    } else {
+      EXPECT_EQ(env.db.info().RoundCount(), c.rounds);
+      EXPECT_EQ(env.db.info().giroavg(), c.fee);
+    }
+  }
+}
+
+TEST(CompetitionEditTest, GiroButtons) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("A");
+  struct Case {
+    Tgirotyp stored;
+    bool pg, bg;
+    bool clickPG, clickBG;  // what the user leaves checked
+    Tgirotyp result;
+  } cases[] = {
+      {Tgirotyp::postgiro, true, false, true, false, Tgirotyp::plusgiro},
+      {Tgirotyp::postgiro1, true, false, true, false, Tgirotyp::plusgiro},
+      {Tgirotyp::bankgiro1, false, true, false, true, Tgirotyp::bankgiro},
+      {Tgirotyp::plusgiro, true, false, false, true, Tgirotyp::bankgiro},
+      {Tgirotyp::bankgiro1, false, true, false, false, Tgirotyp::bankgiro1},
+  };
+  for (const auto& c : cases) {
+    env.db.info().setPgiromode(c.stored);
+    auto edit = CompetitionEdit::Begin(env.db, false);
+    CompetitionForm f = edit->form();
+    EXPECT_EQ(f.usePG, c.pg);
+    EXPECT_EQ(f.useBG, c.bg);
+    f.usePG = c.clickPG;
+    f.useBG = c.clickBG;
+    ASSERT_TRUE(edit->Confirm(f).stored);
+    EXPECT_EQ(env.db.info().pgiromode(), c.result);
+  }
+  auto edit = CompetitionEdit::Begin(env.db, false);
+  CompetitionForm f = edit->form();
+  EXPECT_EQ(f.avgift, "  600");
+  EXPECT_EQ(f.omg, "2");
+  EXPECT_EQ(f.postgiro, kExamplePlusgiro);
+  EXPECT_EQ(f.betMottagare, "Tallby-Korpen");
+}
+
+TEST(CompetitionEditTest, AddingAndCancelling) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  env.addCompetition("A");
+  env.addCompetition("B");
+  env.db.MenuSelectCompetition(1);
+  const int32_t k = env.addClass("Herr");
+  (void)k;
+
+  // "&ny" cancelled: the competition that was open comes back.
+  auto edit = CompetitionEdit::Begin(env.db, true);
+  ASSERT_TRUE(edit);
+  EXPECT_FALSE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.info().Tvl(), "");
+  TAdress a;
+  a.lines[0] = "Anna";
+  edit->setContact(2, a);
+  edit->Cancel();
+  EXPECT_TRUE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.CurrentCompetition(), 1);
+  EXPECT_EQ(env.db.info().Tvl(), "A");
+  EXPECT_EQ(Walk(env.db, FileKind::Klass), std::vector<std::string>{"Herr"});
+
+  // "&ändra": contacts and texts are written; cancel restores the whole record.
+  edit = CompetitionEdit::Begin(env.db, false);
+  edit->setContact(2, a);
+  CompetitionForm f = edit->form();
+  f.tvl = ansi("Ändrad");
+  f.typ = std::string(40, 't');
+  f.attBetala = true;
+  ASSERT_TRUE(edit->Confirm(f).stored);
+  EXPECT_EQ(env.db.info().Typ(), std::string(30, 't'));
+  edit = CompetitionEdit::Begin(env.db, false);
+  edit->setContact(2, TAdress{});
+  edit->Cancel();
+  EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
+  env.db.MenuSelectCompetition(2);
+  env.db.MenuSelectCompetition(1);
+  EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Ändrad");
+  EXPECT_TRUE(env.db.info().girotom());
+  EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
+}
+
+TEST(CompetitionEditTest, TenCompetitionsAtMost) {
+  store::MemFileSystem mem;
+  LeagueEnv env(mem, "/data");
+  env.start();
+  env.createDataFiles();
+  for (int i = 1; i <= 10; ++i) ASSERT_EQ(env.addCompetition("T" + std::to_string(i)), i);
+  env.messages.clearMyMsg();
+  bool ran = false;
+  env.db.InputInfo(true, [&](bool) { return ran = true; });
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(env.myMsg(), "Max antal tävlingar uppnått!");
+  EXPECT_EQ(env.port.beeps, 1);
+  EXPECT_FALSE(CompetitionEdit::Begin(env.db, true).has_value());
+  EXPECT_EQ(env.myMsg(), "Max antal tävlingar uppnått, kan ej addera fler!");
+  EXPECT_TRUE(env.db.CompetitionOpen()) << "the refused add leaves the open competition alone";
+  env.db.InputInfo(false, [&](bool add) { return ran = !add; });
+  EXPECT_TRUE(ran);
+
+  // After a deletion there is room again, in the freed slot.
+  env.db.MenuDeleteCompetition(4);
+  EXPECT_EQ(env.addCompetition("Ny"), 4);
+}
+
+}  // namespace
+}  // namespace ligora::league
