@@ -1,0 +1,47 @@
+#pragma once
+// The team-list builder on the open competition of the league database.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "league/LeagueDb.h"
+#include "results/TeamList.h"
+
+namespace ligora {
+
+// Reads and writes through the database's record buffers, and when it goes out of scope puts
+// back what the team and class buffers held (bytes and current record), so a dialog's record
+// survives a standings build.
+//
+// Make one per command and drop it before the data changes: its version is fixed for its
+// life (the database keeps no change count), so a builder reuses a list only within it.
+class LeagueTeamSource : public TeamListSource {
+ public:
+  explicit LeagueTeamSource(league::LeagueDb& db);
+  ~LeagueTeamSource() override;
+  LeagueTeamSource(const LeagueTeamSource&) = delete;
+  LeagueTeamSource& operator=(const LeagueTeamSource&) = delete;
+
+  int32_t lastTeamRecord() override;
+  std::optional<TeamSortData> readTeam(int32_t recNo) override;
+  std::optional<std::string> readClassName(int32_t classRec) override;
+  std::optional<ClassWinner> readClassWinner(int32_t classRec) override;
+  bool writePlace(int32_t teamRec, int16_t plats) override;
+  bool writeClassWinner(int32_t classRec, const ClassWinner& winner) override;
+  uint64_t version() override { return version_; }
+
+ private:
+  bool findTeam(int32_t recNo);
+  bool findClass(int32_t classRec);
+  void restore();
+
+  league::LeagueDb& db_;
+  uint64_t version_;
+  bool touched_ = false;
+  league::KVRec savedTeam_;
+  league::KlassRec savedClass_;
+  int32_t savedTeamRef_;
+  int32_t savedClassRef_;
+};
+
+}  // namespace ligora
