@@ -42,18 +42,17 @@ bool PrintDemoReport(ReportWriter& w, const PrintSetting& setting, QPagedPaintDe
     w.ReserveLines(title, 1);
     w.PrintLine("Division " + std::to_string(d));
     w.PopFont();
+    // Column headings in the small font, placed where the medium-font columns start.
+    const int cw = w.averageCharWidth();
     w.PushFont('S');
     w.ReserveLines(title, 1);
-    w.TabTo(1);
-    w.PrintText("omg");
-    w.TabTo(6);
-    w.PrintText("datum");
-    w.TabTo(18);
-    w.PrintText("tid");
-    w.TabTo(25);
-    w.PrintText("match");
-    w.TabTo(62);
-    w.PrintLine("resultat");
+    const std::pair<int, const char*> headings[] = {
+        {1, "omg"}, {6, "datum"}, {18, "tid"}, {25, "match"}, {64, "resultat"}};
+    for (const auto& [column, text] : headings) {
+      w.MoveToX(column * cw);
+      w.PrintText(text);
+    }
+    w.PrintLine();
     w.RuleLine();
     w.PopFont();
     int round = 1, day = 3;
