@@ -1,17 +1,26 @@
 #include "shell/ui/Program.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "common/Cp1252.h"
 #include "common/ui/QtText.h"
+#include "config/PrinterMapping.h"
+#include "config/ui/TEKonfigDlg.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
 namespace ligora::shell {
 
-Program::Program() : random_(MakeClockSeededRandom(clock_)) {}
+namespace {
+constexpr int kProgramIndex = config::kProgramIndex;
+}
+
+Program::Program(config::SettingsPaths paths)
+    : random_(MakeClockSeededRandom(clock_)), settings_(messages_, std::move(paths)) {}
 
 Program::~Program() { shutdown(); }
 
@@ -19,24 +28,86 @@ TMainForm* Program::start() {
   timeStamp_.refresh(clock_);
   form_ = std::make_unique<TMainForm>(messages_, *random_);
   port_.setOwner(form_.get());
+  form_->setDataStateSource([this] { return dataState(); });
+  form_->setStatusValuesSource([this] { return statusValues(); });
+
+  // ProgramInit: banner, settings, placement.
   messages_.setMyMsg(ansi("ligora w64 - seriespel för klubbar och korpföreningar"));
-  form_->applyPlacement(0, 0, 0, 0, 1);
+  settings_.setPrinterCapture(&config::CaptureDefaultPrinter);
+  settings_.Read(kProgramIndex);
+  config::ConfigRec& cfg = settings_.config();
+  form_->applyPlacement(cfg.windowLeft(), cfg.windowTop(), cfg.windowWidth(), cfg.windowHeight(),
+                        cfg.formScale());
   port_.setFormScale(form_->formScale());
   form_->xMyMsgUpdate();
+  form_->refreshStatusValues();
+
+  // The league data: store, data directory, the competition open at the last exit.
+  // "/NET" on the command line selects the store's network mode.
+  std::vector<std::string> args;
+  for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toStdString());
+  league_.StartUp(settings_.dataDirPath().string(), cfg.programCompetition(kProgramIndex), args);
+  league_.CheckDataFiles();
+  league_.ReopenRemembered();
+
   registerCommands();
   form_->UpdateMainState();
+  started_ = true;
   return form_.get();
 }
 
 void Program::shutdown() {
-  if (shutDown_ || !form_) return;
+  if (shutDown_ || !started_) return;
   shutDown_ = true;
+  league_.ShutDown();
+  config::ConfigRec& cfg = settings_.config();
+  settings_.setDataDirPath(league_.dataDir());
+  cfg.setProgramDataDir(kProgramIndex, cfg.dataDir());
+  cfg.setProgramCompetition(kProgramIndex, league_.rememberedCompetition());
+  cfg.setCompetition(league_.rememberedCompetition());
+  // ProgramExit: the scale entered takes effect at the next start; the placement is kept.
+  cfg.setFormScale(static_cast<int16_t>(form_->scaleForNextStart()));
+  const QRect g = form_->geometry();
+  cfg.setWindowLeft(g.left());
+  cfg.setWindowTop(g.top());
+  cfg.setWindowWidth(g.width());
+  cfg.setWindowHeight(g.height());
+  settings_.Write();
+}
+
+MainStateInput Program::dataState() {
+  MainStateInput in;
+  in.dataFilesExist = league_.DataFilesExist();
+  in.competitionOpen = league_.CompetitionOpen();
+  in.teamsUsed = league_.TeamsUsed();
+  auto menuSlots = league_.RebuildCompetitionSlots();
+  for (size_t i = 0; i < menuSlots.size(); ++i)
+    in.competitionSlots[i] = {menuSlots[i].caption, menuSlots[i].enabled, menuSlots[i].checked};
+  if (in.competitionOpen) {
+    in.competitionName = league_.info().Tvl();
+    in.lottad = league_.info().Lottad();
+  }
+  return in;
+}
+
+std::array<std::string, 3> Program::statusValues() {
+  return {config::PathToAnsi(league_.dataDir().empty() ? settings_.dataDirPath()
+                                                        : std::filesystem::path(league_.dataDir())),
+          settings_.reportName(), settings_.labelName()};
 }
 
 void Program::registerCommands() {
   TMainForm* f = form_.get();
   f->setCommand("infobutton", [this] { showInfo(); });
   f->setCommand("editbutton", [this] { startEditor(); });
+  f->setCommand("buttonDataLib", [this] { changeDataDir(); });
+  f->setCommand("buttonKonfig", [this] { runSettingsDialog(); });
+  for (int k = 0; k < 10; ++k) {
+    f->setCommand(QStringLiteral("v%1").arg(k, 2, 10, QChar('0')), [this, k] { league_.MenuSelectCompetition(k + 1); });
+    f->setCommand(QStringLiteral("r%1").arg(k, 2, 10, QChar('0')), [this, k] { league_.MenuDeleteCompetition(k + 1); });
+  }
+  f->setCommand("skapanya1", [this] { league_.MenuCreateDataFiles(); });
+  f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
 }
 
 void Program::showInfo() {
@@ -49,7 +120,7 @@ void Program::showInfo() {
                                         "Seriespel för klubbar och korpföreningar:<br>"
                                         "lag, spelprogram, resultat och tabeller.")
                     : QString::fromUtf8("<b>ligora</b><br>Badminton, bordtennis och andra lagserier.<br><br>"
-                                        "Data: klasser, lag, spelmöten och resultat<br>"
+                                        "Klasser, lag, spelmöten och resultat<br>"
                                         "i programmets egna registerfiler."));
   box.exec();
   messages_.setMyMsg(RecordSizesText());
@@ -65,10 +136,27 @@ void Program::startEditor() {
     }
     return;
   }
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/LigoRW64/text";
+  const QString folder = QString::fromStdString(settings_.paths().textDir().string());
   auto* w = new TextEditorWindow(folder, form_.get());
   w->setWindowFlag(Qt::Window);
   w->show();
+}
+
+void Program::changeDataDir() {
+  league_.ChangeDataDirBegin();
+  form_->xMyMsgUpdate();
+  QString start = QString::fromStdString(league_.dataDir());
+  if (!QFileInfo(start).isDir()) start.clear();
+  const QString chosen = QFileDialog::getExistingDirectory(form_.get(), QString::fromUtf8("Välj bibliotek"), start);
+  league_.ChangeDataDirEnd(chosen.toStdString());
+  if (!chosen.isEmpty()) settings_.setDataDirPath(league_.dataDir());
+  form_->refreshStatusValues();
+}
+
+void Program::runSettingsDialog() {
+  config::ui::TEKonfigDlg dlg(settings_, form_->formScale(), form_.get());
+  dlg.exec();
+  form_->refreshStatusValues();
 }
 
 }  // namespace ligora::shell

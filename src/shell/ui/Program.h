@@ -1,41 +1,57 @@
 #pragma once
 // The desktop program wired together: the user port, messages, clock and generator, the
-// settings, the league database and the main window with its commands.
+// settings, the record store, the league database and the main window with its commands.
 #include <QObject>
 #include <memory>
 
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "common/Progress.h"
 #include "common/ui/QtUserPort.h"
+#include "config/Settings.h"
+#include "league/LeagueDb.h"
 #include "shell/ui/MainForm.h"
+#include "store/Isam.h"
 
 namespace ligora::shell {
 
 class Program : public QObject {
   Q_OBJECT
  public:
-  Program();
+  explicit Program(config::SettingsPaths paths = config::SettingsPaths::FromEnvironment());
   ~Program() override;
 
-  // Start-up of the main window (creation steps); returns the window to show.
+  // The main window's creation steps; returns the window to show.
   TMainForm* start();
-  // Shut-down steps (closing data, writing the settings); run once when the window closes.
+  // Its destruction steps: closes the data and writes the settings. Runs once.
   void shutdown();
 
   TMainForm* mainForm() const { return form_.get(); }
   Messages& messages() { return messages_; }
+  config::Settings& settings() { return settings_; }
+  league::LeagueDb& league() { return league_; }
+  QtUserPort& port() { return port_; }
 
  private:
   void registerCommands();
+  MainStateInput dataState();
+  std::array<std::string, 3> statusValues();
   void showInfo();
   void startEditor();
+  void changeDataDir();
+  void runSettingsDialog();
 
   QtUserPort port_;
   Messages messages_{port_};
+  Progress progress_{messages_};
   SystemClock clock_;
   std::unique_ptr<Random> random_;
   TimeStamp timeStamp_;
+  config::Settings settings_;
+  store::Isam isam_;
+  league::LeagueDb league_{isam_, messages_, progress_, clock_};
   std::unique_ptr<TMainForm> form_;
+  bool started_ = false;
   bool shutDown_ = false;
 };
 
