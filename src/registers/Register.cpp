@@ -153,7 +153,7 @@ void TERegister::DoTheDialogJob1(bool add, int32_t rec) {
 void TERegister::DoTheDialogJob2(bool add, int ix, int ret, int32_t rec) {
   const bool ok = ret == 1;
   if (!add || ok) AddRecSelect(add, rec);
-  if (!ok) return;
+  if (!ok || !StoreSucceeded()) return;  // the store has told the user why
   if (!add) {
     // The old line is the one the dialog was opened for; look it up by record if it moved.
     if (ix < 0 || ix >= Count() || lines_[static_cast<size_t>(ix)].therec.rec != rec)

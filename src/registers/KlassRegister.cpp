@@ -1,0 +1,135 @@
+#include "registers/KlassRegister.h"
+
+#include <algorithm>
+
+#include "common/Cp1252.h"
+#include "common/TextUtils.h"
+#include "registers/LeagueNav.h"
+
+namespace ligora::registers {
+
+using league::FileKind;
+
+namespace {
+constexpr char q = '"';
+}
+
+// ---- KlassEdit
+
+KlassEdit::KlassEdit(league::LeagueDb& db, Messages& messages, bool adding)
+    : db_(db), messages_(messages), adding_(adding), tmpKlass_(db.klass()) {}
+
+KlassFields KlassEdit::Fields() const {
+  const league::KlassRec& k = db_.klass();
+  return {k.Bet(), std::to_string(k.RoundCount()), std::to_string(k.pointsforwin()),
+          std::to_string(k.pointsforsame()), std::to_string(k.startsnr())};
+}
+
+bool KlassEdit::fail(std::string text, KlassControl focus) {
+  error_ = std::move(text);
+  focus_ = focus;
+  messages_.beep();
+  return false;
+}
+
+bool KlassEdit::Ok(const KlassFields& f) {
+  error_.clear();
+  focus_ = KlassControl::None;
+  const std::string typed = Cut(UpperSwe(f.klass), 30);
+  // Checked as it will be stored: cut to the field, an empty name written as "XXX".
+  std::string name = Cut(typed, kNameLen);
+  if (name.empty()) name = "XXX";
+  if (KeyInUse(db_, FileKind::Klass, name))
+    return fail(ansi("Klassen/divisionen finns redan registrerad. ") + q + typed + q +
+                    ansi(" Måste vara unik, ändra namnet."),
+                KlassControl::Klass);
+  int omg = 0, oavg = 0, win = 0, start = 0;
+  if (!ParseField(f.omg, omg)) return fail(kNumbersOnlyText, KlassControl::Omg);
+  if (!ParseField(f.oavg, oavg)) return fail(kNumbersOnlyText, KlassControl::Oavg);
+  if (!ParseField(f.win, win)) return fail(kNumbersOnlyText, KlassControl::Win);
+  if (!ParseField(f.nummerStart, start)) return fail(kNumbersOnlyText, KlassControl::NummerStart);
+  league::KlassRec& k = db_.klass();
+  k.setBet(Cut(typed, kNameLen));
+  k.setRoundCount(static_cast<int16_t>(omg));
+  k.setPointsforwin(static_cast<int16_t>(win));
+  k.setPointsforsame(static_cast<int16_t>(oavg));
+  k.setStartsnr(static_cast<int16_t>(start));
+  return true;
+}
+
+void KlassEdit::Cancel() { db_.klass() = tmpKlass_; }
+
+// ---- KlassRegister
+
+KlassRegister::KlassRegister(league::LeagueDb& db, Messages& messages, KlassEditor* editor)
+    : TERegister(messages), db_(db), editor_(editor) {
+  Caption = "register klass/division";
+}
+
+std::string KlassRegister::FormRegStr() { return db_.klass().Bet(); }
+
+bool KlassRegister::CheckBeforeAdding() {
+  db_.SetKlassDefaults();
+  return db_.UsedRecs(FileKind::Klass) > kMaxClasses - 1;
+}
+
+bool KlassRegister::CheckBeforeDeleting() {
+  const league::KlassRec& k = db_.klass();
+  if (k.lagCount() == 0) return true;
+  messages_.setMyMsg(ansi("Klassen ") + q + k.Bet() + q + ansi(" är inte utan deltagare!"));
+  return false;
+}
+
+void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
+  KlassEdit edit(db_, messages_, add);
+  const int16_t rounds = db_.klass().RoundCount();
+  DoTheDialogJob1(add, rec);
+  int ret = editor_ ? editor_->Run(edit) : 2;
+  if (ret != 1) {
+    ret = 2;
+    edit.Cancel();
+  }
+  DoTheDialogJob2(add, ix, ret, rec);
+  if (ret == 1 && !add && db_.klass().RoundCount() != rounds) RecountClassGames(db_);
+}
+
+void KlassRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc,
+                               bool& Exst, bool& FileEnd) {
+  LeagueFixt(db_, FileKind::Klass, rtn, sStri, Rc, Exst, FileEnd);
+}
+
+void KlassRegister::PutRecSelect(int32_t dRec) {
+  lastOk_ = SetCurrentRef(db_, FileKind::Klass, dRec) && db_.UpdateKlass();
+}
+
+void KlassRegister::AddRecSelect(bool recs, int32_t& dRec) {
+  if (recs) {
+    lastOk_ = db_.PutKlass(true);
+    if (lastOk_) dRec = db_.ref(FileKind::Klass);
+    return;
+  }
+  lastOk_ = SetCurrentRef(db_, FileKind::Klass, dRec) && db_.PutKlass(false);
+}
+
+void KlassRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
+                                 bool recs) {
+  const int mode = delRtn == FindRtn ? league::kFindKey : league::kByNumber;
+  lastOk_ = db_.DeleteKlass(mode, Cut(sStri, 30), dRec, recs);
+}
+
+void RecountClassGames(league::LeagueDb& db) {
+  league::KlassRec& k = db.klass();
+  league::InfoRec& info = db.info();
+  const int32_t n = k.lagCount();
+  const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
+  const int32_t played = std::max<int32_t>(0, k.GameCount0() - k.gameCount());
+  const int32_t left = std::max<int32_t>(0, total - played);
+  info.setGameCount0(static_cast<int16_t>(std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
+  info.setGameCount(static_cast<int16_t>(std::clamp<int32_t>(info.gameCount() + left - k.gameCount(), 0, 32767)));
+  k.setGameCount0(static_cast<int16_t>(total));
+  k.setGameCount(static_cast<int16_t>(left));
+  db.UpdateKlass();
+  db.SaveCompetition(db.CurrentCompetition());
+}
+
+}  // namespace ligora::registers
