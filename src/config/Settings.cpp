@@ -32,12 +32,13 @@ Settings::Settings(Messages& messages, SettingsPaths paths)
   DefaultReportSetting(1, template_.block(), report_);
 }
 
-void Settings::EnsureFolder(const std::filesystem::path& dir) {
+bool Settings::EnsureFolder(const std::filesystem::path& dir) {
   std::error_code ec;
-  if (std::filesystem::is_directory(dir, ec)) return;
+  if (std::filesystem::is_directory(dir, ec)) return true;
   std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir))
-    messages_.ShowMessageText(kInfoBox, "kan inte skapa path " + Quoted(dir) + " ");
+  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+  messages_.ShowMessageText(kInfoBox, "kan inte skapa path " + Quoted(dir) + " ");
+  return false;
 }
 
 void Settings::Read(int programIndex) {
@@ -46,9 +47,11 @@ void Settings::Read(int programIndex) {
   if (capture_) capture_(template_.block());
 
   EnsureFolder(paths_.settingsDir);
-  EnsureFolder(paths_.documentDir);
-  EnsureFolder(paths_.textDir());
-  EnsureFolder(paths_.dataDir());
+  // One box for a documents folder that cannot be made, not one per sub-folder.
+  if (EnsureFolder(paths_.documentDir)) {
+    EnsureFolder(paths_.textDir());
+    EnsureFolder(paths_.dataDir());
+  }
 
   bool usable = false;
   std::error_code ec;

@@ -80,7 +80,7 @@ class Settings {
   // from the defaults.
   bool EnsureFile();
   bool WriteDefaultFile();
-  void EnsureFolder(const std::filesystem::path& dir);
+  bool EnsureFolder(const std::filesystem::path& dir);
   void CheckDataDir();
   void WriteFailed();
 

@@ -351,10 +351,12 @@ TEST_F(SettingsFile, DataDirectoryThatIsNotThereIsReported) {
 
 TEST_F(SettingsFile, ASettingsFolderThatCannotBeCreatedIsReportedAndTheProgramGoesOn) {
   WriteFileBytes(tmp / "config", "a file where the folder should be");
+  WriteFileBytes(tmp / "documents", "and one where the documents should be");
   auto s = Open();
-  ASSERT_FALSE(port.boxes.empty());
+  ASSERT_EQ(port.boxes.size(), 2u);  // not one more for each sub-folder of the documents
   EXPECT_EQ(port.boxes[0].kind, BoxKind::Info);
   EXPECT_EQ(port.boxes[0].text, "kan inte skapa path \"" + PathToAnsi(paths.settingsDir) + "\" ");
+  EXPECT_EQ(port.boxes[1].text, "kan inte skapa path \"" + PathToAnsi(paths.documentDir) + "\" ");
   EXPECT_EQ(s->labelName(), "Laser 3x8");
   EXPECT_FALSE(s->Write());
   EXPECT_NE(messages.myMsg().find("Kan ej skriva"), std::string::npos);
