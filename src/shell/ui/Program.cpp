@@ -19,15 +19,17 @@ namespace {
 constexpr int kProgramIndex = config::kProgramIndex;
 }
 
-Program::Program(config::SettingsPaths paths)
-    : random_(MakeClockSeededRandom(clock_)), settings_(messages_, std::move(paths)) {}
+Program::Program(config::SettingsPaths paths, UserPort* port)
+    : port_(port ? *port : qtPort_),
+      random_(MakeClockSeededRandom(clock_)),
+      settings_(messages_, std::move(paths)) {}
 
 Program::~Program() { shutdown(); }
 
 TMainForm* Program::start() {
   timeStamp_.refresh(clock_);
   form_ = std::make_unique<TMainForm>(messages_, *random_);
-  port_.setOwner(form_.get());
+  qtPort_.setOwner(form_.get());
   form_->setDataStateSource([this] { return dataState(); });
   form_->setStatusValuesSource([this] { return statusValues(); });
 
@@ -38,7 +40,7 @@ TMainForm* Program::start() {
   config::ConfigRec& cfg = settings_.config();
   form_->applyPlacement(cfg.windowLeft(), cfg.windowTop(), cfg.windowWidth(), cfg.windowHeight(),
                         cfg.formScale());
-  port_.setFormScale(form_->formScale());
+  qtPort_.setFormScale(form_->formScale());
   form_->xMyMsgUpdate();
   form_->refreshStatusValues();
 

@@ -18,7 +18,9 @@ namespace ligora::shell {
 class Program : public QObject {
   Q_OBJECT
  public:
-  explicit Program(config::SettingsPaths paths = config::SettingsPaths::FromEnvironment());
+  // Tests pass their own user port; the program uses real windows.
+  explicit Program(config::SettingsPaths paths = config::SettingsPaths::FromEnvironment(),
+                   UserPort* port = nullptr);
   ~Program() override;
 
   // The main window's creation steps; returns the window to show.
@@ -30,7 +32,7 @@ class Program : public QObject {
   Messages& messages() { return messages_; }
   config::Settings& settings() { return settings_; }
   league::LeagueDb& league() { return league_; }
-  QtUserPort& port() { return port_; }
+  QtUserPort& qtPort() { return qtPort_; }
 
  private:
   void registerCommands();
@@ -41,7 +43,8 @@ class Program : public QObject {
   void changeDataDir();
   void runSettingsDialog();
 
-  QtUserPort port_;
+  QtUserPort qtPort_;
+  UserPort& port_;
   Messages messages_{port_};
   Progress progress_{messages_};
   SystemClock clock_;
