@@ -156,6 +156,8 @@ std::optional<QRect> PlaceClosingPicture(PictureCursor& pc, const PageGeometry& 
   if (pictureWidth <= 0 || pictureHeight <= 0) return std::nullopt;
   const int s = std::clamp(sizeDivisor, 1, 9);
   const double scale = static_cast<double>((g.columnWidth - 2 * s) / s) / pictureWidth;
+  // A freak aspect ratio could not be placed anyway; keep the height within int range.
+  if (scale * pictureHeight > 1e8) return std::nullopt;
   const int w = static_cast<int>(scale * pictureWidth);
   const int h = static_cast<int>(scale * pictureHeight);
   if (w <= 2 || h <= 2) return std::nullopt;
