@@ -273,6 +273,7 @@ void Isam::Impl::BeginChange(FileBlock& b) {
   b.inChange = true;
   b.saved = b.desc;
   b.pendingJournal.clear();
+  b.changeJournal.clear();
   b.journalTouched = false;
   b.headerJournalled.assign(b.desc.size(), 0);
   b.firstHeaderEntry.assign(b.desc.size(), std::string());
@@ -327,6 +328,7 @@ bool Isam::Impl::SyncJournal(FileBlock& b) {
     b.journalTouched = true;
     if (!WriteAt(*b.journal, b.journalLen, b.pendingJournal.data(), b.pendingJournal.size())) return false;
     b.journalLen += static_cast<int64_t>(b.pendingJournal.size());
+    b.changeJournal += b.pendingJournal;
     b.pendingJournal.clear();
     b.journalUnsynced = true;
   }
@@ -370,10 +372,22 @@ bool Isam::Impl::Commit(FileBlock& b) {
   return true;
 }
 
+// The journal file may have lost entries (a failed append, or a reset that was cut but not
+// flushed); the images kept in memory are put back on disk before the files are touched.
+bool Isam::Impl::RewriteJournal(FileBlock& b) {
+  b.changeJournal += b.pendingJournal;
+  b.pendingJournal.clear();
+  const int64_t end = 1 + static_cast<int64_t>(b.changeJournal.size());
+  if (!WriteAt(*b.journal, 1, b.changeJournal.data(), b.changeJournal.size()) || !TruncateFile(*b.journal, end) ||
+      !SyncFile(*b.journal))
+    return false;
+  b.journalLen = end;
+  return true;
+}
+
 void Isam::Impl::Abort(FileBlock& b, int32_t repaired) {
   cache.DropBlock(&b);
   b.desc = b.saved;
-  b.pendingJournal.clear();
   if (b.takenRecord) b.freeRecords.insert(b.takenRecord);
   if (b.returnedRecord) b.freeRecords.erase(b.returnedRecord);
   for (auto& p : b.pos) p.valid = false;
@@ -383,7 +397,7 @@ void Isam::Impl::Abort(FileBlock& b, int32_t repaired) {
   b.rows = rows;
   if (b.journalTouched || b.journalLen > 1) {
     int32_t code = error;
-    if (!Rollback(b)) {
+    if (!RewriteJournal(b) || !Rollback(b)) {
       b.needsRecovery = true;
       Fail(code::RepairFailed);
       return;
@@ -1002,6 +1016,21 @@ void Isam::DeleteRec(FileBlock* b, int32_t ref) {
     return;
   }
   m.BeginChange(*b);
+  // The chain link overwrites the record's first 4 bytes (its DataStatus). A header image of the
+  // state after the change, whose Successor is those bytes, puts them back in a replay; the
+  // image of the state before follows it again, so the replay ends on the old header.
+  unsigned char status[4];
+  if (!m.ReadAt(*b->data, m.SlotOffset(*b, 0, ref), status, 4)) {
+    m.Abort(*b, code::DeleteRecRepaired);
+    return;
+  }
+  m.JournalHeader(*b, 0, NoSuccessor);
+  Descriptor& d = b->desc[0];
+  const Descriptor before = d;
+  d.freeHead = ref;
+  d.freeCount++;
+  m.JournalHeader(*b, 0, getLE<int32_t>(status));
+  d = before;
   if (!m.ReturnSlot(*b, 0, ref) || !m.Commit(*b)) {
     m.Abort(*b, code::DeleteRecRepaired);
     return;

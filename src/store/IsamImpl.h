@@ -61,6 +61,7 @@ class FileBlock {
   bool inChange = false;
   std::vector<Descriptor> saved;
   std::string pendingJournal;  // entries not yet written to the journal file
+  std::string changeJournal;   // every entry of the change, written or not
   int64_t journalLen = 1;
   bool journalUnsynced = false;
   bool journalTouched = false;
@@ -163,6 +164,7 @@ class Isam::Impl {
   bool SyncJournal(FileBlock& b);
   bool Commit(FileBlock& b);
   bool ResetJournal(FileBlock& b);
+  bool RewriteJournal(FileBlock& b);
   // Undo after a failed step. repaired: the code for a successful rollback (keep 0 to keep
   // the current code, as for a refusal found before anything changed).
   void Abort(FileBlock& b, int32_t repaired);

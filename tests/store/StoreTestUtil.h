@@ -76,6 +76,18 @@ inline std::string Canonical(MemFileSystem& fs, const std::string& name) {
   return out;
 }
 
+// Equal states, or where they first differ (the states themselves are too long to print).
+inline ::testing::AssertionResult SameState(const std::string& a, const std::string& b) {
+  if (a == b) return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return ::testing::AssertionFailure() << "states differ at byte " << i << " of " << a.size() << "/" << b.size()
+                                       << (a.find("|breaches:") != std::string::npos
+                                               ? "; breaches " + a.substr(a.find("|breaches:")) + " / " +
+                                                     b.substr(b.find("|breaches:") == std::string::npos ? b.size() : b.find("|breaches:"))
+                                               : "");
+}
+
 // The breaches the inspector finds, the first few as one text (empty when the block is sound).
 // Tests that add keys without records pass withRecords = false.
 inline std::string Breaches(FileSystem& fs, const std::string& name, bool withRecords = true) {
