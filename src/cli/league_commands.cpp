@@ -1,0 +1,205 @@
+// The league database from the command line: the competition slots, "skapa nya", listings of
+// a competition's classes, teams and play times, and a consistency check.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "common/Clock.h"
+#include "common/Cp1252.h"
+#include "common/Progress.h"
+#include "common/TextUtils.h"
+#include "config/Settings.h"
+#include "league/Check.h"
+#include "league/LeagueDb.h"
+#include "store/Inspect.h"
+#include "store/Isam.h"
+
+namespace ligora::cli {
+namespace {
+
+using league::FileKind;
+using league::LeagueDb;
+
+// The league database on the data directory of --data, else of the settings file.
+class Session {
+ public:
+  explicit Session(Context& ctx) : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, clock_) {}
+
+  // False (and said why) when the store cannot start.
+  bool start() {
+    std::string dir;
+    if (ctx_.dataDir) {
+      dir = *ctx_.dataDir;
+    } else {
+      config::Settings settings(ctx_.messages);
+      settings.Read(config::kProgramIndex);
+      dir = settings.dataDirPath().string();
+    }
+    ctx_.messages.clearMyMsg();
+    return db_.StartUp(dir, 0);
+  }
+  // The data files must exist: otherwise the status text goes to stderr.
+  bool dataFiles() {
+    if (db_.CheckDataFiles()) return true;
+    ctx_.err << U8(ctx_.messages.myMsg()) << " (" << db_.dataDir() << ")\n";
+    return false;
+  }
+  // Opens competition n for reading.
+  bool open(int32_t n) {
+    db_.SelectCompetition(n);
+    if (db_.CompetitionOpen()) return true;
+    ctx_.err << "tävling " << n << " finns inte i " << db_.dataDir() << '\n';
+    return false;
+  }
+  LeagueDb& db() { return db_; }
+
+ private:
+  Context& ctx_;
+  SystemClock clock_;
+  store::Isam isam_;
+  Progress progress_;
+  LeagueDb db_;
+};
+
+bool parseCompetition(const std::vector<std::string>& args, Context& ctx, int32_t& n) {
+  if (args.size() != 1 || args[0].empty() || args[0].size() > 2 ||
+      args[0].find_first_not_of("0123456789") != std::string::npos || std::stoi(args[0]) < 1 ||
+      std::stoi(args[0]) > league::kMaxCompetitions) {
+    ctx.err << "tävlingsnummer 1..10 saknas\n";
+    return false;
+  }
+  n = std::stoi(args[0]);
+  return true;
+}
+
+// Walks one file in key order.
+template <typename F>
+void walk(LeagueDb& db, FileKind kind, F each) {
+  int32_t ref = 0;
+  auto find = [&](int mode) {
+    switch (kind) {
+      case FileKind::Klass: return db.FindKlass(mode, "", ref);
+      case FileKind::KV: return db.FindKV(mode, "", ref);
+      default: return db.FindGame(mode, "", ref);
+    }
+  };
+  find(league::kClearKey);
+  while (find(league::kNextKey)) each(ref);
+}
+
+int competitionsCommand(Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty()) return 2;
+  Session s(ctx);
+  if (!s.start() || !s.dataFiles()) return 1;
+  const auto menu = s.db().RebuildCompetitionSlots();
+  for (size_t k = 0; k < menu.size(); ++k)
+    ctx.out << k + 1 << '\t' << U8(menu[k].caption) << '\t' << (menu[k].enabled ? 1 : 0) << '\n';
+  return 0;
+}
+
+int createDataFilesCommand(Context& ctx, const std::vector<std::string>& args) {
+  if (!args.empty()) return 2;
+  Session s(ctx);
+  if (!s.start()) return 1;
+  LeagueDb& db = s.db();
+  db.CheckDataFiles();
+  db.CloseDataFiles();
+  if (db.CreateDataFiles()) return 0;
+  if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
+  return 1;
+}
+
+int classesCommand(Context& ctx, const std::vector<std::string>& args) {
+  int32_t n = 0;
+  if (!parseCompetition(args, ctx, n)) return 2;
+  Session s(ctx);
+  if (!s.start() || !s.dataFiles() || !s.open(n)) return 1;
+  LeagueDb& db = s.db();
+  walk(db, FileKind::Klass, [&](int32_t ref) {
+    const league::KlassRec& k = db.klass();
+    ctx.out << ref << '\t' << U8(k.Bet()) << '\t' << k.startsnr() << '\t' << k.lagCount() << '\t'
+            << k.RoundCount() << '\t' << k.GameCount0() << '\t' << k.gameCount() << '\t'
+            << k.pointsforwin() << '\t' << k.pointsforsame() << '\n';
+  });
+  return 0;
+}
+
+int teamsCommand(Context& ctx, const std::vector<std::string>& args) {
+  int32_t n = 0;
+  if (!parseCompetition(args, ctx, n)) return 2;
+  Session s(ctx);
+  if (!s.start() || !s.dataFiles() || !s.open(n)) return 1;
+  LeagueDb& db = s.db();
+  walk(db, FileKind::KV, [&](int32_t ref) {
+    const league::KVRec& t = db.kv();
+    // The team find reads the team's class; a team of a missing class shows none.
+    const std::string klass = db.ref(FileKind::Klass) == t.ClassNdx() ? db.klass().Bet() : "";
+    ctx.out << ref << '\t' << U8(t.Snr()) << '\t' << U8(t.Klubb()) << '\t' << U8(klass) << '\t'
+            << t.nGames() << '\t' << t.nWon() << '\t' << t.nSame() << '\t' << t.nLost() << '\t'
+            << t.nV() << '\t' << t.nL() << '\t' << t.nPoints() << '\t' << t.Plats() << '\t'
+            << U8(t.Person(0).adress.lines[0]) << '\n';
+  });
+  return 0;
+}
+
+int playtimesCommand(Context& ctx, const std::vector<std::string>& args) {
+  int32_t n = 0;
+  if (!parseCompetition(args, ctx, n)) return 2;
+  Session s(ctx);
+  if (!s.start() || !s.dataFiles() || !s.open(n)) return 1;
+  LeagueDb& db = s.db();
+  walk(db, FileKind::Game, [&](int32_t ref) {
+    const league::GameRec& g = db.game();
+    ctx.out << ref << '\t' << U8(g.DateTid()) << '\t' << U8(g.Arena()) << '\t' << U8(g.Chief()) << '\t'
+            << g.gCount() << '\n';
+  });
+  return 0;
+}
+
+int checkCommand(Context& ctx, const std::vector<std::string>& args) {
+  int32_t n = 0;
+  if (!parseCompetition(args, ctx, n)) return 2;
+  Session s(ctx);
+  if (!s.start() || !s.dataFiles()) return 1;
+  LeagueDb& db = s.db();
+  std::vector<std::string> breaches;  // UTF-8
+  // The store's own look at each file comes first, before anything opens them.
+  for (const char* name : {"klass", "kv", "game"}) {
+    const std::string file = name + IntToStrZ(n, 2);
+    store::BlockImage image;
+    std::string message;
+    if (!store::InspectFileBlock(store::RealFileSystem(), db.dataDir() + "/" + file, image, message)) {
+      breaches.push_back(file + "\t" + message);
+      continue;
+    }
+    for (const auto& b : image.breaches) breaches.push_back(file + "\t" + b);
+  }
+  if (!s.open(n)) return 1;
+  for (const auto& b : league::CheckCompetition(db)) breaches.push_back(U8(b));
+  for (const auto& b : breaches) ctx.out << b << '\n';
+  return breaches.empty() ? 0 : 1;
+}
+
+const bool registered[] = {
+    Register({"competitions", "", "de tio tävlingarna som menyn visar dem: nummer, namn, valbar (1/0)",
+              competitionsCommand}),
+    Register({"create-datafiles", "", "skapar en ny, tom tävlingsfil (\"skapa nya\", utan fråga)",
+              createDataFilesCommand}),
+    Register({"classes", "N",
+              "klasserna i tävling N: post, klass, startnr, lag, omgångar, matcher, utan resultat, "
+              "poäng vinst, poäng oavgjort",
+              classesCommand}),
+    Register({"teams", "N",
+              "lagen i tävling N: post, lagnr, lagnamn, klass, matcher, vunna, oavgjorda, förlorade, "
+              "gjorda, insläppta, poäng, placering, lagledare",
+              teamsCommand}),
+    Register({"playtimes", "N", "speltiderna i tävling N: post, datum och tid, arena, ansvarig, matcher",
+              playtimesCommand}),
+    Register({"check", "N", "kontrollerar tävling N: filerna, indexen och räknarna (status 1 vid fel)",
+              checkCommand}),
+};
+
+}  // namespace
+}  // namespace ligora::cli
