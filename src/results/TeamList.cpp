@@ -77,6 +77,7 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
   };
 
   std::vector<const Team*> order;
+  bool sorted = true;
   try {
     order.reserve(teams.size());
     for (const Team& t : teams) order.push_back(&t);
@@ -119,13 +120,15 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
     messages_.ShowMessageText(201, ansi("Minnet fullt inför sortering..dela upp i flera baser"));
     order.clear();
     for (const Team& t : teams) order.push_back(&t);
+    sorted = false;
   }
 
   result.reserve(order.size());
   for (const Team* t : order) result.push_back(t->recNo);
 
-  bool ok = true;
-  if (selection.sortKind == SortKind::kStandings) {
+  // Places from an unsorted list would be wrong: none are written then.
+  bool ok = sorted;
+  if (ok && selection.sortKind == SortKind::kStandings) {
     for (size_t i = 0; i < order.size() && ok;) {
       size_t j = i;
       std::vector<const Team*> group;

@@ -8,7 +8,10 @@
 //   Teams without points (nPoints above 9998) follow the ranked teams, by record number.
 // Equal points and difference share a place and the next team gets its position: 1, 2, 2, 4.
 // Among equals the team with the lower record number (the one registered first) comes first
-// and is the class winner; every order is a stable sort on record number.
+// and is the class winner; every order is a stable sort on record number. Points and
+// differences compare as numbers over their whole range. A team with a negative place is
+// out of the table: it keeps its place and the others are numbered as if it were absent. A
+// class without a ranked team gets no winner (SegrPoints 9999, SegrNdx 0).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,8 +80,9 @@ class TeamListBuilder {
       : messages_(messages), progress_(progress) {}
 
   // Team record numbers of the selection in order. Deleted records and records that cannot be
-  // read are left out. False when a place or class winner could not be written (the list is
-  // still complete); the source has then reported its error.
+  // read are left out. False, with the user told, when a place or class winner could not be
+  // written, or when memory ran out for the sort (the list then is in record-number order and
+  // no place is written); the list is complete either way.
   bool BuildTeamList(TeamListSource& source, const TeamSelection& selection,
                      std::vector<int32_t>& result);
 
