@@ -45,7 +45,7 @@
 // JOURNAL FILE (".DIA"): byte 0 of no meaning, then entries, each starting with a Word type:
 //   | Type  | Entry        | After the type                                              |
 //   | 1..62 | page image   | Word key number, items (type*(L+9)), LongInt page, LongInt  |
-//   |       |              | left child; whole entry type*(L+9) + 14 bytes               |
+//   |       |              | left child; whole entry type*(L+9) + 12 bytes               |
 //   | 1000  | header image | Word file index (0 data, k index k), 28-byte header image,  |
 //   |       |              | LongInt Successor; whole entry 36 bytes                     |
 //   | 2000  | end          | nothing                                                     |
