@@ -351,6 +351,9 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
   if (!competitionOpen_ || !f.block) return false;
   if (mode == kFindKey && !find(k, kFindKey, key, ref)) return false;
   if (!readRecord(f.block, ref, buffer(k), static_cast<size_t>(recordLength(k)))) return false;
+  // The index holds the key as it was written, which for an old OEM text is not the
+  // converted one.
+  const std::string storedKey = keyText(keyOf(k));
   convertAfterRead(k);
   if (reallyDelete && k == FileKind::Klass && klass_.lagCount() != 0) {
     messages_.ShowMessageText(0, ansi("Klassen ") + q + klass_.Bet() + q + ansi(" är inte utan deltagare!"));
@@ -361,9 +364,15 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
                                      ansi(" är inte utan spelmöten!"));
     return false;
   }
-  isam_.DeleteKey(f.block, 1, ref, keyText(keyOf(k)));
+  std::string removedKey = storedKey;
+  isam_.DeleteKey(f.block, 1, ref, removedKey);
+  if (!isam_.IsamSucceeded() && isam_.IsamErrorClass() == 1 && keyText(keyOf(k)) != storedKey) {
+    removedKey = keyText(keyOf(k));
+    isam_.DeleteKey(f.block, 1, ref, removedKey);
+  }
   // A key that is already gone does not keep the record alive.
-  if (!isam_.IsamSucceeded() && isam_.IsamErrorClass() != 1) {
+  const bool keyRemoved = isam_.IsamSucceeded();
+  if (!keyRemoved && isam_.IsamErrorClass() != 1) {
     reportStoreError();
     return false;
   }
@@ -371,6 +380,7 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
     isam_.DeleteRec(f.block, ref);
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
+      if (keyRemoved) isam_.AddKey(f.block, 1, ref, removedKey);  // the record stays findable
       return false;
     }
     f.ref = 0;

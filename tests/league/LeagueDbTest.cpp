@@ -580,6 +580,59 @@ TEST_F(Competition, OemTextsOnDiskAreShownConverted) {
   EXPECT_EQ(cp1252ToUtf8(slots[0].caption), "Tallby möte");
 }
 
+TEST_F(Competition, OldOemKeysAreDeletedToo) {
+  const int32_t k = env.addClass("");
+  int32_t ref = k;
+  db.FindKlass(kByNumber, "", ref);
+  db.DeleteKlass(kByNumber, "", k, false);
+  db.klass().setBet("Herr\x94");  // an OEM text, as an old installation stored it with its key
+  ASSERT_TRUE(db.PutKlass(false));
+  EXPECT_EQ(cp1252ToUtf8(db.klass().Bet()), "Herrö");
+  EXPECT_TRUE(db.DeleteKlass(kByNumber, "", k, true));
+  EXPECT_TRUE(Walk(db, FileKind::Klass).empty());
+  EXPECT_TRUE(CheckCompetition(db).empty());
+}
+
+// Every write of adding or deleting a team may fail: a failed operation is reported and
+// leaves the team file, its index and the counters as they were.
+TEST(LeagueDbFaults, FailedTeamWritesChangeNothing) {
+  for (bool deleting : {false, true}) {
+    for (long n = 1;; ++n) {
+      store::MemFileSystem mem;
+      store::FaultFileSystem fault(mem);
+      LeagueEnv env(fault, "/data");
+      env.start();
+      env.createDataFiles();
+      ASSERT_EQ(env.addCompetition("A"), 1);
+      const int32_t k = env.addClass("Herr");
+      env.addTeam(k, "Ett");
+      const int32_t two = deleting ? env.addTeam(k, "Tva") : 0;
+      const auto teamsBefore = Walk(env.db, FileKind::KV);
+      const int16_t before = env.db.info().lagCount();
+      const size_t boxes = env.port.boxes.size();
+
+      fault.FailNth(store::FaultFileSystem::Write, n);
+      const long writesBefore = fault.Count(store::FaultFileSystem::Write);
+      const bool ok = deleting ? env.db.DeleteKV(kByNumber, "", two, true) : env.addTeam(k, "Ny") != 0;
+      const bool hit = fault.Count(store::FaultFileSystem::Write) - writesBefore >= n;
+      fault.Clear();
+      if (!hit) {
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(CheckCompetition(env.db).empty());
+        break;
+      }
+      EXPECT_GT(env.port.boxes.size(), boxes) << "write " << n << " failed silently";
+      if (!ok) {
+        EXPECT_EQ(Walk(env.db, FileKind::KV), teamsBefore) << n;
+        EXPECT_EQ(env.db.UsedRecs(FileKind::KV), static_cast<int32_t>(teamsBefore.size())) << n;
+        EXPECT_EQ(env.db.info().lagCount(), before) << n;
+        EXPECT_TRUE(CheckCompetition(env.db).empty()) << n;
+      }
+      ASSERT_LT(n, 100);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the competition dialog
 
 TEST(CompetitionEditTest, NumberChecks) {
