@@ -20,15 +20,17 @@ int settingsCommand(Context& ctx, const std::vector<std::string>& args) {
   const config::ConfigRec& c = settings.config();
   ctx.out << "databibliotek\t" << U8(c.dataDir()) << '\n'
           << U8(ansi("tävling")) << '\t' << c.programCompetition(config::kProgramIndex) << '\n'
-          << U8(ansi("etikettinställning")) << '\t' << settings.labelNo() << '\t' << U8(settings.labelName()) << '\n'
-          << U8(ansi("rapportinställning")) << '\t' << settings.reportNo() << '\t' << U8(settings.reportName())
-          << '\n';
+          << U8(ansi("etikettinställning")) << '\t' << settings.labelNo() << '\t'
+          << U8(settings.labelName()) << '\n'
+          << U8(ansi("rapportinställning")) << '\t' << settings.reportNo() << '\t'
+          << U8(settings.reportName()) << '\n';
   return 0;
 }
 
-const bool registered = Register({"settings", "",
-                                  "skriver databibliotek, tävling och aktuella etikett- och rapportinställningar",
-                                  settingsCommand});
+const bool registered =
+    Register({"settings", "",
+              "skriver databibliotek, tävling och aktuella etikett- och rapportinställningar",
+              settingsCommand});
 
 }  // namespace
 }  // namespace ligora::cli

@@ -49,6 +49,7 @@ struct LabelRow {
   int16_t paper;  // 0 = as the template
 };
 
+// clang-format off
 constexpr std::array<LabelRow, 10> kLabels = {{
     {"Laser 3x8", -50, 320, 360, 703, 600, -20, 3, 8, true, 0},
     {"Laser 6x8", 0, 370, 370, 349, 348, 0, 6, 8, true, 0},
@@ -61,6 +62,7 @@ constexpr std::array<LabelRow, 10> kLabels = {{
     {"Löpande 1x12 II", 70, 220, 254, 1910, 1850, -30, 1, 12, false, kPaperFanfold},
     {"Giroblanketter", 25, 1018, 1018, 1850, 1850, 10, 1, 1, false, kPaperEnvelopeDL},
 }};
+// clang-format on
 
 struct FontTriple {
   const char* name;
@@ -68,9 +70,9 @@ struct FontTriple {
 };
 
 constexpr std::array<const char*, 10> kReportNames = {
-    "arial.stående",   "arial.liggande", "Courier.stående", "Courier.liggande",
-    "Arial.stående",   "Arial.liggande", "Proprinter.A3.40,36,16",
-    "vindelsoft",      "vindelsoft",     "vindelsoft"};
+    "arial.stående", "arial.liggande", "Courier.stående",        "Courier.liggande",
+    "Arial.stående", "Arial.liggande", "Proprinter.A3.40,36,16", "vindelsoft",
+    "vindelsoft",    "vindelsoft"};
 
 void SetFonts(PrinterBlock block, const FontTriple& f, uint8_t style) {
   block.font(FontKind::Stor).Set(f.name, f.stor, style);
@@ -78,7 +80,9 @@ void SetFonts(PrinterBlock block, const FontTriple& f, uint8_t style) {
   block.font(FontKind::Liten).Set(f.name, f.liten, style);
 }
 
-bool ValidIndex(int i) { return i >= 1 && i <= layout::kSettingCount; }
+bool ValidIndex(int i) {
+  return i >= 1 && i <= layout::kSettingCount;
+}
 
 }  // namespace
 
@@ -127,10 +131,18 @@ void DefaultPrinterTemplate(PrinterBlock block) {
   block.setColumns(1);
 }
 
-std::string DefaultLabelName(int i) { return ValidIndex(i) ? ansi(kLabels[i - 1].name) : std::string(); }
-std::string DefaultReportName(int i) { return ValidIndex(i) ? ansi(kReportNames[i - 1]) : std::string(); }
-std::string DefaultComputerName() { return ansi("min dator"); }
-std::string DefaultFooter() { return ansi("utskrivet med ligora"); }
+std::string DefaultLabelName(int i) {
+  return ValidIndex(i) ? ansi(kLabels[i - 1].name) : std::string();
+}
+std::string DefaultReportName(int i) {
+  return ValidIndex(i) ? ansi(kReportNames[i - 1]) : std::string();
+}
+std::string DefaultComputerName() {
+  return ansi("min dator");
+}
+std::string DefaultFooter() {
+  return ansi("utskrivet med ligora");
+}
 
 void DefaultLabelSetting(int i, const PrinterBlock& printerTemplate, LabelSetting& out) {
   out.Clear();

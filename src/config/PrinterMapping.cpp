@@ -25,11 +25,14 @@ QPageSize PageSizeOf(const DevMode& dm) {
     if (id != QPageSize::Custom) return QPageSize(id);
   }
   if (dm.paperWidth() > 0 && dm.paperLength() > 0)
-    return QPageSize(QSizeF(dm.paperWidth() / 10.0, dm.paperLength() / 10.0), QPageSize::Millimeter);
+    return QPageSize(QSizeF(dm.paperWidth() / 10.0, dm.paperLength() / 10.0),
+                     QPageSize::Millimeter);
   return QPageSize();
 }
 
-QMarginsF ToQ(const MarginsMm& m) { return QMarginsF(m.left, m.top, m.right, m.bottom); }
+QMarginsF ToQ(const MarginsMm& m) {
+  return QMarginsF(m.left, m.top, m.right, m.bottom);
+}
 
 }  // namespace
 
@@ -40,7 +43,9 @@ QString FromAnsi(std::string_view cp1252) {
   return s;
 }
 
-std::string ToAnsi(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+std::string ToAnsi(const QString& text) {
+  return utf8ToCp1252(text.toStdString());
+}
 
 QStringList AvailablePrinterNames() {
   QStringList names = QPrinterInfo::availablePrinterNames();
@@ -49,7 +54,9 @@ QStringList AvailablePrinterNames() {
   return names;
 }
 
-bool IsPdfPrinter(const PrinterBlock& block) { return block.device() == kPdfPrinterName; }
+bool IsPdfPrinter(const PrinterBlock& block) {
+  return block.device() == kPdfPrinterName;
+}
 
 PrinterFound ApplyPrinterBlock(const PrinterBlock& block, QPrinter& printer) {
   PrinterFound found = PrinterFound::Stored;
@@ -73,13 +80,22 @@ PrinterFound ApplyPrinterBlock(const PrinterBlock& block, QPrinter& printer) {
   if (dm.orientation() == 1 || dm.orientation() == 2)
     printer.setPageOrientation(dm.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (dm.copies() > 0) printer.setCopyCount(dm.copies());
-  if (int dpi = dm.printQuality() > 0 ? dm.printQuality() : dm.yResolution(); dpi > 0) printer.setResolution(dpi);
-  if (dm.color() == 1 || dm.color() == 2) printer.setColorMode(dm.color() == 2 ? QPrinter::Color : QPrinter::GrayScale);
+  if (int dpi = dm.printQuality() > 0 ? dm.printQuality() : dm.yResolution(); dpi > 0)
+    printer.setResolution(dpi);
+  if (dm.color() == 1 || dm.color() == 2)
+    printer.setColorMode(dm.color() == 2 ? QPrinter::Color : QPrinter::GrayScale);
   switch (dm.duplex()) {
-    case 1: printer.setDuplex(QPrinter::DuplexNone); break;
-    case 2: printer.setDuplex(QPrinter::DuplexLongSide); break;
-    case 3: printer.setDuplex(QPrinter::DuplexShortSide); break;
-    default: break;
+    case 1:
+      printer.setDuplex(QPrinter::DuplexNone);
+      break;
+    case 2:
+      printer.setDuplex(QPrinter::DuplexLongSide);
+      break;
+    case 3:
+      printer.setDuplex(QPrinter::DuplexShortSide);
+      break;
+    default:
+      break;
   }
   if (dm.fields() & layout::devmode::kFieldCollate) printer.setCollateCopies(dm.collate() == 1);
 
@@ -89,9 +105,10 @@ PrinterFound ApplyPrinterBlock(const PrinterBlock& block, QPrinter& printer) {
     pl.setUnits(QPageLayout::Millimeter);
     const QMarginsF min = pl.minimumMargins();
     const QMarginsF want = PageMargins(ps);
-    printer.setPageMargins(QMarginsF(std::max(want.left(), min.left()), std::max(want.top(), min.top()),
-                                     std::max(want.right(), min.right()), std::max(want.bottom(), min.bottom())),
-                           QPageLayout::Millimeter);
+    printer.setPageMargins(
+        QMarginsF(std::max(want.left(), min.left()), std::max(want.top(), min.top()),
+                  std::max(want.right(), min.right()), std::max(want.bottom(), min.bottom())),
+        QPageLayout::Millimeter);
   }
   return found;
 }
@@ -133,8 +150,9 @@ void CapturePrinter(const QPrinter& printer, PrinterBlock block) {
                                                                : 1);
   dm.setCollate(printer.collateCopies() ? 1 : 0);
   using namespace layout::devmode;
-  dm.addFields(kFieldPaperSize | kFieldPaperLength | kFieldPaperWidth | kFieldFormName | kFieldCopies |
-               kFieldPrintQuality | kFieldYResolution | kFieldColor | kFieldDuplex | kFieldCollate);
+  dm.addFields(kFieldPaperSize | kFieldPaperLength | kFieldPaperWidth | kFieldFormName |
+               kFieldCopies | kFieldPrintQuality | kFieldYResolution | kFieldColor | kFieldDuplex |
+               kFieldCollate);
 
   PageSetup ps = block.pageSetup();
   ps.setStructSize(layout::pagesetup::kSize);
@@ -158,7 +176,9 @@ void CaptureDefaultPrinter(PrinterBlock block) {
   CapturePrinter(printer, block);
 }
 
-QMarginsF PageMargins(const PageSetup& ps) { return ToQ(ps.marginsMm()); }
+QMarginsF PageMargins(const PageSetup& ps) {
+  return ToQ(ps.marginsMm());
+}
 
 void SetPageMargins(PageSetup ps, const QMarginsF& mm) {
   ps.setMarginsMm({mm.left(), mm.top(), mm.right(), mm.bottom()});
@@ -187,7 +207,9 @@ void FromQFont(const QFont& qfont, FontRec font) {
   if (qfont.italic()) style |= kItalic;
   if (qfont.underline()) style |= kUnderline;
   if (qfont.strikeOut()) style |= kStrikeOut;
-  int points = qfont.pointSize() > 0 ? qfont.pointSize() : static_cast<int>(std::lround(qfont.pixelSize() * 72.0 / 96.0));
+  int points = qfont.pointSize() > 0
+                   ? qfont.pointSize()
+                   : static_cast<int>(std::lround(qfont.pixelSize() * 72.0 / 96.0));
   uint8_t pitch = font.pitch();
   if (qfont.fixedPitch())
     pitch = kPitchFixed;

@@ -21,7 +21,9 @@ enum FontPitch : uint8_t { kPitchDefault = 0, kPitchVariable = 1, kPitchFixed = 
 
 namespace detail {
 // Views are built from const owners too; constness is then carried by the const view object.
-inline unsigned char* Mutable(const unsigned char* p) { return const_cast<unsigned char*>(p); }
+inline unsigned char* Mutable(const unsigned char* p) {
+  return const_cast<unsigned char*>(p);
+}
 }  // namespace detail
 
 class FontRec {
@@ -154,14 +156,26 @@ class PrinterBlock {
  public:
   explicit PrinterBlock(unsigned char* p) : p_(p), r_(p, layout::printer::kSize) {}
 
-  std::string driver() const { return r_.getStr(layout::printer::kDriver, layout::printer::kNameLen); }
-  void setDriver(std::string_view v) { r_.setStr(layout::printer::kDriver, layout::printer::kNameLen, v); }
-  std::string device() const { return r_.getStr(layout::printer::kDevice, layout::printer::kNameLen); }
-  void setDevice(std::string_view v) { r_.setStr(layout::printer::kDevice, layout::printer::kNameLen, v); }
+  std::string driver() const {
+    return r_.getStr(layout::printer::kDriver, layout::printer::kNameLen);
+  }
+  void setDriver(std::string_view v) {
+    r_.setStr(layout::printer::kDriver, layout::printer::kNameLen, v);
+  }
+  std::string device() const {
+    return r_.getStr(layout::printer::kDevice, layout::printer::kNameLen);
+  }
+  void setDevice(std::string_view v) {
+    r_.setStr(layout::printer::kDevice, layout::printer::kNameLen, v);
+  }
   std::string port() const { return r_.getStr(layout::printer::kPort, layout::printer::kNameLen); }
-  void setPort(std::string_view v) { r_.setStr(layout::printer::kPort, layout::printer::kNameLen, v); }
+  void setPort(std::string_view v) {
+    r_.setStr(layout::printer::kPort, layout::printer::kNameLen, v);
+  }
 
-  FontRec font(FontKind k) { return FontRec(p_ + layout::printer::kFonts + 100 * static_cast<size_t>(k)); }
+  FontRec font(FontKind k) {
+    return FontRec(p_ + layout::printer::kFonts + 100 * static_cast<size_t>(k));
+  }
   const FontRec font(FontKind k) const {
     return FontRec(detail::Mutable(p_) + layout::printer::kFonts + 100 * static_cast<size_t>(k));
   }
@@ -177,7 +191,9 @@ class PrinterBlock {
   void setDriverExtra(const std::vector<unsigned char>& bytes);
 
   PageSetup pageSetup() { return PageSetup(p_ + layout::printer::kPageSetup); }
-  const PageSetup pageSetup() const { return PageSetup(detail::Mutable(p_) + layout::printer::kPageSetup); }
+  const PageSetup pageSetup() const {
+    return PageSetup(detail::Mutable(p_) + layout::printer::kPageSetup);
+  }
 
   int32_t columns() const { return r_.get<int32_t>(layout::printer::kColumns); }
   void setColumns(int32_t v) { r_.set(layout::printer::kColumns, v); }
@@ -212,7 +228,9 @@ class OwnedRecord {
   const unsigned char* data() const { return bytes_.data(); }
   size_t size() const { return N; }
   void Clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
-  friend bool operator==(const OwnedRecord& a, const OwnedRecord& b) { return a.bytes_ == b.bytes_; }
+  friend bool operator==(const OwnedRecord& a, const OwnedRecord& b) {
+    return a.bytes_ == b.bytes_;
+  }
 
  protected:
   ByteRecord rec() { return ByteRecord(bytes_.data(), N); }
@@ -248,7 +266,9 @@ class LabelSetting : public OwnedRecord<layout::kLabelSettingSize> {
   void setSheet(bool v) { rec().set<uint8_t>(layout::label::kSheet, v ? 1 : 0); }
 
   PrinterBlock printer() { return PrinterBlock(data() + layout::label::kPrinter); }
-  const PrinterBlock printer() const { return PrinterBlock(detail::Mutable(data()) + layout::label::kPrinter); }
+  const PrinterBlock printer() const {
+    return PrinterBlock(detail::Mutable(data()) + layout::label::kPrinter);
+  }
 };
 
 struct Picture {
@@ -259,20 +279,34 @@ struct Picture {
 
 class ReportSetting : public OwnedRecord<layout::kReportSettingSize> {
  public:
-  std::string footer() const { return rec().getStr(layout::report::kFooter, layout::report::kFooterLen); }
-  void setFooter(std::string_view v) { rec().setStr(layout::report::kFooter, layout::report::kFooterLen, v); }
+  std::string footer() const {
+    return rec().getStr(layout::report::kFooter, layout::report::kFooterLen);
+  }
+  void setFooter(std::string_view v) {
+    rec().setStr(layout::report::kFooter, layout::report::kFooterLen, v);
+  }
 
   PrinterBlock printer() { return PrinterBlock(data() + layout::report::kPrinter); }
-  const PrinterBlock printer() const { return PrinterBlock(detail::Mutable(data()) + layout::report::kPrinter); }
+  const PrinterBlock printer() const {
+    return PrinterBlock(detail::Mutable(data()) + layout::report::kPrinter);
+  }
   // The number of columns a page is divided into lives in the printer block.
   int32_t columns() const { return printer().columns(); }
   void setColumns(int32_t v) { printer().setColumns(v); }
 
   // Pictures k = 0..4 closing a report.
-  std::string pictureFile(int k) const { return rec().getCStr(layout::report::PictureFile(k), layout::kPathField); }
-  void setPictureFile(int k, std::string_view v) { rec().setCStr(layout::report::PictureFile(k), layout::kPathField, v); }
-  bool pictureActive(int k) const { return rec().get<uint8_t>(layout::report::PictureActive(k)) != 0; }
-  void setPictureActive(int k, bool v) { rec().set<uint8_t>(layout::report::PictureActive(k), v ? 1 : 0); }
+  std::string pictureFile(int k) const {
+    return rec().getCStr(layout::report::PictureFile(k), layout::kPathField);
+  }
+  void setPictureFile(int k, std::string_view v) {
+    rec().setCStr(layout::report::PictureFile(k), layout::kPathField, v);
+  }
+  bool pictureActive(int k) const {
+    return rec().get<uint8_t>(layout::report::PictureActive(k)) != 0;
+  }
+  void setPictureActive(int k, bool v) {
+    rec().set<uint8_t>(layout::report::PictureActive(k), v ? 1 : 0);
+  }
   int32_t pictureSize(int k) const { return rec().get<int32_t>(layout::report::PictureSize(k)); }
   void setPictureSize(int k, int32_t v) { rec().set(layout::report::PictureSize(k), v); }
   Picture picture(int k) const { return {pictureFile(k), pictureActive(k), pictureSize(k)}; }
@@ -286,24 +320,36 @@ class ConfigRec : public OwnedRecord<layout::kConfigRecSize> {
   void setCompetition(int32_t v) { rec().set(layout::cfg::kCompetition, v); }
   // Stored numbers outside 1..10 (a damaged file) read as 1.
   int labelNo() const { return ValidNo(rec().get<uint8_t>(layout::cfg::kLabelNo)); }
-  void setLabelNo(int n) { rec().set<uint8_t>(layout::cfg::kLabelNo, static_cast<uint8_t>(ValidNo(n))); }
+  void setLabelNo(int n) {
+    rec().set<uint8_t>(layout::cfg::kLabelNo, static_cast<uint8_t>(ValidNo(n)));
+  }
   int reportNo() const { return ValidNo(rec().get<uint8_t>(layout::cfg::kReportNo)); }
-  void setReportNo(int n) { rec().set<uint8_t>(layout::cfg::kReportNo, static_cast<uint8_t>(ValidNo(n))); }
+  void setReportNo(int n) {
+    rec().set<uint8_t>(layout::cfg::kReportNo, static_cast<uint8_t>(ValidNo(n)));
+  }
 
   std::string path() const { return rec().getCStr(layout::cfg::kPath, layout::kPathField); }
   void setPath(std::string_view v) { rec().setCStr(layout::cfg::kPath, layout::kPathField, v); }
   std::string fileMask() const { return rec().getCStr(layout::cfg::kMask, layout::kPathField); }
   void setFileMask(std::string_view v) { rec().setCStr(layout::cfg::kMask, layout::kPathField, v); }
-  std::string computerName() const { return rec().getStr(layout::cfg::kComputerName, layout::cfg::kComputerNameLen); }
+  std::string computerName() const {
+    return rec().getStr(layout::cfg::kComputerName, layout::cfg::kComputerNameLen);
+  }
   void setComputerName(std::string_view v) {
     rec().setStr(layout::cfg::kComputerName, layout::cfg::kComputerNameLen, v);
   }
   // Current data directory, cp1252, without a trailing separator.
   std::string dataDir() const { return rec().getCStr(layout::cfg::kDataDir, layout::kPathField); }
-  void setDataDir(std::string_view v) { rec().setCStr(layout::cfg::kDataDir, layout::kPathField, v); }
+  void setDataDir(std::string_view v) {
+    rec().setCStr(layout::cfg::kDataDir, layout::kPathField, v);
+  }
   // The folder last used for an import, an export or a schedule file.
-  std::string ixportDir() const { return rec().getCStr(layout::cfg::kIxportDir, layout::kPathField); }
-  void setIxportDir(std::string_view v) { rec().setCStr(layout::cfg::kIxportDir, layout::kPathField, v); }
+  std::string ixportDir() const {
+    return rec().getCStr(layout::cfg::kIxportDir, layout::kPathField);
+  }
+  void setIxportDir(std::string_view v) {
+    rec().setCStr(layout::cfg::kIxportDir, layout::kPathField, v);
+  }
   uint8_t flag() const { return rec().get<uint8_t>(layout::cfg::kFlag); }
   void setFlag(uint8_t v) { rec().set(layout::cfg::kFlag, v); }
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kInfoBox = 201;
 
-std::string Quoted(const std::filesystem::path& p) { return "\"" + PathToAnsi(p) + "\""; }
+std::string Quoted(const std::filesystem::path& p) {
+  return "\"" + PathToAnsi(p) + "\"";
+}
 
 }  // namespace
 
@@ -58,16 +60,18 @@ void Settings::Read(int programIndex) {
   if (std::filesystem::exists(paths_.file, ec)) {
     const auto size = std::filesystem::file_size(paths_.file, ec);
     if (ec || size != layout::kFileSize) {
-      messages_.ShowMessageText(
-          kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") + Quoted(paths_.file) + ansi(" Nollställer. "));
+      messages_.ShowMessageText(kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") +
+                                              Quoted(paths_.file) + ansi(" Nollställer. "));
       // The old file is kept beside the new one, so nothing the user had is lost for good.
       std::filesystem::path aside = paths_.file;
       aside += ".old";
-      std::filesystem::copy_file(paths_.file, aside, std::filesystem::copy_options::overwrite_existing, ec);
+      std::filesystem::copy_file(paths_.file, aside,
+                                 std::filesystem::copy_options::overwrite_existing, ec);
     } else {
-      usable = ReadAt(0, config_.data(), config_.size()) &&
-               ReadAt(layout::LabelSettingOffset(config_.labelNo()), label_.data(), label_.size()) &&
-               ReadAt(layout::ReportSettingOffset(config_.reportNo()), report_.data(), report_.size());
+      usable =
+          ReadAt(0, config_.data(), config_.size()) &&
+          ReadAt(layout::LabelSettingOffset(config_.labelNo()), label_.data(), label_.size()) &&
+          ReadAt(layout::ReportSettingOffset(config_.reportNo()), report_.data(), report_.size());
       // Numbers outside 1..10 read as 1; store them so.
       if (usable) {
         config_.setLabelNo(config_.labelNo());
@@ -133,17 +137,20 @@ bool Settings::WriteDefaultFile() {
   for (int i = 1; i <= layout::kSettingCount; ++i) {
     LabelSetting l;
     DefaultLabelSetting(i, template_.block(), l);
-    std::copy(l.data(), l.data() + l.size(), bytes.begin() + static_cast<long>(layout::LabelSettingOffset(i)));
+    std::copy(l.data(), l.data() + l.size(),
+              bytes.begin() + static_cast<long>(layout::LabelSettingOffset(i)));
     ReportSetting r;
     DefaultReportSetting(i, template_.block(), r);
-    std::copy(r.data(), r.data() + r.size(), bytes.begin() + static_cast<long>(layout::ReportSettingOffset(i)));
+    std::copy(r.data(), r.data() + r.size(),
+              bytes.begin() + static_cast<long>(layout::ReportSettingOffset(i)));
   }
   // Written beside and renamed, so a broken write never leaves a short file behind.
   std::filesystem::path tmp = paths_.file;
   tmp += ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out.good()) {
       std::error_code ec;
@@ -185,13 +192,15 @@ bool Settings::WriteConfigRec() {
 }
 
 bool Settings::WriteLabelSetting() {
-  bool ok = EnsureFile() && WriteAt(layout::LabelSettingOffset(labelNo()), label_.data(), label_.size());
+  bool ok =
+      EnsureFile() && WriteAt(layout::LabelSettingOffset(labelNo()), label_.data(), label_.size());
   if (!ok) WriteFailed();
   return ok;
 }
 
 bool Settings::WriteReportSetting() {
-  bool ok = EnsureFile() && WriteAt(layout::ReportSettingOffset(reportNo()), report_.data(), report_.size());
+  bool ok = EnsureFile() &&
+            WriteAt(layout::ReportSettingOffset(reportNo()), report_.data(), report_.size());
   if (!ok) WriteFailed();
   return ok;
 }

@@ -58,7 +58,7 @@ class Settings {
   const ReportSetting& report() const { return report_; }
   int labelNo() const { return config_.labelNo(); }
   int reportNo() const { return config_.reportNo(); }
-  std::string labelName() const { return config_.labelName(labelNo()); }    // cp1252
+  std::string labelName() const { return config_.labelName(labelNo()); }     // cp1252
   std::string reportName() const { return config_.reportName(reportNo()); }  // cp1252
 
   // The current data directory and the import/export folder as file-system paths.

@@ -18,8 +18,12 @@ constexpr int kSettingCount = 10;
 constexpr size_t kConfigRecSize = 60352;
 constexpr size_t kLabelSettingSize = 9776;
 constexpr size_t kReportSettingSize = 16016;
-constexpr size_t LabelSettingOffset(int i) { return 50576 + kLabelSettingSize * static_cast<size_t>(i); }
-constexpr size_t ReportSettingOffset(int i) { return 142096 + kReportSettingSize * static_cast<size_t>(i); }
+constexpr size_t LabelSettingOffset(int i) {
+  return 50576 + kLabelSettingSize * static_cast<size_t>(i);
+}
+constexpr size_t ReportSettingOffset(int i) {
+  return 142096 + kReportSettingSize * static_cast<size_t>(i);
+}
 static_assert(LabelSettingOffset(1) == kConfigRecSize);
 static_assert(ReportSettingOffset(1) == LabelSettingOffset(10) + kLabelSettingSize);
 static_assert(ReportSettingOffset(10) + kReportSettingSize == kFileSize);
@@ -56,14 +60,22 @@ constexpr size_t kComputerNameLen = 31;
 constexpr size_t kDataDir = 5167;
 constexpr size_t kIxportDir = 6192;
 constexpr size_t kFlag = 7217;
-constexpr size_t ProgramCompetition(int k) { return 7220 + 4 * static_cast<size_t>(k); }
-constexpr size_t ProgramDataDir(int k) { return 7344 + kPathField * static_cast<size_t>(k); }
+constexpr size_t ProgramCompetition(int k) {
+  return 7220 + 4 * static_cast<size_t>(k);
+}
+constexpr size_t ProgramDataDir(int k) {
+  return 7344 + kPathField * static_cast<size_t>(k);
+}
 // The competition numbers end where the directories begin: 31 program entries.
 constexpr int kProgramEntries = 31;
 static_assert(ProgramCompetition(kProgramEntries) == ProgramDataDir(0));
 constexpr size_t kSettingNameLen = 40;
-constexpr size_t LabelName(int i) { return 59359 + 41 * static_cast<size_t>(i); }
-constexpr size_t ReportName(int i) { return 59769 + 41 * static_cast<size_t>(i); }
+constexpr size_t LabelName(int i) {
+  return 59359 + 41 * static_cast<size_t>(i);
+}
+constexpr size_t ReportName(int i) {
+  return 59769 + 41 * static_cast<size_t>(i);
+}
 static_assert(ProgramDataDir(kProgramEntries - 1) + kPathField <= LabelName(1));
 static_assert(LabelName(10) + 41 == ReportName(1));
 constexpr size_t kDialogPage = 60220;
@@ -172,7 +184,7 @@ constexpr size_t kFlags = 32;
 constexpr size_t kPaperSize = 36;
 constexpr size_t kMinMargins = 44;
 constexpr size_t kMargins = 60;
-constexpr uint32_t kFlagMargins = 0x2;                // margins are given
+constexpr uint32_t kFlagMargins = 0x2;  // margins are given
 constexpr uint32_t kFlagThousandthsOfInch = 0x4;
 constexpr uint32_t kFlagHundredthsOfMm = 0x8;
 }  // namespace pagesetup
@@ -213,9 +225,15 @@ constexpr size_t kFooter = 1026;
 constexpr size_t kFooterLen = 64;
 constexpr size_t kPrinter = 1096;
 constexpr int kPictures = 5;
-constexpr size_t PictureFile(int k) { return 10720 + 1032 * static_cast<size_t>(k); }
-constexpr size_t PictureActive(int k) { return 11745 + 1032 * static_cast<size_t>(k); }
-constexpr size_t PictureSize(int k) { return 11748 + 1032 * static_cast<size_t>(k); }
+constexpr size_t PictureFile(int k) {
+  return 10720 + 1032 * static_cast<size_t>(k);
+}
+constexpr size_t PictureActive(int k) {
+  return 11745 + 1032 * static_cast<size_t>(k);
+}
+constexpr size_t PictureSize(int k) {
+  return 11748 + 1032 * static_cast<size_t>(k);
+}
 static_assert(kPrinter + printer::kSize <= PictureFile(0));
 static_assert(PictureSize(4) + 4 <= kReportSettingSize);
 }  // namespace report

@@ -27,7 +27,8 @@ std::filesystem::path UserDirsDocuments(const std::filesystem::path& configHome)
     if (line.rfind(key, 0) != 0) continue;
     std::string v = line.substr(key.size());
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.rfind("$HOME", 0) == 0) return Home() / std::filesystem::path(v.substr(5)).relative_path();
+    if (v.rfind("$HOME", 0) == 0)
+      return Home() / std::filesystem::path(v.substr(5)).relative_path();
     if (!v.empty() && v.front() == '/') return v;
   }
   return {};
@@ -50,7 +51,8 @@ SettingsPaths SettingsPaths::FromEnvironment(std::string_view programFolder) {
   return p;
 }
 
-SettingsPaths SettingsPaths::Under(const std::filesystem::path& root, std::string_view programFolder) {
+SettingsPaths SettingsPaths::Under(const std::filesystem::path& root,
+                                   std::string_view programFolder) {
   SettingsPaths p;
   const std::string folder(programFolder);
   p.settingsDir = root / "config" / folder;
@@ -59,8 +61,12 @@ SettingsPaths SettingsPaths::Under(const std::filesystem::path& root, std::strin
   return p;
 }
 
-std::string PathToAnsi(const std::filesystem::path& p) { return utf8ToCp1252(p.string()); }
+std::string PathToAnsi(const std::filesystem::path& p) {
+  return utf8ToCp1252(p.string());
+}
 
-std::filesystem::path AnsiToPath(std::string_view cp1252) { return std::filesystem::path(cp1252ToUtf8(cp1252)); }
+std::filesystem::path AnsiToPath(std::string_view cp1252) {
+  return std::filesystem::path(cp1252ToUtf8(cp1252));
+}
 
 }  // namespace ligora::config

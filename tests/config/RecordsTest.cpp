@@ -16,10 +16,9 @@ TEST(PageSetupMargins, ConvertBetweenTheRecordsUnitsAndMillimetres) {
     int32_t raw;
     double mm;
   } cases[] = {
-      {8 | 2, 500, 5.0},     // hundredths of a millimetre
-      {8, 1, 0.01},
-      {4 | 2, 1000, 25.4},   // thousandths of an inch
-      {0, 500, 12.7},        // no unit named: thousandths of an inch
+      {8 | 2, 500, 5.0},                       // hundredths of a millimetre
+      {8, 1, 0.01},      {4 | 2, 1000, 25.4},  // thousandths of an inch
+      {0, 500, 12.7},                          // no unit named: thousandths of an inch
       {4, -250, -6.35},
   };
   for (const auto& c : cases) {
@@ -76,7 +75,8 @@ TEST(PrinterBlockTest, FieldsSitAtTheirOffsets) {
   p.setColumns(3);
 
   EXPECT_EQ(bytes[0], 3);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[82]), bytes[81]), ansi("Skrivare på kansliet"));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[82]), bytes[81]),
+            ansi("Skrivare på kansliet"));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[163]), 5), "LPT1:");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&bytes[344 + 17]), 5), "Arial");
   EXPECT_EQ(getLE<int32_t>(&bytes[344 + 12]), 11);

@@ -15,8 +15,12 @@ namespace {
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
-constexpr size_t kLabel(int i) { return 50576 + 9776 * static_cast<size_t>(i); }
-constexpr size_t kReport(int i) { return 142096 + 16016 * static_cast<size_t>(i); }
+constexpr size_t kLabel(int i) {
+  return 50576 + 9776 * static_cast<size_t>(i);
+}
+constexpr size_t kReport(int i) {
+  return 142096 + 16016 * static_cast<size_t>(i);
+}
 
 class SettingsFile : public ::testing::Test {
  protected:
@@ -36,11 +40,21 @@ class SettingsFile : public ::testing::Test {
 };
 
 // Raw little-endian reads at absolute file offsets, independent of the accessors.
-int32_t I32(const std::string& b, size_t off) { return getLE<int32_t>(reinterpret_cast<const unsigned char*>(b.data() + off)); }
-int16_t I16(const std::string& b, size_t off) { return getLE<int16_t>(reinterpret_cast<const unsigned char*>(b.data() + off)); }
-uint8_t U8(const std::string& b, size_t off) { return static_cast<uint8_t>(b[off]); }
-std::string Short(const std::string& b, size_t off) { return b.substr(off + 1, U8(b, off)); }
-std::string CStr(const std::string& b, size_t off) { return std::string(b.c_str() + off); }
+int32_t I32(const std::string& b, size_t off) {
+  return getLE<int32_t>(reinterpret_cast<const unsigned char*>(b.data() + off));
+}
+int16_t I16(const std::string& b, size_t off) {
+  return getLE<int16_t>(reinterpret_cast<const unsigned char*>(b.data() + off));
+}
+uint8_t U8(const std::string& b, size_t off) {
+  return static_cast<uint8_t>(b[off]);
+}
+std::string Short(const std::string& b, size_t off) {
+  return b.substr(off + 1, U8(b, off));
+}
+std::string CStr(const std::string& b, size_t off) {
+  return std::string(b.c_str() + off);
+}
 
 TEST_F(SettingsFile, MissingFileIsCreatedWithTheDefaultsAtTheirOffsets) {
   auto s = Open();
@@ -89,11 +103,12 @@ TEST_F(SettingsFile, DefaultLabelSettingsFollowTheTable) {
     int32_t top;
     int16_t cols, rows;
     bool sheet;
-    int16_t paper;       // 0: the template's (A4)
+    int16_t paper;  // 0: the template's (A4)
     int16_t orientation;
-    const char* font;    // font "stor"
+    const char* font;  // font "stor"
     int32_t points[3];
   } rows[] = {
+      // clang-format off
       {"Laser 3x8", -50, 320, 360, 703, 600, -20, 3, 8, true, 9, 1, "Courier New", {16, 12, 10}},
       {"Laser 6x8", 0, 370, 370, 349, 348, 0, 6, 8, true, 9, 1, "Courier New", {16, 12, 10}},
       {"Laser 2x8", -30, 300, 356, 1060, 900, -10, 2, 8, true, 9, 1, "Courier New", {16, 12, 10}},
@@ -104,6 +119,7 @@ TEST_F(SettingsFile, DefaultLabelSettingsFollowTheTable) {
       {"Löpande 1x12 I", 190, 240, 254, 1800, 1750, -40, 1, 12, false, 40, 1, "Courier New", {16, 12, 10}},
       {"Löpande 1x12 II", 70, 220, 254, 1910, 1850, -30, 1, 12, false, 40, 1, "Courier New", {16, 12, 10}},
       {"Giroblanketter", 25, 1018, 1018, 1850, 1850, 10, 1, 1, false, 27, 2, "Courier New", {16, 14, 12}},
+      // clang-format on
   };
   for (int i = 1; i <= 10; ++i) {
     const Row& r = rows[i - 1];
@@ -133,9 +149,9 @@ TEST_F(SettingsFile, DefaultLabelSettingsFollowTheTable) {
     EXPECT_EQ(Short(b, pb + 244 + 16), r.font);
     const bool fixed = i == 4 || i == 5;
     EXPECT_EQ(U8(b, pb + 244 + 97), fixed ? 2 : 0);
-    EXPECT_EQ(U8(b, pb + 244 + 98), 1);                    // "stor" bold
-    EXPECT_EQ(U8(b, pb + 444 + 98), fixed ? 0 : 1);        // "liten" regular on the old printers
-    EXPECT_EQ(I32(b, pb + 8968 + 32) & 8, 8);              // hundredths of a millimetre
+    EXPECT_EQ(U8(b, pb + 244 + 98), 1);              // "stor" bold
+    EXPECT_EQ(U8(b, pb + 444 + 98), fixed ? 0 : 1);  // "liten" regular on the old printers
+    EXPECT_EQ(I32(b, pb + 8968 + 32) & 8, 8);        // hundredths of a millimetre
   }
 }
 
@@ -202,8 +218,8 @@ TEST_F(SettingsFile, AnyOtherSizeIsResetWithTheVersionConflictBox) {
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].kind, BoxKind::Info);
     EXPECT_EQ(port.boxes[0].text.substr(0, 40), "Versionskonflikt av konfigurationsfilen ");
-    const std::string expected = "Versionskonflikt av konfigurationsfilen \"" + PathToAnsi(paths.file) +
-                                 "\" Nollst\xE4ller. ";
+    const std::string expected = "Versionskonflikt av konfigurationsfilen \"" +
+                                 PathToAnsi(paths.file) + "\" Nollst\xE4ller. ";
     EXPECT_EQ(port.boxes[0].text, expected.substr(0, 160));
     EXPECT_EQ(FileBytes().size(), 318272u);
     EXPECT_EQ(s->labelName(), "Laser 3x8");
@@ -344,7 +360,8 @@ TEST_F(SettingsFile, DataDirectoryThatIsNotThereIsReported) {
     }
     messages.clearMyMsg();
     auto s = Open();
-    EXPECT_EQ(messages.myMsg(), "Kan ej byta till biblioteket \"" + PathToAnsi(c.dir) + "\" " + c.code);
+    EXPECT_EQ(messages.myMsg(),
+              "Kan ej byta till biblioteket \"" + PathToAnsi(c.dir) + "\" " + c.code);
     EXPECT_TRUE(port.boxes.empty());
   }
 }
@@ -364,8 +381,12 @@ TEST_F(SettingsFile, ASettingsFolderThatCannotBeCreatedIsReportedAndTheProgramGo
 
 TEST(SettingsPathsTest, FollowTheEnvironment) {
   test::TempDir home;
-  auto keep = [](const char* n) { const char* v = std::getenv(n); return v ? std::optional<std::string>(v) : std::nullopt; };
-  const auto oldHome = keep("HOME"), oldConfig = keep("XDG_CONFIG_HOME"), oldDocs = keep("XDG_DOCUMENTS_DIR");
+  auto keep = [](const char* n) {
+    const char* v = std::getenv(n);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto oldHome = keep("HOME"), oldConfig = keep("XDG_CONFIG_HOME"),
+             oldDocs = keep("XDG_DOCUMENTS_DIR");
   setenv("HOME", home.str().c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DOCUMENTS_DIR");
@@ -385,7 +406,10 @@ TEST(SettingsPathsTest, FollowTheEnvironment) {
   EXPECT_EQ(p.textDir(), home / "docs/LigoRW64/text");
 
   auto restore = [](const char* n, const std::optional<std::string>& v) {
-    if (v) setenv(n, v->c_str(), 1); else unsetenv(n);
+    if (v)
+      setenv(n, v->c_str(), 1);
+    else
+      unsetenv(n);
   };
   restore("HOME", oldHome);
   restore("XDG_CONFIG_HOME", oldConfig);

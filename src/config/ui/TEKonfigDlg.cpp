@@ -25,10 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "config/PrinterMapping.h"
-#include "config/Settings.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "config/PrinterMapping.h"
+#include "config/Settings.h"
 
 namespace ligora::config::ui {
 namespace {
@@ -37,7 +37,9 @@ constexpr int kPictureSize = 48;
 constexpr const char* kFontCaptions[3] = {"stor", "mellan", "liten"};
 constexpr const char* kFontNames[3] = {"Stor", "Mellan", "Liten"};
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int min, int max) {
   auto* s = new QSpinBox(parent);
@@ -77,8 +79,8 @@ bool RunPrinterDialog(QPrinter& printer, QWidget* parent) {
 
 QString RunPictureDialog(const QString& current, QWidget* parent) {
   return QFileDialog::getOpenFileName(parent, U("välj bild"), current,
-                                      U("Bilder (*.png *.jpg *.jpeg *.bmp *.gif);;Alla filer (*)"), nullptr,
-                                      QFileDialog::DontUseNativeDialog);
+                                      U("Bilder (*.png *.jpg *.jpeg *.bmp *.gif);;Alla filer (*)"),
+                                      nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 }  // namespace
@@ -94,8 +96,9 @@ QPixmap PlaceholderPicture(int size) {
   p.setBrush(QColor(0xcc, 0xcc, 0xcc));
   p.drawEllipse(QPointF(size * 0.7, size * 0.3), size * 0.1, size * 0.1);
   QPolygonF hill;
-  hill << QPointF(size * 0.1, size * 0.85) << QPointF(size * 0.4, size * 0.45) << QPointF(size * 0.6, size * 0.65)
-       << QPointF(size * 0.75, size * 0.55) << QPointF(size * 0.9, size * 0.85);
+  hill << QPointF(size * 0.1, size * 0.85) << QPointF(size * 0.4, size * 0.45)
+       << QPointF(size * 0.6, size * 0.65) << QPointF(size * 0.75, size * 0.55)
+       << QPointF(size * 0.9, size * 0.85);
   p.drawPolygon(hill);
   return pm;
 }
@@ -201,7 +204,8 @@ QWidget* TEKonfigDlg::BuildReportPage() {
   form->addRow(U("skrivare"), printerRow);
   v->addLayout(form);
 
-  for (FontKind k : {FontKind::Stor, FontKind::Mellan, FontKind::Liten}) v->addWidget(FontRow(Page::Report, k));
+  for (FontKind k : {FontKind::Stor, FontKind::Mellan, FontKind::Liten})
+    v->addWidget(FontRow(Page::Report, k));
 
   auto* columns = new QHBoxLayout;
   columns->addWidget(new QLabel(U("kolumner"), page));
@@ -264,7 +268,8 @@ QWidget* TEKonfigDlg::BuildLabelPage() {
   form->addRow(U("skrivare"), printerRow);
   v->addLayout(form);
 
-  for (FontKind k : {FontKind::Stor, FontKind::Mellan, FontKind::Liten}) v->addWidget(FontRow(Page::Label, k));
+  for (FontKind k : {FontKind::Stor, FontKind::Mellan, FontKind::Liten})
+    v->addWidget(FontRow(Page::Label, k));
 
   // Lengths in tenths of a millimetre.
   auto* geometry = new QGroupBox(U("etikettmått (tiondels mm)"), page);
@@ -306,7 +311,8 @@ void TEKonfigDlg::RefreshTabCaptions() {
   // The selected tab is drawn in red.
   for (QTabBar* tabs : {raTabs_, etTabs_}) {
     const QColor normal = tabs->palette().color(QPalette::WindowText);
-    for (int i = 0; i < tabs->count(); ++i) tabs->setTabTextColor(i, i == tabs->currentIndex() ? QColor(Qt::red) : normal);
+    for (int i = 0; i < tabs->count(); ++i)
+      tabs->setTabTextColor(i, i == tabs->currentIndex() ? QColor(Qt::red) : normal);
   }
 }
 
@@ -345,7 +351,8 @@ void TEKonfigDlg::LoadReportTab() {
   fottext_->setText(qs(r.footer()));
   rapportnamn_->setText(qs(settings_.reportName()));
   raSkrivarval_->setText(qs(p.device()));
-  for (int k = 0; k < 3; ++k) ShowFont(raFonts_[static_cast<size_t>(k)], p.font(static_cast<FontKind>(k)));
+  for (int k = 0; k < 3; ++k)
+    ShowFont(raFonts_[static_cast<size_t>(k)], p.font(static_cast<FontKind>(k)));
   raKolumnEdit_->setValue(p.columns());
   for (int k = 0; k < layout::report::kPictures; ++k) {
     ShowPicture(k);
@@ -371,7 +378,8 @@ void TEKonfigDlg::LoadLabelTab() {
   const PrinterBlock p = l.printer();
   etikettnamn_->setText(qs(settings_.labelName()));
   etSkrivarval_->setText(qs(p.device()));
-  for (int k = 0; k < 3; ++k) ShowFont(etFonts_[static_cast<size_t>(k)], p.font(static_cast<FontKind>(k)));
+  for (int k = 0; k < 3; ++k)
+    ShowFont(etFonts_[static_cast<size_t>(k)], p.font(static_cast<FontKind>(k)));
   etXmarg_->setValue(l.left());
   etYh_->setValue(l.height());
   etYdeln_->setValue(l.rowPitch());
@@ -430,7 +438,8 @@ void TEKonfigDlg::LabelTabChanged(int index) {
 void TEKonfigDlg::FontClicked(Page page, FontKind kind) {
   const bool report = page == Page::Report;
   report ? StoreReportTab() : StoreLabelTab();
-  FontRec font = report ? settings_.report().printer().font(kind) : settings_.label().printer().font(kind);
+  FontRec font =
+      report ? settings_.report().printer().font(kind) : settings_.label().printer().font(kind);
   if (std::optional<QFont> chosen = chooseFont_(ToQFont(font), this)) FromQFont(*chosen, font);
   report ? LoadReportTab() : LoadLabelTab();
 }
@@ -459,7 +468,8 @@ bool TEKonfigDlg::StoreAll() {
   c.setComputerName(cp(datornamn_->text()));
   c.setDialogPage(pageControl_->currentIndex() == 1 ? 2 : 1);
   // The names live in the main record: written now too, so they do not wait for the exit.
-  return settings_.WriteReportSetting() && settings_.WriteLabelSetting() && settings_.WriteConfigRec();
+  return settings_.WriteReportSetting() && settings_.WriteLabelSetting() &&
+         settings_.WriteConfigRec();
 }
 
 void TEKonfigDlg::accept() {

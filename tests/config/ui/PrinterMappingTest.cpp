@@ -45,7 +45,8 @@ TEST(PrinterMapping, PaperCodesAndOrientationMapBothWays) {
       EXPECT_EQ(ApplyPrinterBlock(b.block(), printer), PrinterFound::Stored);
       EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
       EXPECT_EQ(printer.pageLayout().pageSize().id(), c.id);
-      EXPECT_EQ(printer.pageLayout().orientation(), orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+      EXPECT_EQ(printer.pageLayout().orientation(),
+                orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 
       Block back;
       CapturePrinter(printer, back.block());
@@ -146,7 +147,8 @@ TEST(PrinterMapping, BytesQtHasNoSettingForAreKeptAsRead) {
   auto interpreted = [](size_t off) {
     const size_t dm = 552, ps = 8968;
     if (off < 244 || off == 544) return true;
-    const std::pair<size_t, size_t> dmRanges[] = {{0, 64}, {68, 70}, {72, 84}, {86, 88}, {90, 98}, {100, 166}};
+    const std::pair<size_t, size_t> dmRanges[] = {{0, 64},  {68, 70}, {72, 84},
+                                                  {86, 88}, {90, 98}, {100, 166}};
     for (auto [from, to] : dmRanges)
       if (off >= dm + from && off < dm + to) return true;
     if (off >= ps && off < ps + 4) return true;

@@ -41,7 +41,9 @@ class KonfigDlg : public ::testing::Test {
     return c;
   }
 
-  void SetSpin(QWidget& w, const char* name, int value) { Find<QSpinBox>(w, name)->setValue(value); }
+  void SetSpin(QWidget& w, const char* name, int value) {
+    Find<QSpinBox>(w, name)->setValue(value);
+  }
   void SetText(QWidget& w, const char* name, const QString& text) {
     QLineEdit* e = Find<QLineEdit>(w, name);
     e->selectAll();
