@@ -60,10 +60,16 @@ void LeagueDb::ShutDown() {
   storeReady_ = false;
 }
 
-void LeagueDb::SetDataDir(const std::string& path) {
+bool LeagueDb::SetDataDir(const std::string& path) {
   std::string p = path;
   if (p.size() > 1 && p.back() == '/') p.pop_back();
-  dataDir_ = Cut(p, kMaxPathLen);
+  // A shortened path would name another folder: a path too long to keep is not taken.
+  if (p.size() > kMaxPathLen) {
+    messages_.ShowMessageText(0, ansi("Sökvägen är för lång (högst 1024 tecken): ") + Cut(utf8ToCp1252(p), 60));
+    return false;
+  }
+  dataDir_ = p;
+  return true;
 }
 
 void LeagueDb::ChangeDataDirBegin() {
@@ -74,9 +80,8 @@ void LeagueDb::ChangeDataDirBegin() {
 void LeagueDb::ChangeDataDirEnd(const std::string& chosen) {
   if (!chosen.empty()) {
     const std::string before = dataDir_;
-    SetDataDir(chosen);
-    // A competition number belongs to its directory: nothing is selected in the new one.
-    if (dataDir_ != before) currentCompetition_ = remembered_ = 0;
+    // A competition number belongs to its directory: nothing is selected in a new one.
+    if (SetDataDir(chosen) && dataDir_ != before) currentCompetition_ = remembered_ = 0;
   }
   CheckDataFiles();
 }

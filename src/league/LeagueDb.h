@@ -71,8 +71,9 @@ class LeagueDb {
 
   // ---- Data directory (a UTF-8 path without a trailing '/')
   const std::string& dataDir() const { return dataDir_; }
-  // Drops one trailing '/' and keeps at most 1024 bytes. Does not check or open anything.
-  void SetDataDir(const std::string& path);
+  // Drops one trailing '/'; a path longer than 1024 bytes is refused (status message).
+  // Does not check or open anything.
+  bool SetDataDir(const std::string& path);
   // The "datadir" button around its dialog: ChangeDataDirBegin() before, ChangeDataDirEnd()
   // with the dialog's result after (empty = cancelled: the directory stays).
   void ChangeDataDirBegin();

@@ -256,6 +256,10 @@ TEST(LeagueDb, ChangingTheDataDirectory) {
   env.db.ChangeDataDirBegin();
   env.db.ChangeDataDirEnd(env.dataDir);
   EXPECT_TRUE(env.db.DataFilesExist());
+  env.db.ChangeDataDirBegin();
+  env.db.ChangeDataDirEnd(env.dataDir + "/" + std::string(1100, 'x'));
+  EXPECT_EQ(env.db.dataDir(), env.dataDir);  // too long to keep: not taken
+  EXPECT_TRUE(env.db.DataFilesExist());
   env.db.MenuSelectCompetition(1);
   EXPECT_TRUE(env.db.CompetitionOpen());
 }
@@ -294,13 +298,15 @@ TEST(LeagueDb, UnusableDataDirectoriesLeaveTheObjectUsable) {
 
 // ---------------------------------------------------------------- records and counters
 
+// On files in memory: these tests are about records, not the disk.
 struct Competition : ::testing::Test {
   void SetUp() override {
     env.start();
     env.createDataFiles();
     ASSERT_EQ(env.addCompetition("Serien"), 1);
   }
-  LeagueEnv env;
+  store::MemFileSystem mem;
+  LeagueEnv env{mem, "/data"};
   LeagueDb& db = env.db;
 };
 
@@ -411,7 +417,7 @@ TEST_F(Competition, TeamCountersFollowEveryPutAndDelete) {
   // The competition's sums are on disk already, without closing.
   InfoRec disk;
   {
-    store::Isam other;
+    store::Isam other(mem);
     db.CloseCompetition();
     other.InitIsam();
     auto* b = other.OpenFileBlock(env.dataDir + "/tabora");
