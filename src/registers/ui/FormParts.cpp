@@ -25,7 +25,8 @@ TUpDown::TUpDown(QLineEdit* associate, int min, int max, QWidget* parent)
   down->setAutoRepeat(true);
   for (QToolButton* b : {up, down}) {
     b->setFocusPolicy(Qt::NoFocus);
-    b->setFixedHeight(associate->sizeHint().height() / 2);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    b->setMinimumHeight(4);
     layout->addWidget(b);
   }
   connect(up, &QToolButton::clicked, this, [this] { step(1); });

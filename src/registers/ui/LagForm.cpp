@@ -131,6 +131,7 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   fillClasses();
   validatedClass_ = cbKlass->currentText();
 
+  resize(920, 640);
   ApplyFormScale(this, formScale);
   fillGrid();
   layOutGrid();
