@@ -10,6 +10,10 @@
 #include "common/ui/QtText.h"
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
+#include "league/ui/TInfoDlgForm.h"
+#include "league/ui/Tedatadir.h"
+#include "registers/ui/Registers.h"
+#include "reports/SettingsPrintSetting.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -109,6 +113,18 @@ void Program::registerCommands() {
     f->setCommand(QStringLiteral("r%1").arg(k, 2, 10, QChar('0')), [this, k] { league_.MenuDeleteCompetition(k + 1); });
   }
   f->setCommand("skapanya1", [this] { league_.MenuCreateDataFiles(); });
+  f->setCommand("new", [this] { competitionDialog(true); });
+  f->setCommand("change", [this] { competitionDialog(false); });
+  const auto classes = [this] {
+    registers::ui::OpenClassRegister(form_.get(), league_, messages_, form_->formScale(), registerPrinting());
+  };
+  const auto teams = [this] {
+    registers::ui::OpenTeamRegister(form_.get(), league_, messages_, form_->formScale(), registerPrinting());
+  };
+  f->setCommand("mnuMedlReg", classes);
+  f->setCommand("tbKlass", classes);
+  f->setCommand("mnuTavlingar", teams);
+  f->setCommand("tbLag", teams);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
 }
 
@@ -147,12 +163,24 @@ void Program::startEditor() {
 void Program::changeDataDir() {
   league_.ChangeDataDirBegin();
   form_->xMyMsgUpdate();
-  QString start = QString::fromStdString(league_.dataDir());
-  if (!QFileInfo(start).isDir()) start.clear();
-  const QString chosen = QFileDialog::getExistingDirectory(form_.get(), QString::fromUtf8("Välj bibliotek"), start);
+  const QString chosen = league::ui::Tedatadir::Run(QString::fromUtf8("Välj bibliotek"),
+                                                     QString::fromStdString(league_.dataDir()),
+                                                     form_->formScale(), form_.get());
   league_.ChangeDataDirEnd(chosen.toStdString());
   if (!chosen.isEmpty()) settings_.setDataDirPath(league_.dataDir());
   form_->refreshStatusValues();
+}
+
+void Program::competitionDialog(bool add) {
+  // The addresses show in the medium font of the current label setting, as they print.
+  const QFont addressFont = config::ToQFont(settings_.label().printer().font(config::FontKind::Mellan));
+  league_.InputInfo(add, [&](bool adding) {
+    return league::ui::RunCompetitionDialog(league_, adding, form_->formScale(), form_.get(), &addressFont);
+  });
+}
+
+registers::ui::RegisterPrinting Program::registerPrinting() {
+  return {&writer_, reports::PrintSettingFrom(settings_.report()), cp(form_->windowTitle())};
 }
 
 void Program::runSettingsDialog() {

@@ -10,6 +10,8 @@
 #include "common/ui/QtUserPort.h"
 #include "config/Settings.h"
 #include "league/LeagueDb.h"
+#include "registers/ui/RegFormDlg.h"
+#include "reports/ReportWriter.h"
 #include "shell/ui/MainForm.h"
 #include "store/Isam.h"
 
@@ -42,6 +44,8 @@ class Program : public QObject {
   void startEditor();
   void changeDataDir();
   void runSettingsDialog();
+  void competitionDialog(bool add);
+  registers::ui::RegisterPrinting registerPrinting();
 
   QtUserPort qtPort_;
   UserPort& port_;
@@ -53,6 +57,7 @@ class Program : public QObject {
   config::Settings settings_;
   store::Isam isam_;
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
+  reports::ReportWriter writer_{messages_, clock_};
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;
   bool shutDown_ = false;
