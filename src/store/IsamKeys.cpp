@@ -213,8 +213,9 @@ bool Isam::Impl::Locate(FileBlock& b, int k, const unsigned char* key, int keyLe
 int Isam::Impl::Step(FileBlock& b, int k, int32_t& ref, IsamKeyStr& key) {
   Position& ps = b.pos[k];
   int32_t child = b.desc[k].rootPage;
+  int buf = -1;  // the buffer of the top path entry, once fetched
   if (ps.depth > 0) {
-    int buf = Fetch(b, k, ps.page[ps.depth - 1]);
+    buf = Fetch(b, k, ps.page[ps.depth - 1]);
     if (buf < 0) return -1;
     PageView pg = View(buf);
     int i = ps.item[ps.depth - 1];
@@ -225,7 +226,7 @@ int Isam::Impl::Step(FileBlock& b, int k, int32_t& ref, IsamKeyStr& key) {
       Corrupt();
       return -1;
     }
-    int buf = Fetch(b, k, child);
+    buf = Fetch(b, k, child);
     if (buf < 0) return -1;
     ps.page[ps.depth] = child;
     ps.item[ps.depth] = 0;
@@ -233,8 +234,10 @@ int Isam::Impl::Step(FileBlock& b, int k, int32_t& ref, IsamKeyStr& key) {
     child = View(buf).Left();
   }
   while (ps.depth > 0) {
-    int buf = Fetch(b, k, ps.page[ps.depth - 1]);
-    if (buf < 0) return -1;
+    if (buf < 0) {
+      buf = Fetch(b, k, ps.page[ps.depth - 1]);
+      if (buf < 0) return -1;
+    }
     PageView pg = View(buf);
     int& i = ps.item[ps.depth - 1];
     if (i < pg.Count()) {
@@ -246,6 +249,7 @@ int Isam::Impl::Step(FileBlock& b, int k, int32_t& ref, IsamKeyStr& key) {
     }
     if (ps.depth == 1) break;
     --ps.depth;
+    buf = -1;
   }
   ps.depth = 0;
   ps.valid = true;

@@ -50,6 +50,11 @@ void PageCache::pushBack(int i) {
 }
 
 int PageCache::Find(const FileBlock* b, int index, int32_t page) {
+  // Walks and repeated searches ask for the most recent page again and again.
+  if (head_ >= 0) {
+    const PageBuf& h = bufs_[head_];
+    if (h.block == b && h.index == index && h.page == page) return head_;
+  }
   auto it = map_.find(Key{b, index, page});
   if (it == map_.end()) return -1;
   if (head_ != it->second) {
