@@ -7,6 +7,7 @@
 #include "common/Bytes.h"
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "league/MatchCheck.h"
 
 namespace ligora::league {
 namespace {
@@ -146,6 +147,7 @@ std::vector<std::string> CheckCompetition(LeagueDb& db) {
   sum("lagCount", info.lagCount(), sumTeams);
   sum("GameCount0", info.GameCount0(), sumGames0);
   sum("gameCount", info.gameCount(), sumGames);
+  CheckMatches(db, breaches);
   return breaches;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Consistency check of the open competition: its three files record by record against their
-// indexes, and the counters of the classes and the competition against the teams.
+// indexes, the counters of the classes and the competition against the teams, and the match
+// slots against the teams' encounter lists (MatchCheck.h).
 #include <string>
 #include <vector>
 

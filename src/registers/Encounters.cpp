@@ -24,7 +24,9 @@ namespace {
 constexpr int kSlots = league::kMaxGamesPerTime;
 constexpr int16_t kMaxMatchNumber = 32767;
 
-int16_t StoredScore(int16_t s) { return IsScore(s) ? s : league::kNoScore; }
+int16_t StoredScore(int16_t s) {
+  return IsScore(s) ? s : league::kNoScore;
+}
 
 bool Finished(const TMatchSlot& s) {
   return s.first != 0 && s.second != 0 && IsScore(s.score1) && IsScore(s.score2);
@@ -111,6 +113,7 @@ SyncOutcome Sync::Run(const GameRec& before, GameRec& after, int32_t gameRec) {
     Team* home = team(s.first);
     Team* away = team(s.second);
     const bool isNew = s.nr <= 0;
+    // A match one team cannot take is taken by neither: the slot ends empty.
     auto refuse = [&](int32_t who, const char* text) {
       if (out.ok) {
         out.ok = false;
@@ -118,6 +121,8 @@ SyncOutcome Sync::Run(const GameRec& before, GameRec& after, int32_t gameRec) {
         out.team = who;
         out.message = text;
       }
+      clearEntry(s.first, s.nr);
+      clearEntry(s.second, s.nr);
       s = TMatchSlot{};
     };
     if (isNew && inmCount_ >= kMaxMatchNumber) {
@@ -147,7 +152,8 @@ SyncOutcome Sync::Run(const GameRec& before, GameRec& after, int32_t gameRec) {
   for (int i = 1; i <= kSlots; ++i) {
     if (!changed[i]) continue;
     const bool was = Finished(o[i]), is = Finished(n[i]);
-    const int32_t oldClass = was ? (team(o[i].first) ? classOf(o[i].first) : classOf(o[i].second)) : 0;
+    const int32_t oldClass =
+        was ? (team(o[i].first) ? classOf(o[i].first) : classOf(o[i].second)) : 0;
     const int32_t newClass = is ? classOf(n[i].first) : 0;
     if (was && is && oldClass == newClass) continue;
     if (was && oldClass > 0) --results_[oldClass];
@@ -191,7 +197,8 @@ void Sync::Store(Messages& messages) {
     const int32_t cls = t->rec.ClassNdx();
     const league::KlassRec& klass =
         cls > 0 && db_.ref(FileKind::Klass) == cls ? db_.klass() : defaults;
-    if (!TeamStats(db_.kv(), klass)) messages.ShowMessageText(0, ClampedTotalsMessage(db_.kv().Klubb()));
+    if (!TeamStats(db_.kv(), klass))
+      messages.ShowMessageText(0, ClampedTotalsMessage(db_.kv().Klubb()));
     db_.UpdateKV();
   }
 }

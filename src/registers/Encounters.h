@@ -29,10 +29,14 @@ extern const char* const kEncountersFullText;  // "Får ej plats med fler matche
 extern const char* const kMatchNumbersOutText;
 
 // Whether a result score: 0..9998.
-inline bool IsScore(int s) { return s >= 0 && s <= 9998; }
+inline bool IsScore(int s) {
+  return s >= 0 && s <= 9998;
+}
 // A slot as it is stored: "no result" scores as 10001, an empty slot all cleared.
 league::TMatchSlot StoredSlot(const league::TMatchSlot& s);
-inline bool HasTeam(const league::TMatchSlot& s) { return s.first != 0 || s.second != 0; }
+inline bool HasTeam(const league::TMatchSlot& s) {
+  return s.first != 0 || s.second != 0;
+}
 // Whether a play time holds a match (its counter, or a slot with a team when the counter lies).
 bool HasMatches(const league::GameRec& g);
 
@@ -47,9 +51,9 @@ void ClearEncounter(league::KVRec& t, int i);
 
 struct SyncOutcome {
   bool ok = true;
-  int slot = 0;        // the first slot that could not be written (1..16)
-  int32_t team = 0;    // and its team
-  std::string message; // cp1252, why
+  int slot = 0;         // the first slot that could not be written (1..16)
+  int32_t team = 0;     // and its team
+  std::string message;  // cp1252, why
   int newMatches = 0;
 };
 

@@ -1,0 +1,298 @@
+#include "registers/GameRegister.h"
+
+#include <set>
+
+#include "common/Cp1252.h"
+#include "common/TextUtils.h"
+#include "registers/Encounters.h"
+#include "registers/LeagueNav.h"
+#include "registers/LeaguePicks.h"
+
+namespace ligora::registers {
+
+using league::FileKind;
+using league::TMatchSlot;
+
+namespace {
+
+constexpr char q = '"';
+constexpr int kSlots = league::kMaxGamesPerTime;
+
+}  // namespace
+
+// ---- GameEdit
+
+GameEdit::GameEdit(league::LeagueDb& db, Messages& messages, bool adding)
+    : db_(db), messages_(messages), adding_(adding), tmpGame_(db.game()) {
+  ownRec_ = adding_ ? 0 : db_.ref(FileKind::Game);
+  for (int i = 1; i <= kSlots; ++i) {
+    TMatchSlot s = tmpGame_.G(i);
+    // A team that is gone is left out of the slot rather than shown as something it is not.
+    if (s.first != 0 && !readTeam(s.first, sides_[static_cast<size_t>(i)][0])) s.first = 0;
+    if (s.second != 0 && !readTeam(s.second, sides_[static_cast<size_t>(i)][1])) s.second = 0;
+    if (!IsScore(s.score1)) s.score1 = -1;
+    if (!IsScore(s.score2)) s.score2 = -1;
+    slots_[static_cast<size_t>(i)] = s;
+  }
+}
+
+bool GameEdit::readTeam(int32_t rec, Side& side) {
+  int32_t r = rec;
+  if (rec <= 0 || !db_.FindKV(league::kByNumber, "", r)) return false;
+  const league::KVRec& t = db_.kv();
+  side.klubb = Cut(t.Snr() + " " + t.Klubb(), kNameLen);
+  side.klass = t.ClassNdx();
+  return true;
+}
+
+GameFields GameEdit::Fields() const {
+  const league::GameRec& g = db_.game();
+  return {IntToStrS(g.iNr(), 4), g.DateTid(), g.Chief()};
+}
+
+std::string GameEdit::Title(int col) {
+  static const char* const titles[kCols] = {"match",      "+",   "hemmalag..", "+",
+                                            "bortalag..", ".H.", ".B."};
+  return col >= 0 && col < kCols ? titles[col] : "";
+}
+
+std::string GameEdit::Cell(int row, int col) const {
+  if (row == 0) return Title(col);
+  if (!validSlot(row)) return "";
+  const TMatchSlot& s = slots_[static_cast<size_t>(row)];
+  switch (col) {
+    case 0:
+      return IntToStrS(s.nr, 3);
+    case kHomeCol:
+    case kAwayCol:
+      return "..";
+    case 2:
+      return sideAt(row, kHomeCol).klubb;
+    case 4:
+      return sideAt(row, kAwayCol).klubb;
+    case 5:
+      return std::to_string(s.score1);
+    case 6:
+      return std::to_string(s.score2);
+    default:
+      return "";
+  }
+}
+
+bool GameEdit::IsChooser(int row, int col) {
+  return row >= 1 && row <= kSlots && (col == kHomeCol || col == kAwayCol);
+}
+
+bool GameEdit::PlainRow(int row) const {
+  return !validSlot(row) || slots_[static_cast<size_t>(row)].nr <= 0;
+}
+
+std::string GameEdit::ChooserHint() {
+  return ansi("dubbelklicka eller tryck tangent för att hämta lag, minustecken för inget lag");
+}
+
+TMatchSlot GameEdit::Slot(int row) const {
+  return validSlot(row) ? slots_[static_cast<size_t>(row)] : TMatchSlot{};
+}
+
+std::string GameEdit::Klubb(int row, int col) const {
+  return IsChooser(row, col) ? sideAt(row, col).klubb : std::string();
+}
+
+int32_t GameEdit::Klass(int row, int col) const {
+  return IsChooser(row, col) ? sideAt(row, col).klass : 0;
+}
+
+int32_t& GameEdit::teamAt(int row, int col) {
+  TMatchSlot& s = slots_[static_cast<size_t>(row)];
+  return col == kHomeCol ? s.first : s.second;
+}
+
+bool GameEdit::PickTeam(int row, int col, PickRunner* runner) {
+  if (!IsChooser(row, col) || !runner) return false;
+  TClubPick pick(db_);
+  pick.Init(runner, ansi("välj lag"), teamAt(row, col), false, false);
+  if (!pick.OkExec()) return false;  // cancelled: the slot keeps its team
+  const int32_t rec = pick.GetPickData(0);
+  return rec > 0 && SetTeam(row, col, rec);
+}
+
+bool GameEdit::SetTeam(int row, int col, int32_t teamRec) {
+  if (!IsChooser(row, col)) return false;
+  Side side;
+  if (!readTeam(teamRec, side)) return false;
+  teamAt(row, col) = teamRec;
+  sideAt(row, col) = side;
+  return true;
+}
+
+bool GameEdit::ClearTeam(int row, int col) {
+  if (!IsChooser(row, col)) return false;
+  const bool had = teamAt(row, col) != 0;
+  teamAt(row, col) = 0;
+  sideAt(row, col) = Side{};
+  return had;
+}
+
+bool GameEdit::fail(std::string text, GameControl focus, int row, int col) {
+  error_ = std::move(text);
+  focus_ = focus;
+  errorRow_ = row;
+  errorCol_ = col;
+  messages_.beep();
+  return false;
+}
+
+league::GameRec GameEdit::withSlots() const {
+  league::GameRec g = db_.game();
+  for (int i = 1; i <= kSlots; ++i) g.setG(i, StoredSlot(slots_[static_cast<size_t>(i)]));
+  return g;
+}
+
+bool GameEdit::Ok(const GameFields& f) {
+  error_.clear();
+  focus_ = GameControl::None;
+  errorRow_ = errorCol_ = 0;
+
+  int nummer = 0;
+  if (!ParseField(f.nummer, nummer) || nummer > kNummerMax)
+    return fail(kNumbersOnlyText, GameControl::Nummer);
+  // The key as it will be stored: the field holds 16 characters.
+  const std::string key = Cut(UpperSwe(f.speltid), kSpeltidLen);
+  int32_t other = 0;
+  if (KeyInUse(db_, FileKind::Game, key, &other) && other != ownRec_)
+    return fail(
+        ansi("speltiden finns redan registrerad. ") + q + key + q + ansi(" Måste vara unik."),
+        GameControl::Speltid);
+
+  for (int r = 1; r <= kSlots; ++r) {
+    const TMatchSlot& s = slots_[static_cast<size_t>(r)];
+    if ((s.first != 0) != (s.second != 0))
+      return fail(ansi("Två lag måste väljas för att spela match!"), GameControl::Grid, r,
+                  s.first == 0 ? kHomeCol : kAwayCol);
+  }
+  for (int r = 1; r <= kSlots; ++r) {
+    const TMatchSlot& s = slots_[static_cast<size_t>(r)];
+    if (s.first != 0 && s.first == s.second)
+      return fail(ansi("Lag kan inte spela mot sig själva!"), GameControl::Grid, r, kAwayCol);
+  }
+  for (int r = 1; r <= kSlots; ++r) {
+    const TMatchSlot& s = slots_[static_cast<size_t>(r)];
+    if (s.first != 0 && Klass(r, kHomeCol) != Klass(r, kAwayCol))
+      return fail(ansi("Lagen måste spela i samma division/klass!!"), GameControl::Grid, r,
+                  kAwayCol);
+  }
+  std::set<int32_t> seen;
+  for (int r = 1; r <= kSlots; ++r)
+    for (int col : {kHomeCol, kAwayCol}) {
+      const int32_t t = teamAt(r, col);
+      if (t != 0 && !seen.insert(t).second)
+        return fail(ansi("Lag kan inte spela olika matcher på samma tid!"), GameControl::Grid, r,
+                    col);
+    }
+
+  // A full encounter list refuses here, while the user can still change the slot.
+  league::GameRec next = withSlots();
+  const SyncOutcome plan = PlanEncounters(db_, tmpGame_, next);
+  if (!plan.ok) {
+    const int row = plan.slot;
+    const int col = validSlot(row) && teamAt(row, kAwayCol) == plan.team ? kAwayCol : kHomeCol;
+    return fail(plan.message, GameControl::Grid, row, col);
+  }
+
+  next.setINr(static_cast<int16_t>(nummer));
+  next.setDateTid(key);
+  next.setChief(Cut(f.ledare, kLedareLen));
+  db_.game() = next;
+  return true;
+}
+
+void GameEdit::Cancel() {
+  db_.game() = tmpGame_;
+  int32_t r = 0;
+  db_.FindKlass(league::kClearKey, "", r);
+  db_.FindKV(league::kClearKey, "", r);
+  db_.FindGame(league::kClearKey, "", r);
+}
+
+bool GameEdit::Commit(int32_t gameRec) {
+  if (!SetCurrentRef(db_, FileKind::Game, gameRec)) return false;
+  const league::GameRec stored = db_.game();
+  const SyncOutcome out = BringInStep(db_, messages_, tmpGame_, db_.game(), gameRec);
+  if (db_.game() == stored) return out.ok;
+  return SetCurrentRef(db_, FileKind::Game, gameRec) && db_.UpdateGame() && out.ok;
+}
+
+// ---- GameRegister
+
+GameRegister::GameRegister(league::LeagueDb& db, Messages& messages, GameEditor* editor)
+    : TERegister(messages), db_(db), editor_(editor) {
+  Caption = "spelregister";
+}
+
+std::string GameRegister::FormRegStr() {
+  return db_.game().DateTid();
+}
+
+bool GameRegister::CheckBeforeAdding() {
+  db_.SetGameDefaults();
+  return db_.UsedRecs(FileKind::Game) > kMaxPlayTimes - 1;
+}
+
+bool GameRegister::CheckBeforeDeleting() {
+  if (!HasMatches(db_.game())) return true;
+  return messages_.ShowMessageText(100, ansi("Speltillfället har matcher. Raderas")) == Answer::Yes;
+}
+
+void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {
+  GameEdit edit(db_, messages_, add);
+  DoTheDialogJob1(add, rec);
+  int ret = editor_ ? editor_->Run(edit) : 2;
+  if (ret != 1) {
+    ret = 2;
+    edit.Cancel();
+  }
+  lastRec_ = rec;
+  DoTheDialogJob2(add, ix, ret, rec);
+  // A new play time has its record number only now: the encounters refer to it.
+  if (ret == 1 && lastOk_) edit.Commit(lastRec_);
+}
+
+void GameRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc, bool& Exst,
+                              bool& FileEnd) {
+  LeagueFixt(db_, FileKind::Game, rtn, sStri, Rc, Exst, FileEnd);
+}
+
+void GameRegister::PutRecSelect(int32_t dRec) {
+  lastOk_ = SetCurrentRef(db_, FileKind::Game, dRec) && db_.UpdateGame();
+}
+
+void GameRegister::AddRecSelect(bool recs, int32_t& dRec) {
+  if (recs) {
+    lastOk_ = db_.PutGame(true);
+    if (lastOk_) lastRec_ = dRec = db_.ref(FileKind::Game);
+    return;
+  }
+  lastOk_ = SetCurrentRef(db_, FileKind::Game, dRec) && db_.PutGame(false);
+  if (lastOk_) lastRec_ = dRec;
+}
+
+void GameRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
+                                bool recs) {
+  int32_t n = dRec;
+  if (delRtn == FindRtn && !db_.FindGame(league::kFindKey, Cut(sStri, 30), n)) {
+    lastOk_ = false;
+    return;
+  }
+  if (recs) {
+    int32_t r = n;
+    if (db_.FindGame(league::kByNumber, "", r) && HasMatches(db_.game()) &&
+        !EmptyPlayTime(db_, messages_, n)) {
+      lastOk_ = false;
+      return;
+    }
+  }
+  lastOk_ = db_.DeleteGame(league::kByNumber, "", n, recs);
+}
+
+}  // namespace ligora::registers
