@@ -57,7 +57,9 @@ bool KlassEdit::Ok(const KlassFields& f) {
   return true;
 }
 
-void KlassEdit::Cancel() { db_.klass() = tmpKlass_; }
+void KlassEdit::Cancel() {
+  db_.klass() = tmpKlass_;
+}
 
 // ---- KlassRegister
 
@@ -66,7 +68,9 @@ KlassRegister::KlassRegister(league::LeagueDb& db, Messages& messages, KlassEdit
   Caption = "register klass/division";
 }
 
-std::string KlassRegister::FormRegStr() { return db_.klass().Bet(); }
+std::string KlassRegister::FormRegStr() {
+  return db_.klass().Bet();
+}
 
 bool KlassRegister::CheckBeforeAdding() {
   db_.SetKlassDefaults();
@@ -93,8 +97,8 @@ void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   if (ret == 1 && !add && db_.klass().RoundCount() != rounds) RecountClassGames(db_);
 }
 
-void KlassRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc,
-                               bool& Exst, bool& FileEnd) {
+void KlassRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc, bool& Exst,
+                               bool& FileEnd) {
   LeagueFixt(db_, FileKind::Klass, rtn, sStri, Rc, Exst, FileEnd);
 }
 
@@ -124,8 +128,10 @@ void RecountClassGames(league::LeagueDb& db) {
   const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
   const int32_t played = std::max<int32_t>(0, k.GameCount0() - k.gameCount());
   const int32_t left = std::max<int32_t>(0, total - played);
-  info.setGameCount0(static_cast<int16_t>(std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
-  info.setGameCount(static_cast<int16_t>(std::clamp<int32_t>(info.gameCount() + left - k.gameCount(), 0, 32767)));
+  info.setGameCount0(static_cast<int16_t>(
+      std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
+  info.setGameCount(
+      static_cast<int16_t>(std::clamp<int32_t>(info.gameCount() + left - k.gameCount(), 0, 32767)));
   k.setGameCount0(static_cast<int16_t>(total));
   k.setGameCount(static_cast<int16_t>(left));
   db.UpdateKlass();

@@ -29,8 +29,8 @@ class KlassEdit {
   static constexpr int kNameLen = 22;
   static constexpr int kNumberLen = 8;
   // Up-down ranges; typed numbers are not held to them.
-  static constexpr int kOmgMin = 1, kOmgMax = 4, kPointsMin = 0, kPointsMax = 99,
-                       kStartMin = 1, kStartMax = 9901;
+  static constexpr int kOmgMin = 1, kOmgMax = 4, kPointsMin = 0, kPointsMax = 99, kStartMin = 1,
+                       kStartMax = 9901;
 
   KlassEdit(league::LeagueDb& db, Messages& messages, bool adding);
 

@@ -19,7 +19,9 @@ constexpr int kPersonRows = league::kMaxPersons + 1;  // the leader and 22 membe
 constexpr size_t kLineLen = league::TAdress::kLineLen;
 constexpr size_t kEmailLen = 40;
 
-bool ValidCell(int row, int col) { return row >= 1 && row <= kPersonRows && col >= 1 && col <= 5; }
+bool ValidCell(int row, int col) {
+  return row >= 1 && row <= kPersonRows && col >= 1 && col <= 5;
+}
 
 }  // namespace
 
@@ -64,15 +66,17 @@ void LagEdit::fillClasses() {
     if (!exst) continue;
     addChoice(db_.klass().Bet(), rc);
     ++count;
-    if (shown) progress.setLine(3, "Antal " + std::to_string(count) + " [" + std::to_string(total) + "]");
+    if (shown)
+      progress.setLine(3, "Antal " + std::to_string(count) + " [" + std::to_string(total) + "]");
   }
   if (shown) progress.close();
 }
 
 int LagEdit::addChoice(const std::string& bet, int32_t rec) {
   ClassChoice c{bet.empty() ? "__" : bet, rec};
-  auto at = std::upper_bound(classes_.begin(), classes_.end(), c.text,
-                             [](const std::string& t, const ClassChoice& x) { return ListLess(t, x.text); });
+  auto at = std::upper_bound(
+      classes_.begin(), classes_.end(), c.text,
+      [](const std::string& t, const ClassChoice& x) { return ListLess(t, x.text); });
   const int pos = static_cast<int>(at - classes_.begin());
   classes_.insert(at, std::move(c));
   return pos;
@@ -127,8 +131,8 @@ bool LagEdit::ClassChanged(const std::string& text) {
   // The class register's own limit holds here too.
   if (db_.UsedRecs(FileKind::Klass) >= kMaxClasses)
     return fail(ansi("maxantalet uppnått kan ej addera registerpost!"), LagControl::Klass);
-  const std::string question = ansi("Klassen") + q + name + q + " saknas.\r\n" +
-                               ansi("Addera till registret");
+  const std::string question =
+      ansi("Klassen") + q + name + q + " saknas.\r\n" + ansi("Addera till registret");
   if (messages_.port().showBox(BoxKind::Question, "??", question) != Answer::Yes) {
     focus_ = LagControl::Klass;
     return false;
@@ -169,8 +173,10 @@ void LagEdit::SetCell(int row, int col, const std::string& text) {
   if (!ValidCell(row, col)) return;
   league::KVRec& t = db_.kv();
   league::TPerson p = t.Person(row - 1);
-  if (col == 5) p.email = Cut(text, kEmailLen);
-  else p.adress.lines[static_cast<size_t>(col - 1)] = Cut(text, kLineLen);
+  if (col == 5)
+    p.email = Cut(text, kEmailLen);
+  else
+    p.adress.lines[static_cast<size_t>(col - 1)] = Cut(text, kLineLen);
   t.setPerson(row - 1, p);
 }
 
@@ -185,12 +191,14 @@ bool LagEdit::Ok(const LagFields& f) {
   error_.clear();
   focus_ = LagControl::None;
   int nummer = 0;
-  if (!ParseWhole(f.nummer, nummer, 0, kNummerMax) || f.nummer.find_first_of("+-") != std::string::npos)
+  if (!ParseWhole(f.nummer, nummer, 0, kNummerMax) ||
+      f.nummer.find_first_of("+-") != std::string::npos)
     return fail(kNumbersOnlyText, LagControl::Nummer);
   const std::string snr = IntToStrZ(nummer, 4);
   if (KeyInUse(db_, FileKind::KV, snr))
-    return fail(ansi("lagnumret finns redan registrerad. ") + q + snr + q + ansi(" Måste vara unik."),
-                LagControl::Nummer);
+    return fail(
+        ansi("lagnumret finns redan registrerad. ") + q + snr + q + ansi(" Måste vara unik."),
+        LagControl::Nummer);
 
   // The class shown is still the one taken before: no need to ask again.
   const int ci = ClassIndex();

@@ -16,17 +16,23 @@ namespace {
 
 bool Find(league::LeagueDb& db, FileKind kind, int mode, const std::string& key, int32_t& rc) {
   switch (kind) {
-    case FileKind::Klass: return db.FindKlass(mode, key, rc);
-    case FileKind::KV: return db.FindKV(mode, key, rc);
-    default: return db.FindGame(mode, key, rc);
+    case FileKind::Klass:
+      return db.FindKlass(mode, key, rc);
+    case FileKind::KV:
+      return db.FindKV(mode, key, rc);
+    default:
+      return db.FindGame(mode, key, rc);
   }
 }
 
 int32_t RecordLength(FileKind kind) {
   switch (kind) {
-    case FileKind::Klass: return league::KlassRec::kSize;
-    case FileKind::KV: return league::KVRec::kSize;
-    default: return league::GameRec::kSize;
+    case FileKind::Klass:
+      return league::KlassRec::kSize;
+    case FileKind::KV:
+      return league::KVRec::kSize;
+    default:
+      return league::GameRec::kSize;
   }
 }
 
@@ -96,8 +102,10 @@ bool SetCurrentRef(league::LeagueDb& db, FileKind kind, int32_t rec) {
       db.kv() = keep;
       // The team read may have read its class too: class buffer and reference go back together.
       if (db.ref(FileKind::Klass) != classRef) {
-        if (classRef > 0) db.FindKlass(league::kByNumber, "", classRef);
-        else db.FindKlass(league::kClearKey, "", classRef);
+        if (classRef > 0)
+          db.FindKlass(league::kByNumber, "", classRef);
+        else
+          db.FindKlass(league::kClearKey, "", classRef);
       }
       db.klass() = keepClass;
       return ok;

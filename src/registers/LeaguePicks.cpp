@@ -7,7 +7,9 @@ namespace ligora::registers {
 
 using league::FileKind;
 
-std::string TKlassPick::FormPickStr() { return db_.klass().Bet(); }
+std::string TKlassPick::FormPickStr() {
+  return db_.klass().Bet();
+}
 
 void TKlassPick::FixtSelect(FixtRtnTypes rtn, const std::string& s, int32_t& Rc, bool& Exst,
                             bool& FileEnd) {
@@ -37,7 +39,9 @@ void TClubPick::FixtSelect(FixtRtnTypes rtn, const std::string& s, int32_t& Rc, 
   LeagueFixt(db_, FileKind::KV, rtn, s, Rc, Exst, FileEnd);
 }
 
-std::string TGamePick::FormPickStr() { return db_.game().DateTid(); }
+std::string TGamePick::FormPickStr() {
+  return db_.game().DateTid();
+}
 
 void TGamePick::FixtSelect(FixtRtnTypes rtn, const std::string& s, int32_t& Rc, bool& Exst,
                            bool& FileEnd) {

@@ -44,9 +44,13 @@ void PickForm::AllClick() {
   allSw = !allSw;
 }
 
-bool PickForm::DoubleClick() { return !multi_; }
+bool PickForm::DoubleClick() {
+  return !multi_;
+}
 
-std::string PickForm::AllCaption() const { return allSw ? "&Alla" : "&Ingen"; }
+std::string PickForm::AllCaption() const {
+  return allSw ? "&Alla" : "&Ingen";
+}
 
 std::string PickForm::StatusText() const {
   const int sel = SelCount();
@@ -119,9 +123,13 @@ void TEPick::PickDlg() {
   eitems = std::move(chosen);
 }
 
-bool TEPick::Alla() { return OkExec() && Antal() == nitems; }
+bool TEPick::Alla() {
+  return OkExec() && Antal() == nitems;
+}
 
-bool TEPick::doTheFilter() { return true; }
+bool TEPick::doTheFilter() {
+  return true;
+}
 
 void TEPick::InitTheListData() {
   eitems.clear();

@@ -82,8 +82,8 @@ class TEPick {
   virtual bool doTheFilter();
   virtual void InitTheListData();
   virtual std::string FormPickStr() = 0;
-  virtual void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc,
-                          bool& Exst, bool& FileEnd) = 0;
+  virtual void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc, bool& Exst,
+                          bool& FileEnd) = 0;
 
   bool OkExec() const { return OkExecute && Antal() > 0; }
   int Antal() const { return static_cast<int>(eitems.size()); }

@@ -113,7 +113,9 @@ bool TERegister::EraseEntry() {
   return ok;
 }
 
-bool TERegister::CheckBeforeAdding() { return false; }
+bool TERegister::CheckBeforeAdding() {
+  return false;
+}
 
 bool TERegister::StartPrint() {
   writer_ = nullptr;
@@ -132,7 +134,9 @@ void TERegister::StopPrint() {
   writer_ = nullptr;
 }
 
-std::string TERegister::FormPrintStr() { return FormRegStr(); }
+std::string TERegister::FormPrintStr() {
+  return FormRegStr();
+}
 
 void TERegister::DoThePrint(int position, int count) {
   if (!writer_) return;
@@ -142,7 +146,9 @@ void TERegister::DoThePrint(int position, int count) {
   writer_->PrintLine(FormPrintStr());
 }
 
-bool TERegister::CheckBeforeDeleting() { return true; }
+bool TERegister::CheckBeforeDeleting() {
+  return true;
+}
 
 // ---- Edit protocol
 
@@ -211,7 +217,9 @@ void TERegister::ListClick() {
 
 // ---- List
 
-void TERegister::SetItemIndex(int i) { itemIndex_ = (i >= 0 && i < Count()) ? i : -1; }
+void TERegister::SetItemIndex(int i) {
+  itemIndex_ = (i >= 0 && i < Count()) ? i : -1;
+}
 
 bool TERegister::Selected(int i) const {
   return i >= 0 && i < Count() && lines_[static_cast<size_t>(i)].selected;
@@ -225,8 +233,8 @@ void TERegister::SetSelected(int i, bool on) {
 }
 
 int TERegister::SelCount() const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [](const RegLine& l) { return l.selected; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [](const RegLine& l) { return l.selected; }));
 }
 
 int TERegister::FirstSelected() const {
@@ -250,8 +258,9 @@ int TERegister::AddLine(const std::string& text, int32_t rec) {
   RegLine line;
   line.text = Cut(text, kMaxLineLen);
   line.therec.Init(rec);
-  auto at = std::upper_bound(lines_.begin(), lines_.end(), line.text,
-                             [](const std::string& t, const RegLine& l) { return ListLess(t, l.text); });
+  auto at =
+      std::upper_bound(lines_.begin(), lines_.end(), line.text,
+                       [](const std::string& t, const RegLine& l) { return ListLess(t, l.text); });
   const int pos = static_cast<int>(at - lines_.begin());
   lines_.insert(at, std::move(line));
   if (itemIndex_ >= pos) ++itemIndex_;
@@ -261,8 +270,10 @@ int TERegister::AddLine(const std::string& text, int32_t rec) {
 void TERegister::DeleteLine(int i) {
   if (i < 0 || i >= Count()) return;
   lines_.erase(lines_.begin() + i);
-  if (itemIndex_ == i) itemIndex_ = -1;
-  else if (itemIndex_ > i) --itemIndex_;
+  if (itemIndex_ == i)
+    itemIndex_ = -1;
+  else if (itemIndex_ > i)
+    --itemIndex_;
 }
 
 // ---- Status

@@ -65,22 +65,22 @@ class TERegister {
   TERegister& operator=(const TERegister&) = delete;
 
   // ---- Virtual operations, in slot order.
-  virtual bool EditEntry(bool add);                                             // 1
-  virtual bool EraseEntry();                                                    // 2
-  virtual std::string FormRegStr() = 0;                                         // 3
-  virtual bool CheckBeforeAdding();                                             // 4 true: full
-  virtual bool StartPrint();                                                    // 5
-  virtual void StopPrint();                                                     // 6
-  virtual std::string FormPrintStr();                                           // 7
-  virtual void DoThePrint(int position, int count);                             // 8
-  virtual bool CheckBeforeDeleting();                                           // 9
-  virtual void DoTheDialog(bool add, int ix, int32_t rec) = 0;                  // 10
-  virtual void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc,
-                          bool& Exst, bool& FileEnd) = 0;                       // 11
-  virtual void PutRecSelect(int32_t dRec) = 0;                                  // 12
-  virtual void AddRecSelect(bool recs, int32_t& dRec) = 0;                      // 13
+  virtual bool EditEntry(bool add);                             // 1
+  virtual bool EraseEntry();                                    // 2
+  virtual std::string FormRegStr() = 0;                         // 3
+  virtual bool CheckBeforeAdding();                             // 4 true: full
+  virtual bool StartPrint();                                    // 5
+  virtual void StopPrint();                                     // 6
+  virtual std::string FormPrintStr();                           // 7
+  virtual void DoThePrint(int position, int count);             // 8
+  virtual bool CheckBeforeDeleting();                           // 9
+  virtual void DoTheDialog(bool add, int ix, int32_t rec) = 0;  // 10
+  virtual void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc, bool& Exst,
+                          bool& FileEnd) = 0;               // 11
+  virtual void PutRecSelect(int32_t dRec) = 0;              // 12
+  virtual void AddRecSelect(bool recs, int32_t& dRec) = 0;  // 13
   virtual void DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
-                            bool recs) = 0;                                     // 14
+                            bool recs) = 0;  // 14
   // The store's success flag after the last store call (the result of EraseEntry).
   virtual bool StoreSucceeded() { return true; }
 

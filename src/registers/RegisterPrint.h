@@ -18,7 +18,10 @@ class WriterReportHost : public ReportHost {
   WriterReportHost(reports::ReportWriter& writer, const reports::PrintSetting& setting,
                    QPagedPaintDevice* device, reports::ReportProgress* progress,
                    std::string mainCaption)
-      : writer_(writer), setting_(setting), device_(device), progress_(progress),
+      : writer_(writer),
+        setting_(setting),
+        device_(device),
+        progress_(progress),
         mainCaption_(std::move(mainCaption)) {}
 
   std::string MainCaption() override { return mainCaption_; }

@@ -13,7 +13,8 @@ struct ClassRegister : test::LeagueFixture {
   KlassRegister reg{db, env.messages, &editor};
 
   // Adds a class through the register's own add flow.
-  bool Add(const std::string& utf8Name, const std::string& omg = "2", const std::string& start = "1") {
+  bool Add(const std::string& utf8Name, const std::string& omg = "2",
+           const std::string& start = "1") {
     bool ok = false;
     editor.script = [&](KlassEdit& e) {
       KlassFields f = e.Fields();
@@ -80,11 +81,16 @@ TEST_F(ClassRegister, OkRefusesDuplicatesAndNonNumbersInFieldOrder) {
   } cases[] = {
       {"herrar", "2", "1", "2", "1", KlassControl::Klass,
        "Klassen/divisionen finns redan registrerad. \"HERRAR\" Måste vara unik, ändra namnet."},
-      {"Damer", "x", "y", "2", "1", KlassControl::Omg, "fel vid inmatning, endast numerer tillåtna"},
-      {"Damer", "2", "1,5", "z", "1", KlassControl::Oavg, "fel vid inmatning, endast numerer tillåtna"},
-      {"Damer", "2", "1", "2a", "1", KlassControl::Win, "fel vid inmatning, endast numerer tillåtna"},
-      {"Damer", "2", "1", "2", "-1", KlassControl::NummerStart, "fel vid inmatning, endast numerer tillåtna"},
-      {"Damer", "2", "1", "2", "99999", KlassControl::NummerStart, "fel vid inmatning, endast numerer tillåtna"},
+      {"Damer", "x", "y", "2", "1", KlassControl::Omg,
+       "fel vid inmatning, endast numerer tillåtna"},
+      {"Damer", "2", "1,5", "z", "1", KlassControl::Oavg,
+       "fel vid inmatning, endast numerer tillåtna"},
+      {"Damer", "2", "1", "2a", "1", KlassControl::Win,
+       "fel vid inmatning, endast numerer tillåtna"},
+      {"Damer", "2", "1", "2", "-1", KlassControl::NummerStart,
+       "fel vid inmatning, endast numerer tillåtna"},
+      {"Damer", "2", "1", "2", "99999", KlassControl::NummerStart,
+       "fel vid inmatning, endast numerer tillåtna"},
   };
   for (const Case& c : cases) {
     const int beeps = env.port.beeps;

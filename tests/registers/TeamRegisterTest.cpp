@@ -102,7 +102,8 @@ TEST_F(TeamRegister, ANewClassNameCreatesTheClassOnYesAndStoresNothingOnNo) {
   reg.NewClick();
   ASSERT_EQ(env.port.boxes.size(), 1u);
   EXPECT_EQ(env.port.boxes[0].kind, BoxKind::Question);
-  EXPECT_EQ(cp1252ToUtf8(env.port.boxes[0].text), "Klassen\"VETERANER\" saknas.\r\nAddera till registret");
+  EXPECT_EQ(cp1252ToUtf8(env.port.boxes[0].text),
+            "Klassen\"VETERANER\" saknas.\r\nAddera till registret");
   EXPECT_EQ(db.UsedRecs(FileKind::Klass), 2);
   EXPECT_EQ(db.UsedRecs(FileKind::KV), 0);
 
@@ -133,13 +134,16 @@ TEST_F(TeamRegister, DuplicateNumbersAndNonNumbersAreRefused) {
     LagControl focus;
     const char* message;
   } cases[] = {
-      {"1", "0", "0", "0", "0", LagControl::Nummer, "lagnumret finns redan registrerad. \"0001\" Måste vara unik."},
-      {"10000", "0", "0", "0", "0", LagControl::Nummer, "fel vid inmatning, endast numerer tillåtna"},
+      {"1", "0", "0", "0", "0", LagControl::Nummer,
+       "lagnumret finns redan registrerad. \"0001\" Måste vara unik."},
+      {"10000", "0", "0", "0", "0", LagControl::Nummer,
+       "fel vid inmatning, endast numerer tillåtna"},
       {"abc", "0", "0", "0", "0", LagControl::Nummer, "fel vid inmatning, endast numerer tillåtna"},
       {"2", "x", "x", "0", "0", LagControl::Lost, "fel vid inmatning, endast numerer tillåtna"},
       {"2", "0", "x", "x", "0", LagControl::Win, "fel vid inmatning, endast numerer tillåtna"},
       {"2", "0", "0", "-5", "x", LagControl::Point, "fel vid inmatning, endast numerer tillåtna"},
-      {"2", "0", "0", "0", "1e3", LagControl::Ranking, "fel vid inmatning, endast numerer tillåtna"},
+      {"2", "0", "0", "0", "1e3", LagControl::Ranking,
+       "fel vid inmatning, endast numerer tillåtna"},
   };
   for (const Case& c : cases) {
     const int beeps = env.port.beeps;

@@ -14,7 +14,8 @@ namespace ligora::registers::ui {
 
 namespace {
 
-QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min, int max) {
+QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
+                    int max) {
   auto* box = new QWidget(parent);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
@@ -40,19 +41,21 @@ TklassDlg::TklassDlg(QWidget* owner, KlassEdit& edit, int formScale) : QDialog(o
                    E::kNumberLen);
   edWin = MakeEdit(this, "edWin", "antal poäng för vunnen match", E::kNumberLen);
   edOavg = MakeEdit(this, "edOavg", "antal poäng för ovagjord match", E::kNumberLen);
-  edNummerStart = MakeEdit(this, "edNummerStart",
-                           "starta på detta nummer för lagets nummer för identifikation mm",
-                           E::kNumberLen);
+  edNummerStart =
+      MakeEdit(this, "edNummerStart",
+               "starta på detta nummer för lagets nummer för identifikation mm", E::kNumberLen);
 
   auto* form = new QFormLayout;
   form->addRow(QString::fromUtf8("klass/division"), edKlass);
-  form->addRow(QString::fromUtf8("omgångar"), WithUpDown(this, edOmg, udOmg, "udOmg", E::kOmgMin, E::kOmgMax));
+  form->addRow(QString::fromUtf8("omgångar"),
+               WithUpDown(this, edOmg, udOmg, "udOmg", E::kOmgMin, E::kOmgMax));
   form->addRow(QString::fromUtf8("vinstpoäng"),
                WithUpDown(this, edWin, udWin, "udWin", E::kPointsMin, E::kPointsMax));
   form->addRow(QString::fromUtf8("poängoavg"),
                WithUpDown(this, edOavg, udOavg, "udOavg", E::kPointsMin, E::kPointsMax));
-  form->addRow(QString::fromUtf8("nrstart"), WithUpDown(this, edNummerStart, udNummerStart,
-                                                        "udNummerStart", E::kStartMin, E::kStartMax));
+  form->addRow(
+      QString::fromUtf8("nrstart"),
+      WithUpDown(this, edNummerStart, udNummerStart, "udNummerStart", E::kStartMin, E::kStartMax));
 
   BitBtn1 = new QPushButton("OK", this);
   BitBtn1->setObjectName("BitBtn1");
@@ -95,12 +98,18 @@ KlassFields TklassDlg::fields() const {
 
 QLineEdit* TklassDlg::control(KlassControl c) const {
   switch (c) {
-    case KlassControl::Klass: return edKlass;
-    case KlassControl::Omg: return edOmg;
-    case KlassControl::Win: return edWin;
-    case KlassControl::Oavg: return edOavg;
-    case KlassControl::NummerStart: return edNummerStart;
-    default: return nullptr;
+    case KlassControl::Klass:
+      return edKlass;
+    case KlassControl::Omg:
+      return edOmg;
+    case KlassControl::Win:
+      return edWin;
+    case KlassControl::Oavg:
+      return edOavg;
+    case KlassControl::NummerStart:
+      return edNummerStart;
+    default:
+      return nullptr;
   }
 }
 

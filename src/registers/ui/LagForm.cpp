@@ -34,7 +34,8 @@ class MemberDelegate : public QStyledItemDelegate {
   }
 };
 
-QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min, int max) {
+QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
+                    int max) {
   auto* box = new QWidget(parent);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
@@ -73,17 +74,20 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   left->addRow("klass", cbKlass);
   left->addRow("ranking", edRanking);
   auto* right = new QFormLayout;
-  right->addRow(QString::fromUtf8("förlorad"), WithUpDown(this, edLost, udLost, "udLost", 0, E::kValueMax));
+  right->addRow(QString::fromUtf8("förlorad"),
+                WithUpDown(this, edLost, udLost, "udLost", 0, E::kValueMax));
   right->addRow("vunnen", WithUpDown(this, edWin, udWin, "udWin", 0, E::kValueMax));
-  right->addRow(QString::fromUtf8("poäng"), WithUpDown(this, edPoint, udPoint, "udPoint", 0, E::kValueMax));
+  right->addRow(QString::fromUtf8("poäng"),
+                WithUpDown(this, edPoint, udPoint, "udPoint", 0, E::kValueMax));
   auto* top = new QHBoxLayout;
   top->addLayout(left, 3);
   top->addLayout(right, 2);
 
   sgLagMedl = new QTableWidget(E::kRows, E::kCols, this);
   sgLagMedl->setObjectName("sgLagMedl");
-  SetHint(sgLagMedl,
-          "övre raden lagledare, 1:a namn, 2:a adress, 3:e adress, 4: adress, 5:e email kontaktadress");
+  SetHint(
+      sgLagMedl,
+      "övre raden lagledare, 1:a namn, 2:a adress, 3:e adress, 4: adress, 5:e email kontaktadress");
   sgLagMedl->horizontalHeader()->hide();
   sgLagMedl->verticalHeader()->hide();
   sgLagMedl->setItemDelegate(new MemberDelegate(sgLagMedl));
@@ -119,7 +123,8 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbKlass, &QComboBox::activated, this, [this](int i) { cbKlassSelect(i); });
   connect(cbKlass->lineEdit(), &QLineEdit::editingFinished, this, [this] { cbKlassEdited(); });
-  connect(sgLagMedl, &QTableWidget::cellChanged, this, [this](int r, int c) { sgLagMedlChanged(r, c); });
+  connect(sgLagMedl, &QTableWidget::cellChanged, this,
+          [this](int r, int c) { sgLagMedlChanged(r, c); });
 
   const LagFields f = edit.Fields();
   edNummer->setText(qs(f.nummer));
@@ -223,20 +228,29 @@ LagFields TLagForm::fields() const {
 
 QWidget* TLagForm::control(LagControl c) const {
   switch (c) {
-    case LagControl::Nummer: return edNummer;
-    case LagControl::Namn: return edNamn;
-    case LagControl::Klass: return cbKlass;
-    case LagControl::Ranking: return edRanking;
-    case LagControl::Lost: return edLost;
-    case LagControl::Win: return edWin;
-    case LagControl::Point: return edPoint;
-    default: return nullptr;
+    case LagControl::Nummer:
+      return edNummer;
+    case LagControl::Namn:
+      return edNamn;
+    case LagControl::Klass:
+      return cbKlass;
+    case LagControl::Ranking:
+      return edRanking;
+    case LagControl::Lost:
+      return edLost;
+    case LagControl::Win:
+      return edWin;
+    case LagControl::Point:
+      return edPoint;
+    default:
+      return nullptr;
   }
 }
 
 void TLagForm::okButtonClick() {
   // A cell still being edited is written first.
-  if (QWidget* fw = QApplication::focusWidget(); fw && sgLagMedl->isAncestorOf(fw)) sgLagMedl->setFocus();
+  if (QWidget* fw = QApplication::focusWidget(); fw && sgLagMedl->isAncestorOf(fw))
+    sgLagMedl->setFocus();
   const QString typed = cbKlass->currentText();
   const bool ok = edit_.Ok(fields());
   if (ok) {

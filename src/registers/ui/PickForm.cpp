@@ -65,8 +65,7 @@ TEPickForm::TEPickForm(QWidget* owner, PickForm& form, int formScale)
   connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(allbtn, &QPushButton::clicked, this, [this] { allbtnClick(); });
   connect(EPickListBox, &QListWidget::itemSelectionChanged, this, [this] { pushSelection(); });
-  connect(EPickListBox, &QListWidget::itemDoubleClicked, this,
-          [this] { EPickListBoxDblClick(); });
+  connect(EPickListBox, &QListWidget::itemDoubleClicked, this, [this] { EPickListBoxDblClick(); });
 
   ApplyFormScale(this, formScale);
   QFont listFont("Courier New");

@@ -115,7 +115,9 @@ void TERegFormDlg::pushSelection() {
   reg_.SetItemIndex(ERegListBox->currentRow());
 }
 
-void TERegFormDlg::reject() { done(QDialog::Accepted); }
+void TERegFormDlg::reject() {
+  done(QDialog::Accepted);
+}
 
 bool TERegFormDlg::event(QEvent* e) {
   if (e->type() == QEvent::StatusTip) {

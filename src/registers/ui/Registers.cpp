@@ -17,7 +17,8 @@ int TkvKLassRegForm::Run(KlassEdit& edit) {
   return dialog.exec() == QDialog::Accepted ? 1 : 2;
 }
 
-TkvLagRegForm::TkvLagRegForm(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale)
+TkvLagRegForm::TkvLagRegForm(QWidget* owner, league::LeagueDb& db, Messages& messages,
+                             int formScale)
     : TERegFormDlg(owner, reg_, formScale), reg_(db, messages, this) {
   setObjectName("kvLagRegForm");
   Start();

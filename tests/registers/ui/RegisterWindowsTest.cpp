@@ -72,7 +72,8 @@ TEST_F(RegisterWindows, RegisterDialogHasItsButtonsHintsAndCounts) {
   EXPECT_EQ(form.closebtn->text(), QString::fromUtf8("&Stäng"));
   EXPECT_TRUE(form.closebtn->isDefault());
   EXPECT_EQ(form.changebtn->toolTip(), QString::fromUtf8("ändra den valda  registerposten"));
-  EXPECT_EQ(form.ERegListBox->toolTip(), QString::fromUtf8("dubbelklicka för att ändra vald registerpost"));
+  EXPECT_EQ(form.ERegListBox->toolTip(),
+            QString::fromUtf8("dubbelklicka för att ändra vald registerpost"));
   EXPECT_EQ(form.ERegListBox->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(Items(form.ERegListBox), (QStringList{"DAMER", "HERRAR"}));
   form.show();
@@ -110,11 +111,13 @@ TEST_F(RegisterWindows, AddAClassThenRefuseADuplicate) {
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->StatusBar1->currentMessage(),
-              QString::fromUtf8("Klassen/divisionen finns redan registrerad. \"DIV TVÅ\" Måste vara unik, ändra namnet."));
+              QString::fromUtf8("Klassen/divisionen finns redan registrerad. \"DIV TVÅ\" Måste "
+                                "vara unik, ändra namnet."));
     d->edKlass->setText("B");
     d->edWin->setText("tre");
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(d->StatusBar1->currentMessage(), QString::fromUtf8("fel vid inmatning, endast numerer tillåtna"));
+    EXPECT_EQ(d->StatusBar1->currentMessage(),
+              QString::fromUtf8("fel vid inmatning, endast numerer tillåtna"));
     QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
   });
   QTest::mouseClick(form.newbtn, Qt::LeftButton);
@@ -151,7 +154,8 @@ TEST_F(RegisterWindows, DeletingAClassWithTeamsIsRefusedInTheStatusBar) {
   QTest::mouseClick(form.deletebtn, Qt::LeftButton);
   EXPECT_EQ(Items(form.ERegListBox), QStringList{"HERRAR"});
   EXPECT_TRUE(form.ERegListBox->selectedItems().isEmpty());
-  EXPECT_EQ(form.StatusBar1->currentMessage(), QString::fromUtf8("Klassen \"HERRAR\" är inte utan deltagare!"));
+  EXPECT_EQ(form.StatusBar1->currentMessage(),
+            QString::fromUtf8("Klassen \"HERRAR\" är inte utan deltagare!"));
   ExpectConsistent();
 }
 
@@ -177,7 +181,8 @@ TEST_F(RegisterWindows, AddATeamThatCreatesItsClass) {
   });
   QTest::mouseClick(form.newbtn, Qt::LeftButton);
   ASSERT_EQ(env.port.boxes.size(), 1u);
-  EXPECT_EQ(cp1252ToUtf8(env.port.boxes[0].text), "Klassen\"VETERANER\" saknas.\r\nAddera till registret");
+  EXPECT_EQ(cp1252ToUtf8(env.port.boxes[0].text),
+            "Klassen\"VETERANER\" saknas.\r\nAddera till registret");
   EXPECT_EQ(Items(form.ERegListBox), QStringList{"0001 VETERANER Tallby IF"});
   EXPECT_EQ(StoredClass(1).Bet(), "VETERANER");
   EXPECT_EQ(StoredClass(1).lagCount(), 1);
