@@ -129,7 +129,7 @@ static_assert(kDevNames + kDevNamesLen == kColumns);
 }  // namespace printer
 
 // Device-mode block (220 bytes, the platform's wide form)
-//   0 char16[32] device name, 64 spec version, 66 driver version, 68 size,
+//   0 char16[32] device name, 64 structure version, 66 driver version, 68 size,
 //   70 driver-extra count (16-bit), 72 fields (32-bit), 76 orientation (1 portrait,
 //   2 landscape), 78 paper size code, 80 paper length, 82 paper width (tenths of mm),
 //   84 scale, 86 copies, 88 default source, 90 print quality (dpi, signed),

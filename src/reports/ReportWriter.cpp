@@ -16,14 +16,14 @@
 namespace ligora::reports {
 namespace {
 
-QFont MakeFont(const FontSpec& spec, int columns) {
-  QFont f(ToQString(spec.name));
-  f.setPointSize(std::clamp(RoundHalfEven(static_cast<double>(spec.pointSize) / columns), 1, 1000));
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
-  f.setStrikeOut(spec.strikeOut);
-  if (spec.pitch == 2) {
+QFont MakeFont(const FontSpec& desc, int columns) {
+  QFont f(ToQString(desc.name));
+  f.setPointSize(std::clamp(RoundHalfEven(static_cast<double>(desc.pointSize) / columns), 1, 1000));
+  f.setBold(desc.bold);
+  f.setItalic(desc.italic);
+  f.setUnderline(desc.underline);
+  f.setStrikeOut(desc.strikeOut);
+  if (desc.pitch == 2) {
     f.setFixedPitch(true);
     f.setStyleHint(QFont::TypeWriter);
   }
