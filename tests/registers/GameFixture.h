@@ -49,8 +49,8 @@ struct GameFixture : LeagueFixture {
     reg.FillList();
   }
 
-  static void Put(GameEdit& e, const SlotTeams& slots) {
-    for (const auto& [row, home, away] : slots) {
+  static void Put(GameEdit& e, const SlotTeams& matches) {
+    for (const auto& [row, home, away] : matches) {
       if (home) {
         EXPECT_TRUE(e.SetTeam(row, GameEdit::kHomeCol, home));
       }
@@ -80,8 +80,8 @@ struct GameFixture : LeagueFixture {
     editor.script = nullptr;
     return ok;
   }
-  bool Add(const std::string& dateTid, const SlotTeams& slots = {}) {
-    return Run(true, dateTid, [&](GameEdit& e) { Put(e, slots); });
+  bool Add(const std::string& dateTid, const SlotTeams& matches = {}) {
+    return Run(true, dateTid, [&](GameEdit& e) { Put(e, matches); });
   }
   // Changes the play time listed as `dateTid`.
   bool Change(const std::string& dateTid, const std::function<void(GameEdit&)>& edits) {

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "common/Cp1252.h"
+#include "common/ui/QtText.h"
+#include "registers/FakeRegister.h"
+#include "registers/GameFixture.h"
+#include "registers/LeagueNav.h"
+#include "registers/ui/FormParts.h"
+#include "registers/ui/GameForm.h"
+#include "registers/ui/GameRegisterDlg.h"
+#include "registers/ui/PickForm.h"
+
+namespace ligora::registers::ui {
+namespace {
+
+using league::FileKind;
+using league::kNoScore;
+using league::TMatchSlot;
+
+// Runs `fn` on the modal dialog of type T once it is shown. A dialog the script left open is
+// closed so the test fails instead of hanging.
+template <typename T>
+void OnModal(std::function<void(T*)> fn) {
+  QTimer::singleShot(0, [fn] {
+    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr) << "no " << T::staticMetaObject.className();
+    QPointer<T> guard(w);
+    fn(w);
+    if (guard && guard->isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      guard->reject();
+    }
+  });
+}
+
+QPoint CellCenter(QTableWidget* grid, int row, int col) {
+  return grid->visualRect(grid->model()->index(row, col)).center();
+}
+
+// A user's double click: the first click, then the second.
+void DoubleClick(QTableWidget* grid, int row, int col) {
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, col));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, col));
+}
+
+struct GameFormTest : registers::test::GameFixture {
+  test::ScriptedPickRunner picks;
+
+  // The edit of a new play time, with its form shown.
+  struct Open {
+    Open(GameFormTest& t, int scale = 100)
+        : edit((t.db.SetGameDefaults(), t.db), t.env.messages, true),
+          form(nullptr, edit, scale, &t.picks) {
+      form.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    GameEdit edit;
+    TGameForm form;
+  };
+  // A pick that takes the team with this line text.
+  void PickLine(const std::string& line) {
+    picks.script = [line](PickForm& f) {
+      for (int i = 0; i < f.Count(); ++i)
+        if (f.Lines()[static_cast<size_t>(i)].text == line) f.SetSelected(i, true);
+      return true;
+    };
+  }
+};
+
+TEST_F(GameFormTest, ControlsGridAndScale) {
+  Open o(*this);
+  TGameForm& f = o.form;
+  EXPECT_EQ(f.edNummer->text(), "   1");
+  EXPECT_EQ(f.edNummer->maxLength(), 5);
+  EXPECT_EQ(f.edNummer->toolTip(), "matchnummer");
+  EXPECT_EQ(f.udNummer->max(), 9999);
+  EXPECT_EQ(f.edSpeltid->text(), "2024-04-16 19:30");
+  EXPECT_EQ(f.edSpeltid->maxLength(), 16);
+  EXPECT_EQ(f.edSpeltid->toolTip(), "matchens speldatum och tid");
+  EXPECT_EQ(f.edLedare->maxLength(), 56);
+  EXPECT_EQ(f.edLedare->toolTip(), "matchledare");
+  EXPECT_TRUE(f.okButton->isDefault());
+  EXPECT_EQ(f.cancelButton->text(), "Avbryt");
+  ASSERT_EQ(f.sgGame->rowCount(), 17);
+  ASSERT_EQ(f.sgGame->columnCount(), 7);
+  QStringList titles;
+  for (int c = 0; c < 7; ++c) titles << f.sgGame->item(0, c)->text();
+  EXPECT_EQ(titles, (QStringList{"match", "+", "hemmalag..", "+", "bortalag..", ".H.", ".B."}));
+  EXPECT_EQ(f.sgGame->item(5, 0)->text(), "  0");
+  EXPECT_EQ(f.sgGame->item(5, 1)->text(), "..");
+  EXPECT_EQ(f.sgGame->item(5, 6)->text(), "-1");
+  // Only the choosers can be selected.
+  for (int c = 0; c < 7; ++c)
+    EXPECT_EQ(bool(f.sgGame->item(5, c)->flags() & Qt::ItemIsSelectable), c == 1 || c == 3) << c;
+  const QFontMetrics fm(f.sgGame->font());
+  EXPECT_EQ(f.sgGame->columnWidth(2), fm.horizontalAdvance(QString(33, 'X')));
+  EXPECT_EQ(f.sgGame->columnWidth(0), fm.horizontalAdvance(QString(5, 'X')));
+
+  // A click on a name cell leaves the cursor on its chooser; Tab steps from chooser to chooser.
+  f.sgGame->setFocus();
+  f.sgGame->setCurrentCell(3, 1);
+  QTest::mouseClick(f.sgGame->viewport(), Qt::LeftButton, {}, CellCenter(f.sgGame, 3, 2));
+  EXPECT_EQ(f.sgGame->currentColumn(), 1);
+  picks.script = [](PickForm&) { return false; };
+  QTest::keyClick(f.sgGame, Qt::Key_Tab);
+  EXPECT_EQ(f.sgGame->currentRow(), 3);
+  EXPECT_EQ(f.sgGame->currentColumn(), 3);
+  EXPECT_EQ(picks.runs, 1);  // Tab released on a chooser asks for a team
+  EXPECT_EQ(f.StatusBar1->currentMessage(),
+            QString::fromUtf8(
+                "dubbelklicka eller tryck tangent för att hämta lag, minustecken för inget lag"));
+
+  const double base = f.sgGame->font().pointSizeF();
+  Open big(*this, 150);
+  EXPECT_NEAR(big.form.sgGame->font().pointSizeF(), base * 1.5, 0.01);
+  big.form.reject();
+  o.form.reject();
+}
+
+TEST_F(GameFormTest, FillASlotByPickClearItWithMinus) {
+  Open o(*this);
+  TGameForm& f = o.form;
+  f.sgGame->setFocus();
+  PickLine("0001 ALFA");
+  DoubleClick(f.sgGame, 2, 1);
+  EXPECT_EQ(picks.runs, 1);
+  EXPECT_EQ(f.sgGame->item(2, 2)->text(), "0001 ALFA");
+
+  f.sgGame->setCurrentCell(2, 3);
+  PickLine("0002 BETA");
+  QTest::keyClick(f.sgGame, Qt::Key_Return);
+  EXPECT_EQ(f.sgGame->item(2, 4)->text(), "0002 BETA");
+  EXPECT_TRUE(f.isVisible());  // Enter in the grid picks; it does not press OK
+
+  // A cancelled pick keeps the team.
+  picks.script = [](PickForm&) { return false; };
+  QTest::keyClick(f.sgGame, Qt::Key_Space);
+  EXPECT_EQ(f.sgGame->item(2, 4)->text(), "0002 BETA");
+  // Typing changes nothing.
+  QTest::keyClicks(f.sgGame, "xy");
+  EXPECT_EQ(f.sgGame->item(2, 4)->text(), "0002 BETA");
+
+  QTest::keyClick(f.sgGame, Qt::Key_Minus);
+  EXPECT_EQ(f.sgGame->item(2, 4)->text(), "");
+  EXPECT_EQ(o.edit.Slot(2).second, 0);
+  EXPECT_EQ(o.edit.Slot(2).first, alfa);
+  f.reject();
+}
+
+TEST_F(GameFormTest, ARefusedSlotShowsItsMessageWithTheCellSelected) {
+  Open o(*this);
+  TGameForm& f = o.form;
+  ASSERT_TRUE(o.edit.SetTeam(6, GameEdit::kHomeCol, alfa));
+  ASSERT_TRUE(o.edit.SetTeam(6, GameEdit::kAwayCol, delta));
+  QTest::mouseClick(f.okButton, Qt::LeftButton);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.StatusBar1->currentMessage(), "Lagen måste spela i samma division/klass!!");
+  EXPECT_EQ(f.sgGame->currentRow(), 6);
+  EXPECT_EQ(f.sgGame->currentColumn(), 3);
+  EXPECT_TRUE(f.sgGame->item(6, 3)->isSelected());
+  EXPECT_EQ(env.port.beeps, 1);
+
+  // A date and time already registered: the edit gets the focus and its text selected.
+  ASSERT_TRUE(env.addPlayTime("2024-05-01 19:00"));
+  o.edit.ClearTeam(6, GameEdit::kHomeCol);
+  o.edit.ClearTeam(6, GameEdit::kAwayCol);
+  f.edSpeltid->setText("2024-05-01 19:00");
+  QTest::mouseClick(f.okButton, Qt::LeftButton);
+  EXPECT_EQ(f.StatusBar1->currentMessage(),
+            QString::fromUtf8(
+                "speltiden finns redan registrerad. \"2024-05-01 19:00\" Måste vara unik."));
+  EXPECT_TRUE(f.edSpeltid->hasFocus());
+  EXPECT_EQ(f.edSpeltid->selectedText(), "2024-05-01 19:00");
+
+  f.edSpeltid->setText("2024-05-02 19:00");
+  QTest::mouseClick(f.okButton, Qt::LeftButton);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+// The whole road through the windows: a play time filled by hand, a team moved, the play
+// time deleted; both teams' lists follow and the league database's check agrees.
+TEST_F(GameFormTest, RegisterWindowFillsMovesAndDeletesPlayTimes) {
+  TkvGameRegForm reg(nullptr, db, env.messages, 100);  // the real pick window
+  EXPECT_EQ(reg.windowTitle(), "spelregister");
+  reg.show();
+  auto pickByDoubleClick = [](TGameForm* d, int row, int col, const QString& line) {
+    OnModal<TEPickForm>([line](TEPickForm* p) {
+      EXPECT_EQ(p->windowTitle(), QString::fromUtf8("välj lag"));
+      const auto found = p->EPickListBox->findItems(line, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      p->EPickListBox->setCurrentItem(found[0]);
+      QTest::mouseClick(p->okBtn, Qt::LeftButton);
+    });
+    DoubleClick(d->sgGame, row, col);
+  };
+  OnModal<TGameForm>([&](TGameForm* d) {
+    d->edSpeltid->setText("2024-05-01 19:00");
+    d->edLedare->setText("Kalle");
+    pickByDoubleClick(d, 1, 1, "0001 ALFA");
+    pickByDoubleClick(d, 1, 3, "0002 BETA");
+    EXPECT_EQ(d->sgGame->item(1, 4)->text(), "0002 BETA");
+    QTest::mouseClick(d->okButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(reg.newbtn, Qt::LeftButton);
+  ASSERT_EQ(reg.ERegListBox->count(), 1);
+  EXPECT_EQ(reg.ERegListBox->item(0)->text(), "2024-05-01 19:00");
+  int32_t p = 0;
+  ASSERT_TRUE(KeyInUse(db, FileKind::Game, "2024-05-01 19:00", &p));
+  EXPECT_EQ(StoredGame(p).G(1), (TMatchSlot{1, alfa, beta, kNoScore, kNoScore}));
+  EXPECT_EQ(Entries(beta), (std::vector<TMatchSlot>{{1, -alfa, p, kNoScore, kNoScore}}));
+  ExpectConsistent();
+
+  // BETA moves to slot 3 against GAMMA; ALFA leaves with the minus key.
+  reg.ERegListBox->item(0)->setSelected(true);
+  OnModal<TGameForm>([&](TGameForm* d) {
+    EXPECT_EQ(d->edLedare->text(), "Kalle");
+    EXPECT_EQ(d->sgGame->item(1, 0)->text(), "  1");
+    d->sgGame->setFocus();
+    d->sgGame->setCurrentCell(1, 1);
+    QTest::keyClick(d->sgGame, Qt::Key_Minus);
+    d->sgGame->setCurrentCell(1, 3);
+    QTest::keyClick(d->sgGame, Qt::Key_Minus);
+    pickByDoubleClick(d, 3, 1, "0002 BETA");
+    pickByDoubleClick(d, 3, 3, "0003 GAMMA");
+    QTest::mouseClick(d->okButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(reg.changebtn, Qt::LeftButton);
+  EXPECT_EQ(StoredGame(p).G(1), TMatchSlot{});
+  EXPECT_EQ(StoredGame(p).G(3), (TMatchSlot{2, beta, gamma, kNoScore, kNoScore}));
+  EXPECT_TRUE(Entries(alfa).empty());
+  EXPECT_EQ(Entries(beta), (std::vector<TMatchSlot>{{2, gamma, p, kNoScore, kNoScore}}));
+  EXPECT_EQ(Entries(gamma), (std::vector<TMatchSlot>{{2, -beta, p, kNoScore, kNoScore}}));
+  ExpectConsistent();
+
+  // Deleting asks first (the scripted port answers Yes).
+  reg.ERegListBox->item(0)->setSelected(true);
+  QTest::mouseClick(reg.deletebtn, Qt::LeftButton);
+  ASSERT_EQ(env.port.boxes.size(), 1u);
+  EXPECT_EQ(cp1252ToUtf8(env.port.boxes[0].text), "Speltillfället har matcher. Raderas");
+  EXPECT_EQ(reg.ERegListBox->count(), 0);
+  EXPECT_TRUE(Entries(beta).empty());
+  EXPECT_TRUE(Entries(gamma).empty());
+  ExpectConsistent();
+}
+
+}  // namespace
+}  // namespace ligora::registers::ui
