@@ -12,6 +12,7 @@
 #include "config/ui/TEKonfigDlg.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
+#include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
 #include "shell/MainState.h"
@@ -125,6 +126,11 @@ void Program::registerCommands() {
   f->setCommand("tbKlass", classes);
   f->setCommand("mnuTavlingar", teams);
   f->setCommand("tbLag", teams);
+  const auto games = [this] {
+    registers::ui::OpenGameRegister(form_.get(), league_, messages_, form_->formScale(), registerPrinting());
+  };
+  f->setCommand("spelmten1", games);
+  f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
 }
 
