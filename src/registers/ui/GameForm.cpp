@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -100,10 +99,14 @@ TGameForm::TGameForm(QWidget* owner, GameEdit& edit, int formScale, PickRunner* 
   sgGame->setObjectName("sgGame");
   sgGame->horizontalHeader()->hide();
   sgGame->verticalHeader()->hide();
+  // The chooser columns are narrower than a header section would allow by default.
+  sgGame->horizontalHeader()->setMinimumSectionSize(1);
+  sgGame->verticalHeader()->setMinimumSectionSize(1);
   sgGame->setItemDelegate(new SlotDelegate(sgGame));
   sgGame->setSelectionMode(QAbstractItemView::SingleSelection);
   sgGame->setEditTriggers(QAbstractItemView::NoEditTriggers);  // typing changes nothing here
   sgGame->setTabKeyNavigation(true);
+  sgGame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sgGame->installEventFilter(this);
 
   okButton = new QPushButton("OK", this);
@@ -182,9 +185,9 @@ void TGameForm::layOutGrid() {
   }
   const int h = fm.boundingRect("gX").height() * 3 / 2;
   for (int r = 0; r < GameEdit::kRows; ++r) sgGame->setRowHeight(r, h);
-  const int frame = 2 * sgGame->frameWidth() + 4;
-  sgGame->setMinimumSize(total + frame + sgGame->verticalScrollBar()->sizeHint().width(),
-                         h * GameEdit::kRows + frame);
+  // The whole grid fits: no scroll bars to hide a column or a slot.
+  const int frame = 2 * sgGame->frameWidth() + 2;
+  sgGame->setMinimumSize(total + frame, h * GameEdit::kRows + frame);
 }
 
 void TGameForm::sgGameSelectCell(int row, int col) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -107,6 +109,11 @@ TEST_F(GameFormTest, ControlsGridAndScale) {
   const QFontMetrics fm(f.sgGame->font());
   EXPECT_EQ(f.sgGame->columnWidth(2), fm.horizontalAdvance(QString(33, 'X')));
   EXPECT_EQ(f.sgGame->columnWidth(0), fm.horizontalAdvance(QString(5, 'X')));
+  EXPECT_EQ(f.sgGame->columnWidth(1), fm.horizontalAdvance(QString(2, 'X')));
+  EXPECT_EQ(f.sgGame->rowHeight(4), fm.boundingRect("gX").height() * 3 / 2);
+  // Every slot and column is in view.
+  EXPECT_GE(f.sgGame->viewport()->width(), f.sgGame->horizontalHeader()->length());
+  EXPECT_GE(f.sgGame->viewport()->height(), f.sgGame->verticalHeader()->length());
 
   // A click on a name cell leaves the cursor on its chooser; Tab steps from chooser to chooser.
   f.sgGame->setFocus();
@@ -187,6 +194,31 @@ TEST_F(GameFormTest, ARefusedSlotShowsItsMessageWithTheCellSelected) {
   f.edSpeltid->setText("2024-05-02 19:00");
   QTest::mouseClick(f.okButton, Qt::LeftButton);
   EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_F(GameFormTest, RowsWithAMatchAreDrawnOnRedAndTheTooltipColour) {
+  ASSERT_TRUE(Add("2024-05-01 19:00", {{2, alfa, beta}}));
+  int32_t p = 0;
+  ASSERT_TRUE(KeyInUse(db, FileKind::Game, "2024-05-01 19:00", &p));
+  ASSERT_TRUE(db.FindGame(league::kByNumber, "", p));
+  GameEdit edit(db, env.messages, false);
+  TGameForm f(nullptr, edit, 100, &picks);
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.sgGame->setCurrentCell(5, 1);
+  const QImage image = f.sgGame->viewport()->grab().toImage();
+  auto colour = [&](int row, int col) {
+    const QRect r = f.sgGame->visualRect(f.sgGame->model()->index(row, col));
+    return QColor(image.pixel(r.bottomRight() - QPoint(2, 2)));
+  };
+  const QPalette& pal = f.sgGame->palette();
+  EXPECT_EQ(colour(2, 1), QColor(Qt::red));
+  EXPECT_EQ(colour(2, 3), QColor(Qt::red));
+  EXPECT_EQ(colour(2, 2), pal.color(QPalette::ToolTipBase));
+  EXPECT_EQ(colour(2, 6), pal.color(QPalette::ToolTipBase));
+  EXPECT_EQ(colour(3, 1), pal.color(QPalette::Base));  // no match: plain
+  EXPECT_EQ(colour(5, 1), pal.color(QPalette::Highlight));
+  f.reject();
 }
 
 // The whole road through the windows: a play time filled by hand, a team moved, the play
