@@ -145,6 +145,8 @@ TGameForm::TGameForm(QWidget* owner, GameEdit& edit, int formScale, PickRunner* 
   edLedare->setText(qs(f.ledare));
 
   ApplyFormScale(this, formScale);
+  // A number of four digits needs no more room than this.
+  edNummer->setMaximumWidth(QFontMetrics(edNummer->font()).horizontalAdvance(QString(8, 'X')));
   fillGrid();
   layOutGrid();
 }
