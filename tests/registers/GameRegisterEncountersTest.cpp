@@ -174,6 +174,20 @@ TEST_F(GameEncounters, AFullListRefusesTheMatchAtOkAndTheSlotIsSelected) {
   EXPECT_EQ(StoredInmCount(), 1);
 }
 
+TEST_F(GameEncounters, NoNewMatchOnceTheMatchNumbersAreUsedUp) {
+  db.info().setInmCount(32766);
+  ASSERT_TRUE(db.SaveCompetition(db.CurrentCompetition()));
+  ASSERT_TRUE(Add("A", {{1, alfa, beta}}));
+  EXPECT_EQ(StoredGame(GameRecOf("A")).G(1).nr, 32767);
+  EXPECT_FALSE(Add("B", {{1, gamma, epsilon}}));
+  EXPECT_EQ(error, "Matchnumren är slut, kan ej addera fler matcher!");
+  EXPECT_TRUE(Entries(gamma).empty());
+  // Teams into a slot that has its number already still go.
+  EXPECT_TRUE(Change("A", [&](GameEdit& e) { e.SetTeam(1, GameEdit::kAwayCol, gamma); }));
+  EXPECT_EQ(StoredInmCount(), 32767);
+  ExpectConsistent();
+}
+
 TEST_F(GameEncounters, ResultsFollowTheTeamsAndTheMatchesLeftToPlay) {
   ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}}));
   const int32_t p = GameRecOf("2024-05-01 19:00");
