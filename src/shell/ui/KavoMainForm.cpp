@@ -149,6 +149,7 @@ void TKavoMainForm::KavoFormCreate(int left, int top, int width, int height, int
   setFont(f);
   for (InfoBar* b : {datadirstatusbar, PrEnvStatusbar, etikettenvstatusbar, datastatusbar})
     b->setLabelWidth(200 * formScale / 100);
+  emainstatusbar1->setMinimumHeight(QFontMetrics(f).height() + 8);
   setMinimumSize(kBaseWidth * formScale / 100, kBaseHeight * formScale / 100);
   resize(width > 0 ? width : kBaseWidth * formScale / 100, height > 0 ? height : kBaseHeight * formScale / 100);
   if (left != 0 || top != 0) move(left, top);

@@ -260,6 +260,7 @@ void TMainForm::applyPlacement(int left, int top, int width, int height, int sto
   QSize screen(1920, 1080);
   if (QScreen* s = QApplication::primaryScreen()) screen = s->size();
   KavoFormCreate(left, top, width, height, ChooseFormScale(storedScale, screen.width(), screen.height()));
+  ToolBar1->setIconSize(QSize(24, 24) * formScale_ / 100);
 }
 
 }  // namespace ligora::shell
