@@ -15,13 +15,7 @@ void FontRec::Set(std::string_view name, int32_t points, uint8_t style, uint8_t 
 }
 
 std::string FontRec::Describe() const {
-  // Built by appending: GCC 12 at -O3 misreads `"(" + std::string` as an overlapping copy.
-  std::string out = "(";
-  out += std::to_string(pointSize());
-  out += ") \"";
-  out += name();
-  out += '"';
-  return out;
+  return "(" + std::to_string(pointSize()) + ") \"" + name() + "\"";
 }
 
 std::u16string DevMode::getWide(size_t off) const {
