@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     setenv("HOME", tmpl.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (tmpl + "/.config").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (tmpl + "/Documents").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", tmpl.c_str(), 1);  // the single-instance lock of a running ligora
+    setenv("XDG_DATA_HOME", (tmpl + "/.local/share").c_str(), 1);
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
