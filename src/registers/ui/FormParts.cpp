@@ -1,6 +1,8 @@
 #include "registers/ui/FormParts.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +55,53 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* hint, int max
 void SetHint(QWidget* w, const char* hint) {
   w->setToolTip(QString::fromUtf8(hint));
   w->setStatusTip(QString::fromUtf8(hint));
+}
+
+QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
+                    int max) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  edit->setParent(box);
+  ud = new TUpDown(edit, min, max, box);
+  ud->setObjectName(name);
+  row->addWidget(edit, 1);
+  row->addWidget(ud);
+  return box;
+}
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, const char* okName,
+                         QPushButton*& cancel, const char* cancelName) {
+  ok = new QPushButton("OK", dialog);
+  ok->setObjectName(okName);
+  ok->setDefault(true);
+  cancel = new QPushButton("Avbryt", dialog);
+  cancel->setObjectName(cancelName);
+  cancel->setAutoDefault(false);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+QStatusBar* MakeStatusBar(QWidget* parent) {
+  auto* bar = new QStatusBar(parent);
+  bar->setObjectName("StatusBar1");
+  bar->setSizeGripEnabled(false);
+  return bar;
+}
+
+void LayOutForm(QDialog* dialog, QLayout* fields, QWidget* grid, QLayout* buttons,
+                QStatusBar* bar) {
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(fields);
+  if (grid) layout->addWidget(grid, 1);
+  layout->addLayout(buttons);
+  layout->addWidget(bar);
+  layout->setContentsMargins(9, 9, 9, 0);
 }
 
 bool ShowStatusTip(QEvent* e, QStatusBar* bar, const QString& fallback) {

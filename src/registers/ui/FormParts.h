@@ -1,12 +1,16 @@
 #pragma once
-// Small pieces the register forms share: the up-down beside a numeric edit, labelled edits and
-// hints shown in a dialog's status bar.
+// Small pieces the register forms share: the up-down beside a numeric edit, labelled edits,
+// the OK and Avbryt row, and hints shown in a dialog's status bar.
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
 
+class QDialog;
 class QEvent;
+class QHBoxLayout;
+class QLayout;
+class QPushButton;
 class QToolButton;
 
 namespace ligora::registers::ui {
@@ -28,6 +32,21 @@ class TUpDown : public QWidget {
 // An edit with its object name, hint and length limit.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* hint, int maxLength);
 void SetHint(QWidget* w, const char* hint);
+
+// `edit` with its up-down (object name `name`, min..max) at its right, in one box to lay out.
+QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
+                    int max);
+
+// OK (the default button) and Avbryt at the right of a row; Avbryt rejects the dialog.
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, const char* okName,
+                         QPushButton*& cancel, const char* cancelName);
+
+// The status bar at the foot of an edit form.
+QStatusBar* MakeStatusBar(QWidget* parent);
+
+// An edit form from top to bottom: its fields, the grid (if any) taking the spare height, the
+// buttons and the status bar.
+void LayOutForm(QDialog* dialog, QLayout* fields, QWidget* grid, QLayout* buttons, QStatusBar* bar);
 
 // A status-tip event shown in the dialog's status bar; an empty tip brings `fallback` back.
 bool ShowStatusTip(QEvent* e, QStatusBar* bar, const QString& fallback);

@@ -12,7 +12,6 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
@@ -60,20 +59,6 @@ class SlotDelegate : public QStyledItemDelegate {
   }
 };
 
-QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
-                    int max) {
-  auto* box = new QWidget(parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  edit->setParent(box);
-  ud = new TUpDown(edit, min, max, box);
-  ud->setObjectName(name);
-  row->addWidget(edit, 1);
-  row->addWidget(ud);
-  return box;
-}
-
 }  // namespace
 
 TGameForm::TGameForm(QWidget* owner, GameEdit& edit, int formScale, PickRunner* picks)
@@ -109,30 +94,11 @@ TGameForm::TGameForm(QWidget* owner, GameEdit& edit, int formScale, PickRunner* 
   sgGame->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sgGame->installEventFilter(this);
 
-  okButton = new QPushButton("OK", this);
-  okButton->setObjectName("okButton");
-  okButton->setDefault(true);
-  cancelButton = new QPushButton("Avbryt", this);
-  cancelButton->setObjectName("cancelButton");
-  cancelButton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(fieldsForm);
-  layout->addWidget(sgGame, 1);
-  layout->addLayout(buttons);
-  layout->addWidget(StatusBar1);
-  layout->setContentsMargins(9, 9, 9, 0);
+  QHBoxLayout* buttons = OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
+  StatusBar1 = MakeStatusBar(this);
+  LayOutForm(this, fieldsForm, sgGame, buttons, StatusBar1);
 
   connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(sgGame, &QTableWidget::cellDoubleClicked, this,
           [this](int r, int c) { sgGameDblClick(r, c); });
   connect(sgGame, &QTableWidget::currentCellChanged, this,

@@ -4,31 +4,12 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
-
-namespace {
-
-QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
-                    int max) {
-  auto* box = new QWidget(parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  edit->setParent(box);
-  ud = new TUpDown(edit, min, max, box);
-  ud->setObjectName(name);
-  row->addWidget(edit, 1);
-  row->addWidget(ud);
-  return box;
-}
-
-}  // namespace
 
 TklassDlg::TklassDlg(QWidget* owner, KlassEdit& edit, int formScale) : QDialog(owner), edit_(edit) {
   setObjectName("klassDlg");
@@ -57,30 +38,12 @@ TklassDlg::TklassDlg(QWidget* owner, KlassEdit& edit, int formScale) : QDialog(o
       QString::fromUtf8("nrstart"),
       WithUpDown(this, edNummerStart, udNummerStart, "udNummerStart", E::kStartMin, E::kStartMax));
 
-  BitBtn1 = new QPushButton("OK", this);
-  BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton("Avbryt", this);
-  BitBtn2->setObjectName("BitBtn2");
-  BitBtn2->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-  layout->addWidget(StatusBar1);
-  layout->setContentsMargins(9, 9, 9, 0);
+  QHBoxLayout* buttons = OkCancelRow(this, BitBtn1, "BitBtn1", BitBtn2, "BitBtn2");
+  StatusBar1 = MakeStatusBar(this);
+  LayOutForm(this, form, nullptr, buttons, StatusBar1);
   setMinimumWidth(420);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
   ApplyFormScale(this, formScale);
   const KlassFields f = edit.Fields();

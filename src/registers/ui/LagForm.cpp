@@ -12,7 +12,6 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
@@ -33,20 +32,6 @@ class MemberDelegate : public QStyledItemDelegate {
     return w;
   }
 };
-
-QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
-                    int max) {
-  auto* box = new QWidget(parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  edit->setParent(box);
-  ud = new TUpDown(edit, min, max, box);
-  ud->setObjectName(name);
-  row->addWidget(edit, 1);
-  row->addWidget(ud);
-  return box;
-}
 
 }  // namespace
 
@@ -95,32 +80,13 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   sgLagMedl->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
 
-  okButton = new QPushButton("OK", this);
-  okButton->setObjectName("okButton");
-  okButton->setDefault(true);
+  QHBoxLayout* buttons = OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
   SetHint(okButton, "spara inmatningen");
-  cancelButton = new QPushButton("Avbryt", this);
-  cancelButton->setObjectName("cancelButton");
-  cancelButton->setAutoDefault(false);
   SetHint(cancelButton, "avbryt och spara inget");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(sgLagMedl, 1);
-  layout->addLayout(buttons);
-  layout->addWidget(StatusBar1);
-  layout->setContentsMargins(9, 9, 9, 0);
+  StatusBar1 = MakeStatusBar(this);
+  LayOutForm(this, top, sgLagMedl, buttons, StatusBar1);
 
   connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbKlass, &QComboBox::activated, this, [this](int i) { cbKlassSelect(i); });
   connect(cbKlass->lineEdit(), &QLineEdit::editingFinished, this, [this] { cbKlassEdited(); });
   connect(sgLagMedl, &QTableWidget::cellChanged, this,
