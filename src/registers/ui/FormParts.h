@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the register forms share: the up-down beside a numeric edit, labelled edits,
+// Small pieces the register windows share: the up-down beside a numeric edit, labelled edits,
 // the OK and Avbryt row, and hints shown in a dialog's status bar.
 #include <QLineEdit>
 #include <QStatusBar>

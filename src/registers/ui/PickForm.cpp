@@ -10,6 +10,7 @@
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
 
@@ -31,21 +32,15 @@ TEPickForm::TEPickForm(QWidget* owner, PickForm& form, int formScale)
   okBtn->setDefault(true);
   allbtn = new QPushButton(this);
   allbtn->setObjectName("allbtn");
-  const QString allHint = QString::fromUtf8("väljer alla respektive ingen");
-  allbtn->setToolTip(allHint);
-  allbtn->setStatusTip(allHint);
+  SetHint(allbtn, "väljer alla respektive ingen");
   allbtn->setEnabled(form.AllEnabled());
   allbtn->setAutoDefault(false);
   cancelBtn = new QPushButton("Avbryt", this);
   cancelBtn->setObjectName("cancelBtn");
-  const QString cancelHint = QString::fromUtf8("avbryt utan att fortsätta");
-  cancelBtn->setToolTip(cancelHint);
-  cancelBtn->setStatusTip(cancelHint);
+  SetHint(cancelBtn, "avbryt utan att fortsätta");
   cancelBtn->setAutoDefault(false);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1 = MakeStatusBar(this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(okBtn);

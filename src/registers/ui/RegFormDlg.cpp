@@ -12,6 +12,7 @@
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "registers/RegisterPrint.h"
+#include "registers/ui/FormParts.h"
 #include "reports/ReportWriter.h"
 #include "reports/ui/ReportPrint.h"
 
@@ -22,8 +23,7 @@ namespace {
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
-  b->setToolTip(QString::fromUtf8(hint));
-  b->setStatusTip(QString::fromUtf8(hint));
+  SetHint(b, hint);
   b->setAutoDefault(false);
   return b;
 }
@@ -39,9 +39,7 @@ TERegFormDlg::TERegFormDlg(QWidget* owner, TERegister& reg, int formScale)
   ERegListBox = new QListWidget(this);
   ERegListBox->setObjectName("ERegListBox");
   ERegListBox->setSortingEnabled(false);  // the register keeps the line order
-  const char* listHint = "dubbelklicka för att ändra vald registerpost";
-  ERegListBox->setToolTip(QString::fromUtf8(listHint));
-  ERegListBox->setStatusTip(QString::fromUtf8(listHint));
+  SetHint(ERegListBox, "dubbelklicka för att ändra vald registerpost");
   ERegListBox->setMinimumSize(440, 320);
 
   newbtn = MakeButton(this, "newbtn", "&Ny", "lägg in en ny registerpost");
@@ -51,9 +49,7 @@ TERegFormDlg::TERegFormDlg(QWidget* owner, TERegister& reg, int formScale)
   closebtn = MakeButton(this, "closebtn", "&Stäng", "stäng och återgå");
   closebtn->setDefault(true);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
+  StatusBar1 = MakeStatusBar(this);
 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {newbtn, changebtn, deletebtn, printbtn}) buttons->addWidget(b);
