@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <new>
 #include <optional>
@@ -30,6 +31,34 @@ int16_t StoredScore(int16_t s) {
 
 bool Finished(const TMatchSlot& s) {
   return s.first != 0 && s.second != 0 && IsScore(s.score1) && IsScore(s.score2);
+}
+
+// Stores `rec` as team record r with its statistics recomputed on its class's points.
+bool StoreTeam(league::LeagueDb& db, Messages& messages, int32_t r, const KVRec& rec) {
+  if (!db.FindKV(league::kByNumber, "", r)) return false;
+  db.kv() = rec;
+  league::KlassRec defaults;
+  defaults.SetDefaults(0, 0);
+  const int32_t cls = rec.ClassNdx();
+  const league::KlassRec& klass = cls > 0 && db.ref(FileKind::Klass) == cls ? db.klass() : defaults;
+  if (!TeamStats(db.kv(), klass))
+    messages.ShowMessageText(0, ClampedTotalsMessage(db.kv().Klubb()));
+  return db.UpdateKV();
+}
+
+// Empties the slots of play time gameRec that `which` picks, the teams' lists following, and
+// stores the play time.
+template <typename Pick>
+bool EmptySlots(league::LeagueDb& db, Messages& messages, int32_t gameRec, Pick which) {
+  int32_t r = gameRec;
+  if (!db.FindGame(league::kByNumber, "", r)) return false;
+  const GameRec before = db.game();
+  GameRec& after = db.game();
+  for (int i = 1; i <= kSlots; ++i)
+    if (which(after.G(i))) after.setG(i, TMatchSlot{});
+  BringInStep(db, messages, before, after, gameRec);
+  // The team reads leave the play-time reference alone; it is still this record.
+  return db.ref(FileKind::Game) == gameRec && db.UpdateGame();
 }
 
 // One run over the changed slots of a play time, on copies of the teams involved.
@@ -187,20 +216,8 @@ void Sync::Store(Messages& messages) {
     }
     db_.UpdateKlass();
   }
-  for (auto& [rec, t] : teams_) {
-    if (!t || !t->dirty) continue;
-    int32_t r = rec;
-    if (!db_.FindKV(league::kByNumber, "", r)) continue;
-    db_.kv() = t->rec;
-    league::KlassRec defaults;
-    defaults.SetDefaults(0, 0);
-    const int32_t cls = t->rec.ClassNdx();
-    const league::KlassRec& klass =
-        cls > 0 && db_.ref(FileKind::Klass) == cls ? db_.klass() : defaults;
-    if (!TeamStats(db_.kv(), klass))
-      messages.ShowMessageText(0, ClampedTotalsMessage(db_.kv().Klubb()));
-    db_.UpdateKV();
-  }
+  for (auto& [rec, t] : teams_)
+    if (t && t->dirty) StoreTeam(db_, messages, rec, t->rec);
 }
 
 }  // namespace
@@ -272,14 +289,81 @@ SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages, const GameRec&
 }
 
 bool EmptyPlayTime(league::LeagueDb& db, Messages& messages, int32_t gameRec) {
-  int32_t r = gameRec;
-  if (!db.FindGame(league::kByNumber, "", r)) return false;
-  const GameRec before = db.game();
-  GameRec& after = db.game();
-  for (int i = 1; i <= kSlots; ++i) after.setG(i, TMatchSlot{});
-  BringInStep(db, messages, before, after, gameRec);
-  // The team reads leave the play-time reference alone; it is still this record.
-  return db.ref(FileKind::Game) == gameRec && db.UpdateGame();
+  return EmptySlots(db, messages, gameRec, [](const TMatchSlot&) { return true; });
+}
+
+bool HasPlayedMatches(const KVRec& t) {
+  const int count = EncounterCount(t);
+  for (int i = 1; i <= count; ++i) {
+    const TMatchSlot e = t.Encounter(i);
+    if (e.nr > 0 && e.first != 0 && IsScore(e.score1) && IsScore(e.score2)) return true;
+  }
+  return false;
+}
+
+bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
+  int32_t r = teamRef;
+  if (teamRef <= 0 || !db.FindKV(league::kByNumber, "", r)) return false;
+  auto holds = [teamRef](const TMatchSlot& s) { return s.first == teamRef || s.second == teamRef; };
+  // Every play time, not only those of the list: a slot it does not know still names the team.
+  bool ok = true;
+  for (int32_t p = 1, len = db.FileLen(FileKind::Game); p < len; ++p) {
+    int32_t g = p;
+    if (!db.FindGame(league::kByNumber, "", g)) continue;
+    bool held = false;
+    for (int i = 1; i <= kSlots && !held; ++i) held = holds(db.game().G(i));
+    if (held && !EmptySlots(db, messages, p, holds)) ok = false;
+  }
+  if (!ok) return false;
+
+  r = teamRef;
+  if (!db.FindKV(league::kByNumber, "", r)) return false;
+  KVRec team = db.kv();
+  const int count = EncounterCount(team);
+  for (int i = 1; i <= count; ++i) {
+    const TMatchSlot e = team.Encounter(i);
+    if (e == TMatchSlot{}) continue;
+    // An entry no slot stood for: the opponent's entry of that match names this team too.
+    const int32_t opp = std::abs(e.first);
+    int32_t o = opp;
+    if (e.nr > 0 && opp != teamRef && db.FindKV(league::kByNumber, "", o)) {
+      KVRec other = db.kv();
+      const int k = FindEncounter(other, e.nr);
+      if (k > 0 && std::abs(other.Encounter(k).first) == teamRef) {
+        ClearEncounter(other, k);
+        if (!StoreTeam(db, messages, opp, other)) ok = false;
+      }
+    }
+    ClearEncounter(team, i);
+  }
+  team.setEncounterCount(0);
+  return StoreTeam(db, messages, teamRef, team) && ok;
+}
+
+bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
+  if (!RemoveTeamMatches(db, messages, teamRef)) return false;
+  int32_t r = teamRef;
+  if (!db.FindKV(league::kByNumber, "", r)) return false;
+  const int32_t cls = db.kv().ClassNdx();
+  int32_t c = cls;
+  const bool counted = cls > 0 && db.FindKlass(league::kByNumber, "", c);
+  const int left = counted ? db.klass().gameCount() : 0;
+  const int total = counted ? db.klass().GameCount0() : 0;
+  if (!db.DeleteKV(league::kByNumber, "", teamRef, true)) return false;
+  c = cls;
+  if (!counted || !db.FindKlass(league::kByNumber, "", c)) return true;
+  // The delete resets the count only for a team without points; either way the matches the
+  // team would have played go with it and those played by the others stay played.
+  league::KlassRec& klass = db.klass();
+  const int target = std::clamp(left - (total - klass.GameCount0()), 0, int{klass.GameCount0()});
+  const int diff = target - klass.gameCount();
+  if (diff == 0) return true;
+  klass.setGameCount(static_cast<int16_t>(target));
+  league::InfoRec& info = db.info();
+  info.setGameCount(static_cast<int16_t>(std::clamp(info.gameCount() + diff, -32768, 32767)));
+  db.UpdateKlass();
+  db.SaveCompetition(db.CurrentCompetition());
+  return true;
 }
 
 }  // namespace ligora::registers

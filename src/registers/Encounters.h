@@ -72,4 +72,19 @@ SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages, const league::
 // and the emptied record stored. False when it could not be read or stored.
 bool EmptyPlayTime(league::LeagueDb& db, Messages& messages, int32_t gameRec);
 
+// Whether the team's list holds a match with a result.
+bool HasPlayedMatches(const league::KVRec& t);
+
+// Before team teamRef is deleted: every slot that holds it is emptied as an edited play time
+// empties one (the opponent's entry cleared, statistics and matches left to play following),
+// whatever its own list says; entries of its list that no slot stood for are cleared, with
+// the opponent's entry of the same match. The team is stored with an empty list. False when
+// the team, or a play time that holds it, could not be read or stored.
+bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef);
+
+// Deletes team teamRef for good: its matches first (RemoveTeamMatches), then the record. Its
+// class keeps the matches left to play it had, less those the team would still have played,
+// so the results of the other teams stay counted. False (the team kept) when a step failed.
+bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef);
+
 }  // namespace ligora::registers

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Cp1252.h"
+#include "registers/Encounters.h"
 #include "registers/GameRegister.h"
 #include "registers/LeagueFixture.h"
 
@@ -108,6 +109,24 @@ struct GameFixture : LeagueFixture {
     std::vector<league::TMatchSlot> out;
     for (int i = 1; i <= t.encounterCount(); ++i) out.push_back(t.Encounter(i));
     return out;
+  }
+  void SetEntries(int32_t team, const std::function<void(league::KVRec&)>& edit) {
+    int32_t r = team;
+    ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
+    edit(db.kv());
+    ASSERT_TRUE(db.UpdateKV());
+  }
+  // The result h-a in slot `row` of a play time, written the way result entry does it.
+  void GiveResult(int32_t game, int row, int16_t h, int16_t a) {
+    int32_t r = game;
+    ASSERT_TRUE(db.FindGame(league::kByNumber, "", r));
+    const league::GameRec before = db.game();
+    league::TMatchSlot s = before.G(row);
+    s.score1 = h;
+    s.score2 = a;
+    db.game().setG(row, s);
+    EXPECT_TRUE(BringInStep(db, env.messages, before, db.game(), game).ok);
+    ASSERT_TRUE(db.UpdateGame());
   }
   // The competition's match counter as stored.
   int16_t StoredInmCount() {

@@ -12,26 +12,7 @@ using league::kNoScore;
 using league::TMatchSlot;
 using Slots = std::vector<TMatchSlot>;
 
-struct GameEncounters : test::GameFixture {
-  void SetEntries(int32_t team, const std::function<void(league::KVRec&)>& edit) {
-    int32_t r = team;
-    ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
-    edit(db.kv());
-    ASSERT_TRUE(db.UpdateKV());
-  }
-  // The result h-a in slot `row` of a play time, written the way result entry does it.
-  void GiveResult(int32_t game, int row, int16_t h, int16_t a) {
-    int32_t r = game;
-    ASSERT_TRUE(db.FindGame(league::kByNumber, "", r));
-    const league::GameRec before = db.game();
-    TMatchSlot s = before.G(row);
-    s.score1 = h;
-    s.score2 = a;
-    db.game().setG(row, s);
-    EXPECT_TRUE(BringInStep(db, env.messages, before, db.game(), game).ok);
-    ASSERT_TRUE(db.UpdateGame());
-  }
-};
+using GameEncounters = test::GameFixture;
 
 TEST_F(GameEncounters, ANewMatchTakesTheNextNumberAndAnEntryInBothLists) {
   db.info().setInmCount(40);
