@@ -226,7 +226,7 @@ bool GameEdit::Commit(int32_t gameRec) {
 // ---- GameRegister
 
 GameRegister::GameRegister(league::LeagueDb& db, Messages& messages, GameEditor* editor)
-    : TERegister(messages), db_(db), editor_(editor) {
+    : LeagueRegister(db, messages, FileKind::Game), editor_(editor) {
   Caption = "spelregister";
 }
 
@@ -258,22 +258,8 @@ void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   if (ret == 1 && lastOk_) edit.Commit(lastRec_);
 }
 
-void GameRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc, bool& Exst,
-                              bool& FileEnd) {
-  LeagueFixt(db_, FileKind::Game, rtn, sStri, Rc, Exst, FileEnd);
-}
-
-void GameRegister::PutRecSelect(int32_t dRec) {
-  lastOk_ = SetCurrentRef(db_, FileKind::Game, dRec) && db_.UpdateGame();
-}
-
 void GameRegister::AddRecSelect(bool recs, int32_t& dRec) {
-  if (recs) {
-    lastOk_ = db_.PutGame(true);
-    if (lastOk_) lastRec_ = dRec = db_.ref(FileKind::Game);
-    return;
-  }
-  lastOk_ = SetCurrentRef(db_, FileKind::Game, dRec) && db_.PutGame(false);
+  LeagueRegister::AddRecSelect(recs, dRec);
   if (lastOk_) lastRec_ = dRec;
 }
 

@@ -8,8 +8,8 @@
 
 #include "common/Messages.h"
 #include "league/LeagueDb.h"
+#include "registers/LeagueRegister.h"
 #include "registers/Pick.h"
-#include "registers/Register.h"
 
 namespace ligora::registers {
 
@@ -115,7 +115,7 @@ class GameEditor {
   virtual int Run(GameEdit& edit) = 0;
 };
 
-class GameRegister : public TERegister {
+class GameRegister : public LeagueRegister {
  public:
   GameRegister(league::LeagueDb& db, Messages& messages, GameEditor* editor = nullptr);
   void SetEditor(GameEditor* editor) { editor_ = editor; }
@@ -124,19 +124,13 @@ class GameRegister : public TERegister {
   bool CheckBeforeAdding() override;
   bool CheckBeforeDeleting() override;
   void DoTheDialog(bool add, int ix, int32_t rec) override;
-  void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc, bool& Exst,
-                  bool& FileEnd) override;
-  void PutRecSelect(int32_t dRec) override;
-  void AddRecSelect(bool recs, int32_t& dRec) override;
+  void AddRecSelect(bool recs, int32_t& dRec) override;  // keeps the number for Commit
   // Deleting a play time that still has matches first takes them out of the teams' lists.
   void DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
                     bool recs) override;
-  bool StoreSucceeded() override { return lastOk_; }
 
  private:
-  league::LeagueDb& db_;
   GameEditor* editor_;
-  bool lastOk_ = true;
   int32_t lastRec_ = 0;
 };
 

@@ -64,7 +64,7 @@ void KlassEdit::Cancel() {
 // ---- KlassRegister
 
 KlassRegister::KlassRegister(league::LeagueDb& db, Messages& messages, KlassEditor* editor)
-    : TERegister(messages), db_(db), editor_(editor) {
+    : LeagueRegister(db, messages, FileKind::Klass), editor_(editor) {
   Caption = "register klass/division";
 }
 
@@ -95,24 +95,6 @@ void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   }
   DoTheDialogJob2(add, ix, ret, rec);
   if (ret == 1 && !add && db_.klass().RoundCount() != rounds) RecountClassGames(db_);
-}
-
-void KlassRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc, bool& Exst,
-                               bool& FileEnd) {
-  LeagueFixt(db_, FileKind::Klass, rtn, sStri, Rc, Exst, FileEnd);
-}
-
-void KlassRegister::PutRecSelect(int32_t dRec) {
-  lastOk_ = SetCurrentRef(db_, FileKind::Klass, dRec) && db_.UpdateKlass();
-}
-
-void KlassRegister::AddRecSelect(bool recs, int32_t& dRec) {
-  if (recs) {
-    lastOk_ = db_.PutKlass(true);
-    if (lastOk_) dRec = db_.ref(FileKind::Klass);
-    return;
-  }
-  lastOk_ = SetCurrentRef(db_, FileKind::Klass, dRec) && db_.PutKlass(false);
 }
 
 void KlassRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,

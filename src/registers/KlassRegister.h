@@ -5,7 +5,7 @@
 
 #include "common/Messages.h"
 #include "league/LeagueDb.h"
-#include "registers/Register.h"
+#include "registers/LeagueRegister.h"
 
 namespace ligora::registers {
 
@@ -66,7 +66,7 @@ class KlassEditor {
   virtual int Run(KlassEdit& edit) = 0;
 };
 
-class KlassRegister : public TERegister {
+class KlassRegister : public LeagueRegister {
  public:
   KlassRegister(league::LeagueDb& db, Messages& messages, KlassEditor* editor = nullptr);
   void SetEditor(KlassEditor* editor) { editor_ = editor; }
@@ -75,18 +75,11 @@ class KlassRegister : public TERegister {
   bool CheckBeforeAdding() override;
   bool CheckBeforeDeleting() override;
   void DoTheDialog(bool add, int ix, int32_t rec) override;
-  void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc, bool& Exst,
-                  bool& FileEnd) override;
-  void PutRecSelect(int32_t dRec) override;
-  void AddRecSelect(bool recs, int32_t& dRec) override;
   void DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
                     bool recs) override;
-  bool StoreSucceeded() override { return lastOk_; }
 
  private:
-  league::LeagueDb& db_;
   KlassEditor* editor_;
-  bool lastOk_ = true;
 };
 
 // After a class's rounds changed: its match count and the competition's follow, matches
