@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 #include "common/Progress.h"
 #include "common/TextUtils.h"
+#include "registers/Encounters.h"
 #include "registers/KlassRegister.h"
 #include "registers/LeagueNav.h"
 
@@ -249,7 +250,7 @@ void LagEdit::Cancel() {
 // ---- LagRegister
 
 LagRegister::LagRegister(league::LeagueDb& db, Messages& messages, LagEditor* editor)
-    : LeagueRegister(db, messages, FileKind::KV), editor_(editor) {
+    : TERegister(messages), db_(db), editor_(editor) {
   Caption = "lagregister";
 }
 
@@ -283,10 +284,40 @@ void LagRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   DoTheDialogJob2(add, ix, ret, rec);
 }
 
+void LagRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc, bool& Exst,
+                             bool& FileEnd) {
+  LeagueFixt(db_, FileKind::KV, rtn, sStri, Rc, Exst, FileEnd);
+}
+
+void LagRegister::PutRecSelect(int32_t dRec) {
+  lastOk_ = SetCurrentRef(db_, FileKind::KV, dRec) && db_.UpdateKV();
+}
+
+void LagRegister::AddRecSelect(bool recs, int32_t& dRec) {
+  if (recs) {
+    lastOk_ = db_.PutKV(true);
+    if (lastOk_) dRec = db_.ref(FileKind::KV);
+    return;
+  }
+  lastOk_ = SetCurrentRef(db_, FileKind::KV, dRec) && db_.PutKV(false);
+}
+
+bool LagRegister::CheckBeforeDeleting() {
+  const league::KVRec& t = db_.kv();
+  if (!HasPlayedMatches(t)) return true;
+  const std::string question = ansi("Laget ") + q + t.Snr() + " " + t.Klubb() + q +
+                               ansi(" har matcher. Matcherna tas bort ur spelmötena. Raderas?");
+  return messages_.ShowMessageText(101, question) == Answer::Yes;
+}
+
 void LagRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
                                bool recs) {
-  const int mode = delRtn == FindRtn ? league::kFindKey : league::kByNumber;
-  lastOk_ = db_.DeleteKV(mode, Cut(sStri, 30), dRec, recs);
+  int32_t n = dRec;
+  if (delRtn == FindRtn && !db_.FindKV(league::kFindKey, Cut(sStri, 30), n)) {
+    lastOk_ = false;
+    return;
+  }
+  lastOk_ = recs ? DeleteTeam(db_, messages_, n) : db_.DeleteKV(league::kByNumber, "", n, false);
 }
 
 }  // namespace ligora::registers
