@@ -250,7 +250,7 @@ void LagEdit::Cancel() {
 // ---- LagRegister
 
 LagRegister::LagRegister(league::LeagueDb& db, Messages& messages, LagEditor* editor)
-    : TERegister(messages), db_(db), editor_(editor) {
+    : LeagueRegister(db, messages, FileKind::KV), editor_(editor) {
   Caption = "lagregister";
 }
 
@@ -282,24 +282,6 @@ void LagRegister::DoTheDialog(bool add, int ix, int32_t rec) {
     edit.Cancel();
   }
   DoTheDialogJob2(add, ix, ret, rec);
-}
-
-void LagRegister::FixtSelect(FixtRtnTypes rtn, const std::string& sStri, int32_t& Rc, bool& Exst,
-                             bool& FileEnd) {
-  LeagueFixt(db_, FileKind::KV, rtn, sStri, Rc, Exst, FileEnd);
-}
-
-void LagRegister::PutRecSelect(int32_t dRec) {
-  lastOk_ = SetCurrentRef(db_, FileKind::KV, dRec) && db_.UpdateKV();
-}
-
-void LagRegister::AddRecSelect(bool recs, int32_t& dRec) {
-  if (recs) {
-    lastOk_ = db_.PutKV(true);
-    if (lastOk_) dRec = db_.ref(FileKind::KV);
-    return;
-  }
-  lastOk_ = SetCurrentRef(db_, FileKind::KV, dRec) && db_.PutKV(false);
 }
 
 bool LagRegister::CheckBeforeDeleting() {

@@ -6,7 +6,7 @@
 
 #include "common/Messages.h"
 #include "league/LeagueDb.h"
-#include "registers/Register.h"
+#include "registers/LeagueRegister.h"
 
 namespace ligora::registers {
 
@@ -101,7 +101,7 @@ class LagEditor {
   virtual int Run(LagEdit& edit) = 0;
 };
 
-class LagRegister : public TERegister {
+class LagRegister : public LeagueRegister {
  public:
   LagRegister(league::LeagueDb& db, Messages& messages, LagEditor* editor = nullptr);
   void SetEditor(LagEditor* editor) { editor_ = editor; }
@@ -111,20 +111,13 @@ class LagRegister : public TERegister {
   // A team with played matches asks first: its matches leave the play times with it.
   bool CheckBeforeDeleting() override;
   void DoTheDialog(bool add, int ix, int32_t rec) override;
-  void FixtSelect(FixtRtnTypes FixtRtn, const std::string& sStri, int32_t& Rc, bool& Exst,
-                  bool& FileEnd) override;
-  void PutRecSelect(int32_t dRec) override;
-  void AddRecSelect(bool recs, int32_t& dRec) override;
   // A team deleted for good takes its matches out of the play times and the opponents' lists
   // first (DeleteTeam); without `recs` only its key is removed.
   void DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
                     bool recs) override;
-  bool StoreSucceeded() override { return lastOk_; }
 
  private:
-  league::LeagueDb& db_;
   LagEditor* editor_;
-  bool lastOk_ = true;
 };
 
 }  // namespace ligora::registers
