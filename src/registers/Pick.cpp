@@ -1,7 +1,5 @@
 #include "registers/Pick.h"
 
-#include <algorithm>
-
 #include "common/TextUtils.h"
 
 namespace ligora::registers {
@@ -13,29 +11,10 @@ PickForm::PickForm(std::string title, bool multi, bool sort)
 
 void PickForm::AddLine(const std::string& text, size_t item, bool selected) {
   Line line{Cut(text, kMaxLineLen), item, false};
-  auto at = lines_.end();
-  if (sort_)
-    at = std::upper_bound(lines_.begin(), lines_.end(), line.text,
-                          [](const std::string& t, const Line& l) { return ListLess(t, l.text); });
+  auto at = sort_ ? ListPos(lines_, line.text) : lines_.end();
   const int pos = static_cast<int>(at - lines_.begin());
   lines_.insert(at, std::move(line));
   if (selected) SetSelected(pos, true);
-}
-
-bool PickForm::Selected(int i) const {
-  return i >= 0 && i < Count() && lines_[static_cast<size_t>(i)].selected;
-}
-
-void PickForm::SetSelected(int i, bool on) {
-  if (i < 0 || i >= Count()) return;
-  if (on && !multi_)
-    for (Line& l : lines_) l.selected = false;
-  lines_[static_cast<size_t>(i)].selected = on;
-}
-
-int PickForm::SelCount() const {
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.selected; }));
 }
 
 void PickForm::AllClick() {

@@ -30,10 +30,9 @@ class PickForm {
   void AddLine(const std::string& text, size_t item, bool selected);
   const std::vector<Line>& Lines() const { return lines_; }
   int Count() const { return static_cast<int>(lines_.size()); }
-  bool Selected(int i) const;
-  // In single-select mode selecting a line deselects the others.
-  void SetSelected(int i, bool on);
-  int SelCount() const;
+  bool Selected(int i) const { return LineSelected(lines_, i); }
+  void SetSelected(int i, bool on) { SelectLine(lines_, i, on, multi_); }
+  int SelCount() const { return SelectedCount(lines_); }
 
   // allbtn: all lines, then none, and so on.
   void AllClick();

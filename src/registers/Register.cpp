@@ -221,22 +221,6 @@ void TERegister::SetItemIndex(int i) {
   itemIndex_ = (i >= 0 && i < Count()) ? i : -1;
 }
 
-bool TERegister::Selected(int i) const {
-  return i >= 0 && i < Count() && lines_[static_cast<size_t>(i)].selected;
-}
-
-void TERegister::SetSelected(int i, bool on) {
-  if (i < 0 || i >= Count()) return;
-  if (on && !multi)
-    for (RegLine& l : lines_) l.selected = false;
-  lines_[static_cast<size_t>(i)].selected = on;
-}
-
-int TERegister::SelCount() const {
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [](const RegLine& l) { return l.selected; }));
-}
-
 int TERegister::FirstSelected() const {
   for (int i = 0; i < Count(); ++i)
     if (lines_[static_cast<size_t>(i)].selected) return i;
@@ -258,9 +242,7 @@ int TERegister::AddLine(const std::string& text, int32_t rec) {
   RegLine line;
   line.text = Cut(text, kMaxLineLen);
   line.therec.Init(rec);
-  auto at =
-      std::upper_bound(lines_.begin(), lines_.end(), line.text,
-                       [](const std::string& t, const RegLine& l) { return ListLess(t, l.text); });
+  auto at = ListPos(lines_, line.text);
   const int pos = static_cast<int>(at - lines_.begin());
   lines_.insert(at, std::move(line));
   if (itemIndex_ >= pos) ++itemIndex_;

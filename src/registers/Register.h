@@ -12,6 +12,7 @@
 //   4. DoTheDialogJob2(add, ix, ret, rec): on OK, or on any change, the current record is
 //      stored and its key added again. A cancelled change therefore gets back its old key
 //      (the edit form restored the record); a cancelled add stores nothing.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,32 @@ constexpr size_t kMaxLineLen = 255;
 // Order of a sorted list box: letters compared without case (Swedish upper case), then by
 // code unit, so the order is total and stable.
 bool ListLess(const std::string& a, const std::string& b);
+
+// Where `text` goes in lines (with a `text` each) kept in ListLess order: after its equals.
+template <class Line>
+auto ListPos(std::vector<Line>& lines, const std::string& text) {
+  return std::upper_bound(lines.begin(), lines.end(), text,
+                          [](const std::string& t, const Line& l) { return ListLess(t, l.text); });
+}
+
+// The selection of the register and pick lists' lines (a `selected` flag each).
+template <class Line>
+bool LineSelected(const std::vector<Line>& lines, int i) {
+  return i >= 0 && static_cast<size_t>(i) < lines.size() && lines[static_cast<size_t>(i)].selected;
+}
+// In single-select mode selecting a line deselects the others.
+template <class Line>
+void SelectLine(std::vector<Line>& lines, int i, bool on, bool multi) {
+  if (i < 0 || static_cast<size_t>(i) >= lines.size()) return;
+  if (on && !multi)
+    for (Line& l : lines) l.selected = false;
+  lines[static_cast<size_t>(i)].selected = on;
+}
+template <class Line>
+int SelectedCount(const std::vector<Line>& lines) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [](const Line& l) { return l.selected; }));
+}
 
 // Where register listings are printed: the program's report writer on the current print
 // setting. The desktop program supplies one; without it the print button does nothing.
@@ -100,10 +127,9 @@ class TERegister {
   int Count() const { return static_cast<int>(lines_.size()); }
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int i);
-  bool Selected(int i) const;
-  // In single-select mode selecting a line deselects the others.
-  void SetSelected(int i, bool on);
-  int SelCount() const;
+  bool Selected(int i) const { return LineSelected(lines_, i); }
+  void SetSelected(int i, bool on) { SelectLine(lines_, i, on, multi); }
+  int SelCount() const { return SelectedCount(lines_); }
   int FirstSelected() const;  // -1 when none
   int IndexOfRec(int32_t rec) const;
   void ClearList();
