@@ -247,11 +247,7 @@ bool GameRegister::CheckBeforeDeleting() {
 void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   GameEdit edit(db_, messages_, add);
   DoTheDialogJob1(add, rec);
-  int ret = editor_ ? editor_->Run(edit) : 2;
-  if (ret != 1) {
-    ret = 2;
-    edit.Cancel();
-  }
+  const int ret = RunEdit(editor_, edit);
   lastRec_ = rec;
   DoTheDialogJob2(add, ix, ret, rec);
   // A new play time has its record number only now: the encounters refer to it.

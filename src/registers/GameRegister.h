@@ -108,12 +108,7 @@ class GameEdit {
   int errorRow_ = 0, errorCol_ = 0;
 };
 
-class GameEditor {
- public:
-  virtual ~GameEditor() = default;
-  // Runs the play-time edit form: 1 when closed with OK, 2 when cancelled.
-  virtual int Run(GameEdit& edit) = 0;
-};
+using GameEditor = Editor<GameEdit>;
 
 class GameRegister : public LeagueRegister {
  public:

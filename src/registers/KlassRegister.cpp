@@ -88,11 +88,7 @@ void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   KlassEdit edit(db_, messages_, add);
   const int16_t rounds = db_.klass().RoundCount();
   DoTheDialogJob1(add, rec);
-  int ret = editor_ ? editor_->Run(edit) : 2;
-  if (ret != 1) {
-    ret = 2;
-    edit.Cancel();
-  }
+  const int ret = RunEdit(editor_, edit);
   DoTheDialogJob2(add, ix, ret, rec);
   if (ret == 1 && !add && db_.klass().RoundCount() != rounds) RecountClassGames(db_);
 }

@@ -58,13 +58,7 @@ class KlassEdit {
   KlassControl focus_ = KlassControl::None;
 };
 
-// Runs the class edit form: 1 when closed with OK, 2 when cancelled. The edit's Ok or Cancel
-// has been called by then.
-class KlassEditor {
- public:
-  virtual ~KlassEditor() = default;
-  virtual int Run(KlassEdit& edit) = 0;
-};
+using KlassEditor = Editor<KlassEdit>;
 
 class KlassRegister : public LeagueRegister {
  public:

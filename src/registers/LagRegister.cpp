@@ -75,9 +75,7 @@ void LagEdit::fillClasses() {
 
 int LagEdit::addChoice(const std::string& bet, int32_t rec) {
   ClassChoice c{bet.empty() ? "__" : bet, rec};
-  auto at = std::upper_bound(
-      classes_.begin(), classes_.end(), c.text,
-      [](const std::string& t, const ClassChoice& x) { return ListLess(t, x.text); });
+  auto at = ListPos(classes_, c.text);
   const int pos = static_cast<int>(at - classes_.begin());
   classes_.insert(at, std::move(c));
   return pos;
@@ -276,11 +274,7 @@ bool LagRegister::CheckBeforeAdding() {
 void LagRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   LagEdit edit(db_, messages_, add);
   DoTheDialogJob1(add, rec);
-  int ret = editor_ ? editor_->Run(edit) : 2;
-  if (ret != 1) {
-    ret = 2;
-    edit.Cancel();
-  }
+  const int ret = RunEdit(editor_, edit);
   DoTheDialogJob2(add, ix, ret, rec);
 }
 

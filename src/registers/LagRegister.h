@@ -94,12 +94,7 @@ class LagEdit {
   LagControl focus_ = LagControl::None;
 };
 
-class LagEditor {
- public:
-  virtual ~LagEditor() = default;
-  // Runs the team edit form: 1 when closed with OK, 2 when cancelled.
-  virtual int Run(LagEdit& edit) = 0;
-};
+using LagEditor = Editor<LagEdit>;
 
 class LagRegister : public LeagueRegister {
  public:

@@ -84,6 +84,23 @@ class ReportHost {
   virtual void CloseReport() = 0;
 };
 
+// Runs a register's edit form: 1 when closed with OK, 2 when cancelled. The edit's Ok or
+// Cancel has been called by then.
+template <class Edit>
+class Editor {
+ public:
+  virtual ~Editor() = default;
+  virtual int Run(Edit& edit) = 0;
+};
+
+// Step 3 of DoTheDialog: 1 for OK; otherwise (no editor, or not OK) the edit is cancelled, 2.
+template <class Edit>
+int RunEdit(Editor<Edit>* editor, Edit& edit) {
+  if (editor && editor->Run(edit) == 1) return 1;
+  edit.Cancel();
+  return 2;
+}
+
 class TERegister {
  public:
   explicit TERegister(Messages& messages);
