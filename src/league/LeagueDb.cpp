@@ -745,6 +745,18 @@ bool LeagueDb::DeleteAllTeams() {
     klass_.setSegrNdx(0);
     UpdateKlass();
   }
+  // The team file starts again at record 1, so a match slot naming an old team would name a
+  // new one: the play times stay, emptied of their matches.
+  int32_t g = 0;
+  FindGame(kClearKey, "", g);
+  while (FindGame(kNextKey, "", g)) {
+    bool holdsMatches = game_.gCount() != 0;
+    for (int i = 1; i <= kMaxGamesPerTime && !holdsMatches; ++i) holdsMatches = !(game_.G(i) == TMatchSlot{});
+    if (!holdsMatches) continue;
+    for (int i = 1; i <= kMaxGamesPerTime; ++i) game_.setG(i, TMatchSlot{});
+    game_.setGCount(0);
+    UpdateGame();
+  }
   SetKVDefaults();
   return true;
 }

@@ -521,7 +521,13 @@ TEST_F(Competition, RaderaAllaLag) {
   env.addTeam(k, "A");
   env.addTeam(k, "B");
   env.addTeam(d, "C");
-  env.addPlayTime("2024-05-01 18:00", 1);
+  const int32_t g = env.addPlayTime("2024-05-01 18:00", 1);
+  TMatchSlot match;
+  match.nr = 1;
+  match.first = 1;
+  match.second = 2;
+  db.game().setG(1, match);
+  ASSERT_TRUE(db.UpdateGame());
   db.info().setLottad(true);
 
   env.port.answers = {Answer::No};
@@ -550,7 +556,11 @@ TEST_F(Competition, RaderaAllaLag) {
     EXPECT_EQ(db.klass().GameCount0(), 0);
     EXPECT_EQ(db.klass().SegrPoints(), kNoScore);
   }
-  EXPECT_EQ(db.UsedRecs(FileKind::Game), 1);  // play times stay
+  EXPECT_EQ(db.UsedRecs(FileKind::Game), 1);  // play times stay, without their matches
+  int32_t ref = g;
+  ASSERT_TRUE(db.FindGame(kByNumber, "", ref));
+  EXPECT_EQ(db.game().gCount(), 0);
+  EXPECT_EQ(db.game().G(1), TMatchSlot{});
   EXPECT_TRUE(CheckCompetition(db).empty());
 
   // Nothing to delete: no question.
