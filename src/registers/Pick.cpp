@@ -113,18 +113,11 @@ bool TEPick::doTheFilter() {
 void TEPick::InitTheListData() {
   eitems.clear();
   nitems = 0;
-  int32_t rc = 0;
-  bool exst = false, fileEnd = false;
-  FixtSelect(ClearRtn, std::string(), rc, exst, fileEnd);
-  fileEnd = false;
-  for (int guard = 0; guard < 1000000; ++guard) {
-    FixtSelect(NextRtn, std::string(), rc, exst, fileEnd);
-    if (fileEnd) break;
-    if (exst && doTheFilter()) {
-      eitems.push_back({Cut(FormPickStr(), kMaxLineLen), rc});
-      ++nitems;
-    }
-  }
+  ForEachRecord(*this, [this](int32_t rc) {
+    if (!doTheFilter()) return;
+    eitems.push_back({Cut(FormPickStr(), kMaxLineLen), rc});
+    ++nitems;
+  });
 }
 
 }  // namespace ligora::registers

@@ -180,16 +180,7 @@ void TERegister::DoTheDialogJob2(bool add, int ix, int ret, int32_t rec) {
 
 void TERegister::FillList() {
   ClearList();
-  int32_t rc = 0;
-  bool exst = false, fileEnd = false;
-  FixtSelect(ClearRtn, std::string(), rc, exst, fileEnd);
-  fileEnd = false;
-  // A damaged index could loop; a file never holds more records than this.
-  for (int guard = 0; guard < 1000000; ++guard) {
-    FixtSelect(NextRtn, std::string(), rc, exst, fileEnd);
-    if (fileEnd) break;
-    if (exst) AddLine(FormRegStr(), rc);
-  }
+  ForEachRecord(*this, [this](int32_t rc) { AddLine(FormRegStr(), rc); });
   RefreshStatus();
 }
 

@@ -72,6 +72,22 @@ int SelectedCount(const std::vector<Line>& lines) {
       std::count_if(lines.begin(), lines.end(), [](const Line& l) { return l.selected; }));
 }
 
+// Walks the file behind `owner`'s FixtSelect (a register or a pick) in key order: each(rc)
+// for every record in use, with the record in its buffer.
+template <class Owner, class Each>
+void ForEachRecord(Owner& owner, Each each) {
+  int32_t rc = 0;
+  bool exst = false, fileEnd = false;
+  owner.FixtSelect(ClearRtn, std::string(), rc, exst, fileEnd);
+  fileEnd = false;
+  // A damaged index could loop; a file never holds more records than this.
+  for (int guard = 0; guard < 1000000; ++guard) {
+    owner.FixtSelect(NextRtn, std::string(), rc, exst, fileEnd);
+    if (fileEnd) break;
+    if (exst) each(rc);
+  }
+}
+
 // Where register listings are printed: the program's report writer on the current print
 // setting. The desktop program supplies one; without it the print button does nothing.
 class ReportHost {
