@@ -64,6 +64,13 @@ QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& captio
   return a;
 }
 
+QMenu* TMainForm::addTopMenu(const char* name, const QString& caption) {
+  QMenu* m = menuBar()->addMenu(caption);
+  m->setObjectName(name);
+  actions_[name] = m->menuAction();
+  return m;
+}
+
 QMenu* TMainForm::addSubmenu(QMenu* parent, const char* name, const QString& caption) {
   QMenu* m = parent->addMenu(caption);
   m->setObjectName(name);
@@ -77,8 +84,7 @@ void TMainForm::buildMenus() {
   bar->setObjectName("mainwmenu");
   const After R = After::Refresh, M = After::Message;
 
-  QMenu* arkiv = bar->addMenu("arkiv");
-  arkiv->setObjectName("arkiv");
+  QMenu* arkiv = addTopMenu("arkiv", "arkiv");
   arkiv->setToolTipsVisible(true);
   arkiv->menuAction()->setToolTip(u("databiblioteket för programmets filer och inställningar"));
   selectMenu = addSubmenu(arkiv, "select", u("välj"));
@@ -115,18 +121,14 @@ void TMainForm::buildMenus() {
   actions_["avsluta"] = quit;
   connect(quit, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* reg = bar->addMenu("register");
-  reg->setObjectName("register1");
-  actions_["register1"] = reg->menuAction();
+  QMenu* reg = addTopMenu("register1", "register");
   addItem(reg, "mnuMedlReg", "klasser", M);
   addItem(reg, "mnuTavlingar", "lag", M);
   addItem(reg, "spelmten1", u("spelmöten"), M);
   addItem(reg, "flyttamatcher1", "flytta matcher", M);
   addItem(reg, "resultat4", "resultat", M);
 
-  QMenu* rap = bar->addMenu("rapporter");
-  rap->setObjectName("rapporter1");
-  actions_["rapporter1"] = rap->menuAction();
+  QMenu* rap = addTopMenu("rapporter1", "rapporter");
   addItem(addSubmenu(rap, "medlemmar3", u("arrangör")), "haltmatcher", "haltmatcher", M);
   QMenu* start = addSubmenu(rap, "tvlingar3", "startlistor");
   addItem(start, "laglista", "laglista", M);
@@ -153,9 +155,7 @@ void TMainForm::buildMenus() {
   addItem(giro, "giroMedlem1", "lagmedlem 1", M);
   addItem(rap, "email1", "email", M);
 
-  QMenu* vis = bar->addMenu("visningar");
-  vis->setObjectName("visningar1");
-  actions_["visningar1"] = vis->menuAction();
+  QMenu* vis = addTopMenu("visningar1", "visningar");
   addItem(addSubmenu(vis, "arrangr1", u("arrangör")), "haltmatcher1", "haltmatcher", M);
   QMenu* vstart = addSubmenu(vis, "startlistor1", "startlistor");
   addItem(vstart, "laglista1", "laglista", M);
@@ -163,9 +163,7 @@ void TMainForm::buildMenus() {
   addItem(vstart, "seriespelprogram1", "seriespelprogram", M);
   addItem(vis, "resultat2", "resultat", M);
 
-  QMenu* x = bar->addMenu("xregister");
-  x->setObjectName("xregister");
-  actions_["xregister"] = x->menuAction();
+  QMenu* x = addTopMenu("xregister", "xregister");
   addItem(x, "plusgiro", "plusgiro", M);
   addItem(x, "postgiro", "postgiro", M);
   addItem(x, "bankgiro", "bankgiro", M);

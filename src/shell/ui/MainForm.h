@@ -42,6 +42,7 @@ class TMainForm : public TKavoMainForm {
 
  private:
   QAction* addItem(QMenu* menu, const char* name, const QString& caption, After after);
+  QMenu* addTopMenu(const char* name, const QString& caption);
   QMenu* addSubmenu(QMenu* parent, const char* name, const QString& caption);
   void buildMenus();
   void buildToolBar();
