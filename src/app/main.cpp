@@ -8,11 +8,13 @@
 #include "shell/ui/SplashScreen.h"
 
 int main(int argc, char** argv) {
+  // The resources live in a static library: they must be registered by name.
+  Q_INIT_RESOURCE(ligora);
   QApplication app(argc, argv);
   QApplication::setApplicationName("ligora");
   QApplication::setApplicationDisplayName("ligora w64");
   QApplication::setDesktopFileName("ligora");
-  QApplication::setWindowIcon(QIcon(":/icons/ligora.svg"));
+  QApplication::setWindowIcon(QIcon(":/icons/ligora.png"));
   ligora::SwedishTranslator translator;
   QApplication::installTranslator(&translator);
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
 #ifdef LIGORA_TEST_QT
+  Q_INIT_RESOURCE(ligora);
   QApplication app(argc, argv);
 #endif
   int rc = RUN_ALL_TESTS();

@@ -39,7 +39,7 @@ TMainForm::TMainForm(Messages& messages, Random& random, QWidget* parent)
     : TKavoMainForm(messages, random, parent) {
   setObjectName("TMainForm");
   setWindowTitle("LigoRW64.2024 240416");
-  setWindowIcon(QIcon(":/icons/ligora.svg"));
+  setWindowIcon(QIcon(":/icons/ligora.png"));
   buildMenus();
   buildToolBar();
 

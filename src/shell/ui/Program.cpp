@@ -139,7 +139,7 @@ void Program::showInfo() {
   const bool first = random_->below(2) == 0;
   QMessageBox box(form_.get());
   box.setWindowTitle("info");
-  box.setIconPixmap(QIcon(":/icons/ligora.svg").pixmap(64, 64));
+  box.setIconPixmap(QIcon(":/icons/ligora.png").pixmap(64, 64));
   box.setText(first ? QString::fromUtf8("<b>ligora</b> w64<br>LigoRW64.2024 240416<br><br>"
                                         "Seriespel för klubbar och korpföreningar:<br>"
                                         "lag, spelprogram, resultat och tabeller.")

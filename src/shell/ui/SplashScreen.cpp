@@ -19,7 +19,7 @@ void TSplashScreen::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), QColor(240, 240, 255));  // 16776176
   p.setPen(QPen(QColor(29, 79, 115), 3));
   p.drawRect(rect().adjusted(1, 1, -2, -2));
-  QPixmap icon = QIcon(":/icons/ligora.svg").pixmap(128, 128);
+  QPixmap icon = QIcon(":/icons/ligora.png").pixmap(128, 128);
   p.drawPixmap((width() - 128) / 2, 40, icon);
   QFont f = font();
   f.setPointSize(28);
