@@ -6,73 +6,18 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "common/Clock.h"
+#include "cli/LeagueSession.h"
 #include "common/Cp1252.h"
-#include "common/Progress.h"
 #include "common/TextUtils.h"
-#include "config/Settings.h"
 #include "league/Check.h"
 #include "league/LeagueDb.h"
 #include "store/Inspect.h"
-#include "store/Isam.h"
 
 namespace ligora::cli {
 namespace {
 
 using league::FileKind;
 using league::LeagueDb;
-
-// The league database on the data directory of --data, else of the settings file.
-class Session {
- public:
-  explicit Session(Context& ctx) : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, clock_) {}
-
-  // False (and said why) when the store cannot start.
-  bool start() {
-    std::string dir;
-    if (ctx_.dataDir) {
-      dir = *ctx_.dataDir;
-    } else {
-      config::Settings settings(ctx_.messages);
-      settings.Read(config::kProgramIndex);
-      dir = settings.dataDirPath().string();
-    }
-    ctx_.messages.clearMyMsg();
-    return db_.StartUp(dir, 0);
-  }
-  // The data files must exist: otherwise the status text goes to stderr.
-  bool dataFiles() {
-    if (db_.CheckDataFiles()) return true;
-    ctx_.err << U8(ctx_.messages.myMsg()) << " (" << db_.dataDir() << ")\n";
-    return false;
-  }
-  // Opens competition n for reading.
-  bool open(int32_t n) {
-    db_.SelectCompetition(n);
-    if (db_.CompetitionOpen()) return true;
-    ctx_.err << "tävling " << n << " finns inte i " << db_.dataDir() << '\n';
-    return false;
-  }
-  LeagueDb& db() { return db_; }
-
- private:
-  Context& ctx_;
-  SystemClock clock_;
-  store::Isam isam_;
-  Progress progress_;
-  LeagueDb db_;
-};
-
-bool parseCompetition(const std::vector<std::string>& args, Context& ctx, int32_t& n) {
-  if (args.size() != 1 || args[0].empty() || args[0].size() > 2 ||
-      args[0].find_first_not_of("0123456789") != std::string::npos || std::stoi(args[0]) < 1 ||
-      std::stoi(args[0]) > league::kMaxCompetitions) {
-    ctx.err << "tävlingsnummer 1..10 saknas\n";
-    return false;
-  }
-  n = std::stoi(args[0]);
-  return true;
-}
 
 // Walks one file in key order.
 template <typename F>
@@ -91,7 +36,7 @@ void walk(LeagueDb& db, FileKind kind, F each) {
 
 int competitionsCommand(Context& ctx, const std::vector<std::string>& args) {
   if (!args.empty()) return 2;
-  Session s(ctx);
+  LeagueSession s(ctx);
   if (!s.start() || !s.dataFiles()) return 1;
   const auto menu = s.db().RebuildCompetitionSlots();
   for (size_t k = 0; k < menu.size(); ++k)
@@ -101,7 +46,7 @@ int competitionsCommand(Context& ctx, const std::vector<std::string>& args) {
 
 int createDataFilesCommand(Context& ctx, const std::vector<std::string>& args) {
   if (!args.empty()) return 2;
-  Session s(ctx);
+  LeagueSession s(ctx);
   if (!s.start()) return 1;
   LeagueDb& db = s.db();
   db.CheckDataFiles();
@@ -113,8 +58,8 @@ int createDataFilesCommand(Context& ctx, const std::vector<std::string>& args) {
 
 int classesCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
-  if (!parseCompetition(args, ctx, n)) return 2;
-  Session s(ctx);
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
   if (!s.start() || !s.dataFiles() || !s.open(n)) return 1;
   LeagueDb& db = s.db();
   walk(db, FileKind::Klass, [&](int32_t ref) {
@@ -128,8 +73,8 @@ int classesCommand(Context& ctx, const std::vector<std::string>& args) {
 
 int teamsCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
-  if (!parseCompetition(args, ctx, n)) return 2;
-  Session s(ctx);
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
   if (!s.start() || !s.dataFiles() || !s.open(n)) return 1;
   LeagueDb& db = s.db();
   walk(db, FileKind::KV, [&](int32_t ref) {
@@ -146,8 +91,8 @@ int teamsCommand(Context& ctx, const std::vector<std::string>& args) {
 
 int playtimesCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
-  if (!parseCompetition(args, ctx, n)) return 2;
-  Session s(ctx);
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
   if (!s.start() || !s.dataFiles() || !s.open(n)) return 1;
   LeagueDb& db = s.db();
   walk(db, FileKind::Game, [&](int32_t ref) {
@@ -160,8 +105,8 @@ int playtimesCommand(Context& ctx, const std::vector<std::string>& args) {
 
 int checkCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
-  if (!parseCompetition(args, ctx, n)) return 2;
-  Session s(ctx);
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
   if (!s.start() || !s.dataFiles()) return 1;
   LeagueDb& db = s.db();
   std::vector<std::string> breaches;  // UTF-8

@@ -7,62 +7,14 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "common/Clock.h"
-#include "common/Progress.h"
-#include "config/Settings.h"
+#include "cli/LeagueSession.h"
 #include "league/LeagueDb.h"
-#include "store/Isam.h"
 
 namespace ligora::cli {
 namespace {
 
 using league::FileKind;
 using league::kByNumber;
-
-bool parseCompetition(const std::vector<std::string>& args, Context& ctx, int32_t& n) {
-  if (args.size() != 1 || args[0].empty() || args[0].size() > 2 ||
-      args[0].find_first_not_of("0123456789") != std::string::npos || std::stoi(args[0]) < 1 ||
-      std::stoi(args[0]) > league::kMaxCompetitions) {
-    ctx.err << "tävlingsnummer 1..10 saknas\n";
-    return false;
-  }
-  n = std::stoi(args[0]);
-  return true;
-}
-
-// Competition n of --data, else of the settings' data directory, opened for reading.
-class Session {
- public:
-  explicit Session(Context& ctx)
-      : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, clock_) {}
-  bool open(int32_t n) {
-    std::string dir;
-    if (ctx_.dataDir) {
-      dir = *ctx_.dataDir;
-    } else {
-      config::Settings settings(ctx_.messages);
-      settings.Read(config::kProgramIndex);
-      dir = settings.dataDirPath().string();
-    }
-    ctx_.messages.clearMyMsg();
-    if (!db_.StartUp(dir, 0) || !db_.CheckDataFiles()) {
-      ctx_.err << U8(ctx_.messages.myMsg()) << " (" << dir << ")\n";
-      return false;
-    }
-    db_.SelectCompetition(n);
-    if (db_.CompetitionOpen()) return true;
-    ctx_.err << "tävling " << n << " finns inte i " << db_.dataDir() << '\n';
-    return false;
-  }
-  league::LeagueDb& db() { return db_; }
-
- private:
-  Context& ctx_;
-  SystemClock clock_;
-  store::Isam isam_;
-  Progress progress_;
-  league::LeagueDb db_;
-};
 
 // A team by its number, or "?" and the record number when it cannot be read.
 std::string teamText(league::LeagueDb& db, int32_t rec) {
@@ -87,9 +39,9 @@ void walk(league::LeagueDb& db, FileKind kind, F each) {
 
 int matchesCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
-  if (!parseCompetition(args, ctx, n)) return 2;
-  Session s(ctx);
-  if (!s.open(n)) return 1;
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
+  if (!s.openCompetition(n)) return 1;
   league::LeagueDb& db = s.db();
   std::vector<std::pair<int32_t, league::GameRec>> games;
   walk(db, FileKind::Game, [&](int32_t ref) { games.emplace_back(ref, db.game()); });
@@ -106,9 +58,9 @@ int matchesCommand(Context& ctx, const std::vector<std::string>& args) {
 
 int encountersCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
-  if (!parseCompetition(args, ctx, n)) return 2;
-  Session s(ctx);
-  if (!s.open(n)) return 1;
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
+  if (!s.openCompetition(n)) return 1;
   league::LeagueDb& db = s.db();
   std::vector<league::KVRec> teams;
   walk(db, FileKind::KV, [&](int32_t) { teams.push_back(db.kv()); });

@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "common/Clock.h"
+#include "cli/LeagueSession.h"
 #include "common/Cp1252.h"
-#include "common/Progress.h"
 #include "common/TextUtils.h"
-#include "config/Settings.h"
 #include "league/LeagueDb.h"
 #include "results/LeagueTeamSource.h"
 #include "results/TeamList.h"
 #include "results/TeamStatistics.h"
-#include "store/Isam.h"
 
 namespace ligora::cli {
 namespace {
@@ -42,19 +39,6 @@ int32_t findClass(league::LeagueDb& db, const std::string& name) {
 
 void printPending(Context& ctx) {
   if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
-}
-
-// Competition n of the data directory; false after telling why not.
-bool openCompetition(Context& ctx, league::LeagueDb& db, const std::string& dataDir, int32_t n) {
-  if (!db.StartUp(dataDir, 0) || !db.CheckDataFiles()) {
-    printPending(ctx);  // the store's or the data files' text
-    return false;
-  }
-  db.RebuildCompetitionSlots();
-  db.SelectCompetition(n);
-  if (db.CompetitionOpen()) return true;
-  ctx.err << "tävling " << n << " finns inte\n";
-  return false;
 }
 
 // The class's standings, built (places and winner stored) and printed.
@@ -92,22 +76,8 @@ int standingsCommand(Context& ctx, const std::vector<std::string>& args) {
             << ")\n";
     return 2;
   }
-  std::string dataDir;
-  if (ctx.dataDir) {
-    dataDir = *ctx.dataDir;
-  } else {
-    config::Settings settings(ctx.messages);
-    settings.Read();
-    dataDir = settings.dataDirPath().string();
-  }
-
-  store::Isam isam;
-  Progress progress(ctx.messages);
-  SystemClock clock;
-  league::LeagueDb db(isam, ctx.messages, progress, clock);
-  const int rc =
-      openCompetition(ctx, db, dataDir, competition) ? printStandings(ctx, db, args[1]) : 1;
-  db.ShutDown();
+  LeagueSession session(ctx);
+  const int rc = session.openCompetition(competition) ? printStandings(ctx, session.db(), args[1]) : 1;
   return rc;
 }
 

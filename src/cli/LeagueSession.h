@@ -1,0 +1,42 @@
+#pragma once
+// The league database as the command line opens it: on the data directory of --data, else on
+// the one the settings file remembers.
+#include <cstdint>
+#include <string>
+
+#include "cli/Cli.h"
+#include "common/Clock.h"
+#include "common/Progress.h"
+#include "league/LeagueDb.h"
+#include "store/Isam.h"
+
+namespace ligora::cli {
+
+class LeagueSession {
+ public:
+  explicit LeagueSession(Context& ctx);
+  ~LeagueSession();
+
+  // Starts the store; false (and said why on stderr) when it cannot.
+  bool start();
+  // The data files must exist; otherwise the status text goes to stderr.
+  bool dataFiles();
+  // Opens competition n.
+  bool open(int32_t n);
+  // All three in turn.
+  bool openCompetition(int32_t n) { return start() && dataFiles() && open(n); }
+
+  league::LeagueDb& db() { return db_; }
+
+ private:
+  Context& ctx_;
+  SystemClock clock_;
+  store::Isam isam_;
+  Progress progress_;
+  league::LeagueDb db_;
+};
+
+// A competition number 1..10 as the only argument; false after saying what is wrong.
+bool ParseCompetition(const std::vector<std::string>& args, Context& ctx, int32_t& n);
+
+}  // namespace ligora::cli
