@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Clock.h"
 #include "common/Messages.h"
 
 namespace ligora::cli {
@@ -15,6 +16,7 @@ struct Context {
   std::ostream& out;
   std::ostream& err;
   Messages& messages;
+  Clock& clock;  // the system clock, or the time fixed by --now
 };
 
 // Exit codes: 0 success, 1 failure, 2 wrong usage.

@@ -7,7 +7,7 @@
 namespace ligora::cli {
 
 LeagueSession::LeagueSession(Context& ctx)
-    : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, clock_) {}
+    : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, ctx.clock) {}
 
 LeagueSession::~LeagueSession() { db_.ShutDown(); }
 

@@ -30,7 +30,6 @@ class LeagueSession {
 
  private:
   Context& ctx_;
-  SystemClock clock_;
   store::Isam isam_;
   Progress progress_;
   league::LeagueDb db_;

@@ -20,6 +20,7 @@ void printHelp(std::ostream& out) {
   out << "Användning: ligora-cli [--data KATALOG] [--yes] KOMMANDO [ARGUMENT...]\n\n"
          "  --data KATALOG  databibliotek i stället för det som är sparat i inställningarna\n"
          "  --yes           svara Ja på programmets frågor\n"
+         "  --now \"ÅÅÅÅ-MM-DD TT:MM:SS\"  programmets klocka fast på denna tid\n"
          "  --help          denna text\n"
          "  --version       programmets version\n\nKommandon:\n";
   for (const auto& c : registry()) {
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CliUserPort port(std::cerr, false);
   ligora::Messages messages(port);
-  Context ctx{std::nullopt, false, std::cout, std::cerr, messages};
+  std::optional<std::string> dataDir;
+  bool assumeYes = false;
+  ligora::SystemClock systemClock;
+  std::optional<ligora::FixedClock> fixedClock;
 
   size_t i = 0;
   for (; i < args.size(); ++i) {
@@ -63,9 +67,17 @@ int main(int argc, char** argv) {
         std::cerr << "--data kräver en katalog\n";
         return 2;
       }
-      ctx.dataDir = args[++i];
+      dataDir = args[++i];
+    } else if (a == "--now") {
+      ligora::LocalDateTime t;
+      if (i + 1 >= args.size() || !ligora::ParseDateTime(args[i + 1], t)) {
+        std::cerr << "--now kräver en tid \"ÅÅÅÅ-MM-DD TT:MM:SS\"\n";
+        return 2;
+      }
+      fixedClock.emplace(t);
+      ++i;
     } else if (a == "--yes") {
-      ctx.assumeYes = true;
+      assumeYes = true;
       port.setAssumeYes(true);
     } else {
       break;
@@ -75,6 +87,8 @@ int main(int argc, char** argv) {
     printHelp(std::cerr);
     return 2;
   }
+  ligora::Clock& clock = fixedClock ? static_cast<ligora::Clock&>(*fixedClock) : systemClock;
+  Context ctx{dataDir, assumeYes, std::cout, std::cerr, messages, clock};
   // Longest match first, so "store dump" wins over a command "store".
   const Command* best = nullptr;
   size_t bestWords = 0;

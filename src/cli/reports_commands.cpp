@@ -32,8 +32,7 @@ int printTestCommand(Context& ctx, const std::vector<std::string>& args) {
   QPrinter printer(QPrinter::HighResolution);
   reports::PreparePrinter(printer, setting);
   printer.setOutputFileName(QString::fromStdString(args[0]));
-  SystemClock clock;
-  reports::ReportWriter writer(ctx.messages, clock);
+  reports::ReportWriter writer(ctx.messages, ctx.clock);
   if (!reports::PrintDemoReport(writer, setting, &printer)) {
     if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
     return 1;

@@ -1,6 +1,7 @@
 #include "common/Clock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "common/Cp1252.h"
@@ -26,6 +27,24 @@ LocalDateTime SystemClock::now() {
 int64_t SystemClock::steadyMillis() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool ParseDateTime(const std::string& text, LocalDateTime& out) {
+  int y, mo, d, h, mi, sec = 0;
+  char tail;
+  const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &tail);
+  if (n != 5 && n != 6) return false;
+  if (y < 1900 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+    return false;
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = 12;  // noon: no daylight-saving edge can move the day
+  tm.tm_isdst = -1;
+  if (std::mktime(&tm) == -1 || tm.tm_mday != d || tm.tm_mon != mo - 1) return false;
+  out = {y, mo, d, h, mi, sec, tm.tm_wday == 0 ? 7 : tm.tm_wday};
+  return true;
 }
 
 uint32_t SeededRandom::below(uint32_t bound) {

@@ -14,6 +14,10 @@ struct LocalDateTime {
   int weekday = 1;  // 1 = Monday .. 7 = Sunday
 };
 
+// "YYYY-MM-DD HH:MM:SS" (seconds optional) into a date and time with its weekday; false when
+// the text is not such a time or names a day that does not exist.
+bool ParseDateTime(const std::string& text, LocalDateTime& out);
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,31 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  int Rename(const std::string& from, const std::string& to, bool noReplace) override {
+    if (!noReplace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without RENAME_NOREPLACE: link refuses an existing target just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    return ::unlink(from.c_str()) == 0 ? 0 : errno;
+  }
+
+  int SyncDir(const std::string& dir) override {
+    int fd;
+    do {
+      fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    int rc = 0;
+    while (::fsync(fd) != 0) {
+      if (errno == EINTR) continue;
+      rc = errno;
+      break;
+    }
+    ::close(fd);
+    return rc;
   }
 };
 
@@ -290,6 +316,19 @@ int MemFileSystem::List(const std::string& dir, std::vector<std::string>& names)
 
 bool MemFileSystem::Exists(const std::string& path) { return files_.count(path) != 0; }
 
+int MemFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
+  auto it = files_.find(from);
+  if (it == files_.end()) return ENOENT;
+  if (from == to) return 0;
+  if (noReplace && files_.count(to)) return EEXIST;
+  auto node = it->second;
+  files_.erase(it);
+  files_[to] = std::move(node);
+  return 0;
+}
+
+int MemFileSystem::SyncDir(const std::string&) { return 0; }
+
 MemFileSystem::Image MemFileSystem::Snapshot(bool durableOnly) const {
   Image image;
   for (const auto& [path, node] : files_) image[path] = durableOnly ? node->durable : node->data;
@@ -340,6 +379,16 @@ int FaultFileSystem::List(const std::string& dir, std::vector<std::string>& name
 }
 
 bool FaultFileSystem::Exists(const std::string& path) { return inner_.Exists(path); }
+
+int FaultFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
+  if (crashed_) return EIO;
+  return inner_.Rename(from, to, noReplace);
+}
+
+int FaultFileSystem::SyncDir(const std::string& dir) {
+  if (crashed_) return EIO;
+  return inner_.SyncDir(dir);
+}
 
 void FaultFileSystem::FailNth(Op op, long n, int error) {
   failAt_[op] = count_[op] + n;

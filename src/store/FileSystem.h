@@ -39,6 +39,10 @@ class FileSystem {
   // Names of the entries of a folder ("" is the current folder).
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // Moves a file. With noReplace an existing target is never replaced (EEXIST).
+  virtual int Rename(const std::string& from, const std::string& to, bool noReplace) = 0;
+  // Makes the folder's entries durable: files created, renamed or removed in it since.
+  virtual int SyncDir(const std::string& dir) = 0;
 };
 
 // POSIX files; the lock is flock(LOCK_EX | LOCK_NB), so a second open in the same process
@@ -53,6 +57,8 @@ class MemFileSystem : public FileSystem {
   int Remove(const std::string& path) override;
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool Exists(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to, bool noReplace) override;
+  int SyncDir(const std::string& dir) override;
 
   using Image = std::map<std::string, std::string>;  // path -> bytes
   Image Snapshot(bool durableOnly = false) const;
@@ -83,6 +89,8 @@ class FaultFileSystem : public FileSystem {
   int Remove(const std::string& path) override;
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool Exists(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to, bool noReplace) override;
+  int SyncDir(const std::string& dir) override;
 
   void FailNth(Op op, long n, int error = EIO);
   void CrashAfterWrites(long n);

@@ -19,6 +19,8 @@ TEST(Cli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(RunCli(LIGORA_CLI, {}).status, 2);
   EXPECT_EQ(RunCli(LIGORA_CLI, {"no-such-command"}).status, 2);
   EXPECT_EQ(RunCli(LIGORA_CLI, {"--data"}).status, 2);
+  EXPECT_EQ(RunCli(LIGORA_CLI, {"--now", "2026-02-30 10:00:00", "settings"}).status, 2);
+  EXPECT_EQ(RunCli(LIGORA_CLI, {"--now", "2026-02-28 10:00:00", "settings"}).status, 0);
 }
 
 TEST(Cli, MessageTextsAreUtf8) {

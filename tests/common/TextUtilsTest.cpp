@@ -79,6 +79,29 @@ TEST(TimeStamp, CodesCutFromTheStamp) {
   EXPECT_EQ(ts.dateTimeText(22), "Tisdag  ");
 }
 
+TEST(Clock, ParseDateTimeGivesTheWeekdayAndRefusesNonDays) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int weekday;
+  } const cases[] = {
+      {"2026-12-13 10:20:30", true, 7}, {"2024-02-29 00:00", true, 4}, {"2023-02-29 00:00:00", false, 0},
+      {"2026-13-01 00:00:00", false, 0}, {"2026-12-13 24:00:00", false, 0}, {"2026-12-13", false, 0},
+      {"2026-12-13 10:20:30x", false, 0}, {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    LocalDateTime t;
+    ASSERT_EQ(ParseDateTime(c.text, t), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(t.weekday, c.weekday) << c.text;
+    }
+  }
+  LocalDateTime t;
+  ASSERT_TRUE(ParseDateTime("2026-12-13 10:20:30", t));
+  EXPECT_EQ(t.year * 10000 + t.month * 100 + t.day, 20261213);
+  EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 10 * 3600 + 20 * 60 + 30);
+}
+
 TEST(Sort, OrderLimitsAndMessages) {
   test::ScriptedUserPort port;
   Messages m(port);
