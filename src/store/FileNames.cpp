@@ -42,6 +42,12 @@ BlockPaths BlockFileNames(const std::string& name) {
   return {ForceExtension(dataName, "DAT"), ForceExtension(indexName, "IX"), ForceExtension(dataName, "DIA")};
 }
 
+std::string ParentDir(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 std::string ResolveExisting(FileSystem& fs, const std::string& path) {
   if (fs.Exists(path)) return path;
   size_t slash = path.rfind('/');

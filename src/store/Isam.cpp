@@ -78,12 +78,6 @@ size_t Utf8Chars(const std::string& s) {
   return n;
 }
 
-std::string ParentDir(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 // =============================================================================================
@@ -1062,17 +1056,22 @@ int Isam::NumberOfKeys(FileBlock* b) {
 // Copy
 
 void Isam::CopyFile(const std::string& from, const std::string& to, bool deleteSource) {
+  // The copy is written under a temporary name, synced, and moved into place without ever
+  // replacing a file: a crash leaves no half-copied file under the real name, and an existing
+  // destination is refused (10075) however the race with another writer ends.
   Impl& m = *impl_;
   if (!m.EnterStore()) return;
   std::string source = ResolveExisting(m.fs, from);
+  const std::string tmp = to + ".copytmp";
   std::unique_ptr<File> in, out;
   auto fail = [&](Impl::Call call, int e) {
     m.FailIo(call, e, source);
     m.Fail(code::ShortWrite);
   };
+  if (m.fs.Exists(to)) return fail(Impl::Create, EEXIST);
   if (int e = m.fs.Open(source, OpenMode::Existing, in)) return fail(Impl::Open, e);
   if (int e = in->Lock()) return fail(Impl::Open, e);  // a block open elsewhere is not copied
-  if (int e = m.fs.Open(to, OpenMode::CreateNew, out)) return fail(Impl::Create, e);
+  if (int e = m.fs.Open(tmp, OpenMode::CreateAlways, out)) return fail(Impl::Create, e);
   std::vector<char> buf(1 << 16);
   int64_t off = 0;
   for (;;) {
@@ -1089,16 +1088,24 @@ void Isam::CopyFile(const std::string& from, const std::string& to, bool deleteS
     off += static_cast<int64_t>(got);
   }
   if (m.ok) {
+    if (int e = out->Sync()) fail(Impl::Flush, e);
+  }
+  if (m.ok) {
     if (int e = out->Close()) fail(Impl::Close, e);
   }
   out.reset();
   in.reset();
+  if (m.ok) {
+    if (int e = m.fs.Rename(tmp, to, true)) fail(Impl::Create, e);
+  }
   if (!m.ok) {
-    m.fs.Remove(to);
+    m.fs.Remove(tmp);
     return;
   }
+  if (int e = m.fs.SyncDir(ParentDir(to))) return fail(Impl::Flush, e);
   if (deleteSource) {
-    if (int e = m.fs.Remove(source)) m.FailIo(Impl::Delete, e, source);
+    if (int e = m.fs.Remove(source)) return m.FailIo(Impl::Delete, e, source);
+    if (int e = m.fs.SyncDir(ParentDir(source))) m.FailIo(Impl::Flush, e, source);
   }
 }
 

@@ -90,5 +90,7 @@ BlockPaths BlockFileNames(const std::string& name);
 // path itself when it exists, else an entry of its folder equal but for letter case, else
 // path unchanged.
 std::string ResolveExisting(FileSystem& fs, const std::string& path);
+// The folder of a path ("" for a bare name, "/" for a file in the root).
+std::string ParentDir(const std::string& path);
 
 }  // namespace ligora::store

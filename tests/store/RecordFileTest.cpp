@@ -400,5 +400,22 @@ TEST(RealFiles, CopyFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.str() + "/d.DAT"));
 }
 
+// A copy that fails half-way leaves nothing under the destination's name, nor its temporary.
+TEST(MemFiles, CopyFileFailingMidwayLeavesNoFile) {
+  for (FaultFileSystem::Op op : {FaultFileSystem::Write, FaultFileSystem::Sync}) {
+    MemFileSystem mem;
+    FaultFileSystem faults(mem);
+    Isam isam(faults);
+    ASSERT_TRUE(isam.InitIsam());
+    mem.SetContents("d/a.DAT", std::string(200000, 'a'));
+    faults.FailNth(op, op == FaultFileSystem::Write ? 2 : 1);
+    isam.CopyFile("d/a.DAT", "d/c.DAT", false);
+    EXPECT_EQ(isam.IsamError(), code::ShortWrite) << op;
+    std::vector<std::string> names;
+    mem.List("d", names);
+    EXPECT_EQ(names, std::vector<std::string>{"a.DAT"}) << op;
+  }
+}
+
 }  // namespace
 }  // namespace ligora::store::test
