@@ -77,12 +77,18 @@ TEST_F(Backup, CopiesEveryFileInOrderAndOpensAsTheSameCompetition) {
 }
 
 TEST_F(Backup, NeverReplacesAFileAndMixesNoOtherBackupIn) {
-  // A file of the same name in the folder, in any letter case, or the data directory itself.
+  // A file of the same name in the folder, in any letter case, or the data directory itself;
+  // the progress line names the file that stopped it.
   struct Case {
     const char* folder;
     const char* existing;  // put there first; empty: none
+    const char* line;
   } const cases[] = {
-      {"/b1", "kv01.DAT"}, {"/b2", "KLASS01.dat"}, {"/b3", "game01.IX"}, {"/data", ""}};
+      {"/b1", "kv01.DAT", "3 \"/data/kv01.DAT\" --> \"/b1/kv01.DAT\" ..error"},
+      {"/b2", "KLASS01.dat", "2 \"/data/klass01.DAT\" --> \"/b2/klass01.DAT\" ..error"},
+      {"/b3", "game01.IX", "4 \"/data/game01.IX\" --> \"/b3/game01.IX\" ..error"},
+      {"/data", "", "1 \"/data/tabora.DIA\" --> \"/data/tabora.DIA\" ..error"},
+  };
   for (const Case& c : cases) {
     const std::string folder = c.folder;
     if (*c.existing) mem.SetContents(folder + "/" + c.existing, "older backup");
@@ -91,6 +97,7 @@ TEST_F(Backup, NeverReplacesAFileAndMixesNoOtherBackupIn) {
     EXPECT_FALSE(Run(folder)) << folder;
     EXPECT_EQ(env.port.lastBoxUtf8(), "Fel vid kopiering!!Btree: Skrivning av fel antal bytes")
         << folder;
+    EXPECT_EQ(ProgressTexts(), std::vector<std::string>{c.line}) << folder;
     // Nothing copied; only the competition record took the folder.
     auto after = mem.Snapshot();
     after.erase("/data/tabora.DAT");
