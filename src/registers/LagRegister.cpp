@@ -234,6 +234,9 @@ bool LagEdit::Ok(const LagFields& f) {
     p.email = Cut(p.email, kEmailLen);
     t.setPerson(i, p);
   }
+  // The chosen class is the current class record; its name as the combo box shows it, in
+  // memory only (storing the team reads the class afresh).
+  db_.klass().setBet(Cut(f.klass, KlassEdit::kNameLen));
   return true;
 }
 
