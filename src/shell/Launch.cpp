@@ -60,15 +60,20 @@ int StartFailureCode(int err, const std::string& program) {
       const std::filesystem::path dir = std::filesystem::path(program).parent_path();
       return dir.empty() || std::filesystem::is_directory(dir, ec) ? 2 : 3;
     }
-    case ENOTDIR: return 3;
+    case ENOTDIR:
+      return 3;
     case EACCES:
-    case EPERM: return 5;
-    case ENOEXEC: return 11;
+    case EPERM:
+      return 5;
+    case ENOEXEC:
+      return 11;
     case ENOMEM:
     case EAGAIN:
     case EMFILE:
-    case ENFILE: return 0;
-    default: return 31;
+    case ENFILE:
+      return 0;
+    default:
+      return 31;
   }
 }
 

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 TEST(Launch, AFailedStartNamesItsRealReason) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "plain", "text, not a program\n");
-  test::WriteFileBytes(dir / "garbage", std::string("\x7f" "ELX\x01\x02", 6));
+  test::WriteFileBytes(dir / "garbage", std::string("\x7f"
+                                                    "ELX\x01\x02",
+                                                    6));
   fs::permissions(dir / "garbage", fs::perms::owner_all);
   struct Case {
     fs::path program;
