@@ -276,7 +276,7 @@ bool LagRegister::CheckBeforeAdding() {
 
 void LagRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   LagEdit edit(db_, messages_, add);
-  DoTheDialogJob1(add, rec);
+  if (!DoTheDialogJob1(add, rec)) return;
   const int ret = RunEdit(editor_, edit);
   DoTheDialogJob2(add, ix, ret, rec);
 }
