@@ -162,7 +162,8 @@ bool LeagueDb::dataDirUsable() {
 }
 
 bool LeagueDb::saveOpenCompetition() {
-  if (competitionOpen_ && currentCompetition_ == openNumber_) return SaveCompetition(currentCompetition_);
+  if (competitionOpen_ && currentCompetition_ == openNumber_)
+    return SaveCompetition(currentCompetition_);
   return true;
 }
 

@@ -12,10 +12,8 @@ TEST(Colour, NumbersAreBlueGreenRedFromTheHighByteDown) {
   } cases[] = {
       {16776176, 240, 251, 255},  // 0xFFFBF0
       {0xF0CAA6, 166, 202, 240},  // sky blue
-      {0x0000FF, 255, 0, 0},
-      {0xFF0000, 0, 0, 255},
-      {0x000000, 0, 0, 0},
-      {0xFFFFFF, 255, 255, 255},
+      {0x0000FF, 255, 0, 0},     {0xFF0000, 0, 0, 255},
+      {0x000000, 0, 0, 0},       {0xFFFFFF, 255, 255, 255},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ColourFromNumber(c.number), QColor(c.r, c.g, c.b)) << c.number;

@@ -105,8 +105,9 @@ TEST_F(MainFormFixture, SpelfordelaMarkShowsLottadAfterAClick) {
     state.lottad = c.lottadBefore;
     form.UpdateMainState();
     EXPECT_EQ(item->isChecked(), c.open && c.lottadBefore);
-    form.setCommand("spelfrdela1", c.withCommand ? TMainForm::Command([&] { state.lottad = c.drawn; })
-                                                 : TMainForm::Command());
+    form.setCommand("spelfrdela1", c.withCommand
+                                       ? TMainForm::Command([&] { state.lottad = c.drawn; })
+                                       : TMainForm::Command());
     item->setEnabled(true);
     item->trigger();
     EXPECT_EQ(item->isChecked(), c.checked) << c.lottadBefore << c.drawn << c.withCommand;

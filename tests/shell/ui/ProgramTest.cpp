@@ -95,8 +95,9 @@ TEST(Program, EditorStartFailureShowsItsReason) {
   TMainForm* form = program.start();
   form->runCommand("editbutton");
   qputenv("PATH", path);
-  EXPECT_EQ(form->emainstatusbar1->panelText(0).toStdString(),
-            "winexecfel: The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).\"notepad\"");
+  EXPECT_EQ(
+      form->emainstatusbar1->panelText(0).toStdString(),
+      "winexecfel: The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).\"notepad\"");
   EXPECT_EQ(port.beeps, 1);
 }
 
