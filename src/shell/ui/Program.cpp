@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "common/Cp1252.h"
@@ -17,6 +16,7 @@
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
+#include "shell/Launch.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -166,9 +166,10 @@ void Program::startEditor() {
   // A companion editor "editkavo" on the PATH is preferred; otherwise the program's own.
   const QString companion = QStandardPaths::findExecutable("editkavo");
   if (!companion.isEmpty()) {
-    if (!QProcess::startDetached(companion, {})) {
+    const std::string program = companion.toStdString();
+    if (const int err = StartDetached(program)) {
       port_.beep();
-      form_->doStatusBar(EditorStartFailedText(0));
+      form_->doStatusBar(EditorStartFailedText(StartFailureCode(err, program)));
     }
     return;
   }
