@@ -6,6 +6,8 @@
 #include <memory>
 #include <ostream>
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "cli/Cli.h"
@@ -149,9 +151,11 @@ int ParseOptions(Context& ctx, const std::vector<std::string>& args, bool displa
 // which names it could not find.
 class NamedPicks : public registers::PickRunner {
  public:
-  using Key = std::function<std::string(const std::string& line)>;
+  using Key = std::function<std::string(const std::string& text)>;
   NamedPicks(const std::vector<std::string>& wanted, bool given, Key key)
-      : wanted_(wanted.begin(), wanted.end()), given_(given), key_(std::move(key)) {}
+      : given_(given), key_(std::move(key)) {
+    for (const std::string& w : wanted) wanted_.emplace(key_(w), w);
+  }
 
   bool Run(registers::PickForm& form) override {
     for (int i = 0; i < form.Count(); ++i) {
@@ -162,15 +166,17 @@ class NamedPicks : public registers::PickRunner {
     }
     return true;
   }
+  // The names as given on the command line.
   std::vector<std::string> missing() const {
     std::vector<std::string> out;
-    for (const std::string& w : wanted_)
-      if (!found_.count(w)) out.push_back(w);
+    for (const auto& [key, name] : wanted_)
+      if (!found_.count(key)) out.push_back(name);
     return out;
   }
 
  private:
-  std::set<std::string> wanted_, found_;
+  std::map<std::string, std::string> wanted_;
+  std::set<std::string> found_;
   bool given_;
   Key key_;
 };
@@ -187,23 +193,18 @@ int Picks(Context& ctx, league::LeagueDb& db, const Options& o, bool display,
     switch (step.kind) {
       case PickKind::Classes:
         pick = std::make_unique<registers::TKlassPick>(db);
-        for (const std::string& c : o.classes) wanted.push_back(UpperSwe(c));
+        wanted = o.classes;
         given = o.haveClasses;
-        key = [](const std::string& line) { return UpperSwe(line); };
+        key = [](const std::string& text) { return UpperSwe(text); };
         break;
       case PickKind::Teams:
         pick = std::make_unique<registers::TClubPick>(db);
-        for (const std::string& t : o.teams)
-          wanted.push_back(t.find_first_not_of("0123456789") == std::string::npos && !t.empty() &&
-                                   t.size() < 6
-                               ? std::to_string(std::stoi(t))
-                               : t);
+        wanted = o.teams;
         given = o.haveTeams;
-        // "0003 GAMMA": the team number.
-        key = [](const std::string& line) {
-          const std::string nr = line.substr(0, line.find(' '));
-          return nr.find_first_not_of("0123456789") == std::string::npos && !nr.empty() &&
-                         nr.size() < 6
+        // A line reads "0003 GAMMA": teams are named by number, leading zeros or not.
+        key = [](const std::string& text) {
+          const std::string nr = text.substr(0, text.find(' '));
+          return !nr.empty() && nr.size() < 6 && nr.find_first_not_of("0123456789") == std::string::npos
                      ? std::to_string(std::stoi(nr))
                      : nr;
         };
@@ -212,7 +213,7 @@ int Picks(Context& ctx, league::LeagueDb& db, const Options& o, bool display,
         pick = std::make_unique<registers::TGamePick>(db);
         wanted = o.times;
         given = o.haveTimes;
-        key = [](const std::string& line) { return line; };
+        key = [](const std::string& text) { return text; };
         break;
     }
     if (!step.multi && given && wanted.size() != 1) {
