@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPrinter>
 #include <algorithm>
 #include <regex>
 
@@ -8,6 +9,8 @@
 #include "common/Cp1252.h"
 #include "reports/ExportFile.h"
 #include "reports/GridExports.h"
+#include "reports/GridPrint.h"
+#include "reports/ReportWriter.h"
 #include "reports/PageGeometry.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
@@ -269,6 +272,50 @@ TEST(GridExports, FailedWriteLeavesNoFile) {
   const std::string path = (dir / "saknas" / "v.htm").string();
   EXPECT_FALSE(WriteExportLines(path, {"<HTML>"}, messages));
   EXPECT_NE(cp1252ToUtf8(messages.myMsg()).find("Kan ej öppna/skapa ixportfilen"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ligora::reports
+
+namespace ligora::reports {
+namespace {
+
+// Printing a grid: the caption as title, every cell, columns that do not fit wrapped to the
+// next line rather than cut.
+TEST(GridPrint, PrintsEveryCellAndWrapsWideRows) {
+  test::TempDir dir;
+  test::ScriptedUserPort port;
+  Messages messages(port);
+  FixedClock clock({2024, 4, 16, 19, 30, 5, 2});
+  DisplayGrid g(ansi("Bred visning"));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 9; ++c) g.PutCell("cell" + std::to_string(r) + std::to_string(c) + std::string(12, 'x'));
+    g.EndRow();
+  }
+  const std::string path = (dir / "grid.pdf").string();
+  {
+    auto printer = test::PdfPrinter(path);
+    ReportWriter w(messages, clock);
+    PrintSetting s = DefaultPrintSetting();
+    s.pictures[0].active = false;
+    ASSERT_TRUE(PrintGrid(w, g, s, printer.get()));
+  }
+  EXPECT_TRUE(test::QpdfAccepts(path));
+  const auto lines = test::PdfPageLinesNormalised(path, 1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Bred visning");
+  int row0 = -1, wrapped = -1;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (lines[static_cast<size_t>(i)].rfind("cell00", 0) == 0) row0 = i;
+    if (lines[static_cast<size_t>(i)].find("cell08") != std::string::npos) wrapped = i;
+  }
+  EXPECT_GT(row0, 0);
+  EXPECT_GT(wrapped, row0);  // the last column went to a line of its own
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 9; ++c)
+      EXPECT_NE(all.find("cell" + std::to_string(r) + std::to_string(c)), std::string::npos) << r << c;
 }
 
 }  // namespace
