@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,7 +57,8 @@ int PdfPages(const std::string& path) {
     return s;
   }();
   int n = 0;
-  for (size_t p = bytes.find("/Type /Page"); p != std::string::npos; p = bytes.find("/Type /Page", p + 1))
+  for (size_t p = bytes.find("/Type /Page"); p != std::string::npos;
+       p = bytes.find("/Type /Page", p + 1))
     n += bytes.compare(p, 12, "/Type /Pages") != 0;
   return n;
 }
@@ -154,9 +155,9 @@ int main(int argc, char** argv) {
   int qargc = 1;
   QGuiApplication app(qargc, argv);
   const bool own = argc < 2;
-  std::filesystem::path dir =
-      own ? std::filesystem::temp_directory_path() / ("ligora-bench-reports-" + std::to_string(getpid()))
-          : std::filesystem::path(argv[1]);
+  std::filesystem::path dir = own ? std::filesystem::temp_directory_path() /
+                                        ("ligora-bench-reports-" + std::to_string(getpid()))
+                                  : std::filesystem::path(argv[1]);
   std::filesystem::create_directories(dir);
 
   QuietPort port;
@@ -183,9 +184,10 @@ int main(int argc, char** argv) {
         for (int s = 1; s <= league::kMaxGamesPerTime; ++s)
           played += rec->G(s).first != 0 && !league::IsNoResult(rec->G(s).score1);
   }
-  std::printf("league: %d classes, %d teams, %d play times, %d matches with results (ready in %.0f ms)\n",
-              kClasses, db.UsedRecs(league::FileKind::KV), db.UsedRecs(league::FileKind::Game),
-              played, Ms(t0));
+  std::printf(
+      "league: %d classes, %d teams, %d play times, %d matches with results (ready in %.0f ms)\n",
+      kClasses, db.UsedRecs(league::FileKind::KV), db.UsedRecs(league::FileKind::Game), played,
+      Ms(t0));
 
   reports::ReportPicks picks;
   for (int32_t r = 1; r < db.FileLen(league::FileKind::Klass); ++r) picks.classes.push_back(r);
@@ -212,7 +214,8 @@ int main(int argc, char** argv) {
     const double cpu = CpuMs();
     if (!reports::PrintLeagueReport(r, ctx, picks, writer, setting, &printer)) Die("report failed");
     const double wall = Ms(t), used = CpuMs() - cpu;
-    std::printf("%-18s %8.0f %8.0f %8d\n", reports::LeagueReportName(r), wall, used, PdfPages(path));
+    std::printf("%-18s %8.0f %8.0f %8d\n", reports::LeagueReportName(r), wall, used,
+                PdfPages(path));
   }
 
   std::printf("\n%-18s %6s %14s %14s %14s %14s %10s\n", "display (wall/cpu ms)", "rows", "fill",
@@ -231,7 +234,8 @@ int main(int argc, char** argv) {
     const char* ext[] = {".htm", ".xml", ".pdf"};
     std::string pdfPath;
     for (int k = 0; k < 3; ++k) {
-      const std::string path = (dir / (std::string("visa-") + reports::LeagueReportName(r) + ext[k])).string();
+      const std::string path =
+          (dir / (std::string("visa-") + reports::LeagueReportName(r) + ext[k])).string();
       t = Steady::now();
       cpu = CpuMs();
       if (!reports::ExportDisplay(grid, kinds[k], path, env)) Die("export failed");

@@ -3,11 +3,10 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <cstdlib>
-#include <memory>
-#include <ostream>
-
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <set>
 
 #include "cli/Cli.h"
@@ -54,9 +53,9 @@ int printTestCommand(Context& ctx, const std::vector<std::string>& args) {
   return 0;
 }
 
-const bool registered = Register({"print-test", "FIL.pdf",
-                                  "skriver ett utskriftsprov på flera sidor i två spalter till en PDF-fil",
-                                  printTestCommand});
+const bool registered = Register(
+    {"print-test", "FIL.pdf",
+     "skriver ett utskriftsprov på flera sidor i två spalter till en PDF-fil", printTestCommand});
 
 // ---- report and display
 
@@ -204,7 +203,8 @@ int Picks(Context& ctx, league::LeagueDb& db, const Options& o, bool display,
         // A line reads "0003 GAMMA": teams are named by number, leading zeros or not.
         key = [](const std::string& text) {
           const std::string nr = text.substr(0, text.find(' '));
-          return !nr.empty() && nr.size() < 6 && nr.find_first_not_of("0123456789") == std::string::npos
+          return !nr.empty() && nr.size() < 6 &&
+                         nr.find_first_not_of("0123456789") == std::string::npos
                      ? std::to_string(std::stoi(nr))
                      : nr;
         };
@@ -237,8 +237,12 @@ int Picks(Context& ctx, league::LeagueDb& db, const Options& o, bool display,
         // The display of one class shows the first when none is named.
         if (!step.multi && picks.classes.size() > 1) picks.classes.resize(1);
         break;
-      case PickKind::Teams: picks.teams = recs; break;
-      case PickKind::Times: picks.times = recs; break;
+      case PickKind::Teams:
+        picks.teams = recs;
+        break;
+      case PickKind::Times:
+        picks.times = recs;
+        break;
     }
   }
   return 0;
@@ -278,7 +282,8 @@ int leagueCommand(Context& ctx, const std::vector<std::string>& args, bool displ
   TimeStamp stamp;
   stamp.refresh(ctx.clock);
   const int16_t formScale = run.settings.config().formScale();
-  const int scale = reports::DisplayGrid::WindowScale(formScale >= 100 && formScale <= 300 ? formScale : 100);
+  const int scale =
+      reports::DisplayGrid::WindowScale(formScale >= 100 && formScale <= 300 ? formScale : 100);
   const reports::DisplayGrid grid =
       reports::FillLeagueDisplay(o.report, rc, picks, stamp.dateTimeText(19), scale);
   if (o.tsv) {
@@ -296,9 +301,9 @@ int leagueCommand(Context& ctx, const std::vector<std::string>& args, bool displ
   }
   std::unique_ptr<Random> random = MakeClockSeededRandom(ctx.clock);
   reports::PdfPageState pages;
-  reports::DisplayExportEnv env{ctx.messages, ctx.clock, *random, pages, setting,
-                                shell::kMainWindowCaption};
-  const reports::ExportKind kind = !o.html.empty() ? reports::ExportKind::Html
+  reports::DisplayExportEnv env{ctx.messages, ctx.clock, *random,
+                                pages,        setting,   shell::kMainWindowCaption};
+  const reports::ExportKind kind = !o.html.empty()  ? reports::ExportKind::Html
                                    : !o.xml.empty() ? reports::ExportKind::Xml
                                                     : reports::ExportKind::Pdf;
   const std::string& path = !o.html.empty() ? o.html : !o.xml.empty() ? o.xml : o.pdf;
@@ -317,12 +322,14 @@ int displayCommand(Context& ctx, const std::vector<std::string>& args) {
   return leagueCommand(ctx, args, true);
 }
 
-const bool registeredReport = Register(
-    {"report", "NAMN N [--classes A,B] [--teams X,Y] [--times T1,T2] --pdf FIL",
-     "skriver en rapport (haltmatcher, laglista, lagspelprogram, seriespelprogram, resultat) till en PDF-fil",
-     reportCommand});
+const bool registeredReport =
+    Register({"report", "NAMN N [--classes A,B] [--teams X,Y] [--times T1,T2] --pdf FIL",
+              "skriver en rapport (haltmatcher, laglista, lagspelprogram, seriespelprogram, "
+              "resultat) till en PDF-fil",
+              reportCommand});
 const bool registeredDisplay = Register(
-    {"display", "NAMN N [--classes ..] [--teams ..] [--times ..] (--html FIL | --xml FIL | --pdf FIL | --tsv)",
+    {"display",
+     "NAMN N [--classes ..] [--teams ..] [--times ..] (--html FIL | --xml FIL | --pdf FIL | --tsv)",
      "fyller en visning och exporterar den (htm, xml med xsl, pdf) eller skriver cellerna",
      displayCommand});
 

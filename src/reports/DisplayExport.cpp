@@ -7,9 +7,12 @@ namespace ligora::reports {
 
 ExportDialog ExportDialogOf(ExportKind kind) {
   switch (kind) {
-    case ExportKind::Html: return {"*.htm;*.html", "htm"};
-    case ExportKind::Xml: return {"*.xml", "xml"};
-    case ExportKind::Pdf: return {"*.pdf", "pdf"};
+    case ExportKind::Html:
+      return {"*.htm;*.html", "htm"};
+    case ExportKind::Xml:
+      return {"*.xml", "xml"};
+    case ExportKind::Pdf:
+      return {"*.pdf", "pdf"};
   }
   return {"", ""};
 }
@@ -44,8 +47,7 @@ bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& 
                    static_cast<int>(env.random.below(kBackgroundCount))};
       // The stylesheet is written when its file can be; the XML file stands either way.
       const std::string said = env.messages.myMsg();
-      if (WriteExportLines(xsl, XslExportLines(grid, o), env.messages))
-        env.messages.setMyMsg(said);
+      if (WriteExportLines(xsl, XslExportLines(grid, o), env.messages)) env.messages.setMyMsg(said);
       return true;
     }
     case ExportKind::Pdf: {

@@ -25,10 +25,10 @@ ExportDialog ExportDialogOf(ExportKind kind);
 struct DisplayExportEnv {
   Messages& messages;
   Clock& clock;
-  Random& random;          // the XSL's background picture
+  Random& random;  // the XSL's background picture
   PdfPageState& pdfPages;
-  PrintSetting setting;    // the current report setting: closing pictures, large font
-  std::string creator;     // the main window's caption
+  PrintSetting setting;  // the current report setting: closing pictures, large font
+  std::string creator;   // the main window's caption
   std::string programFolder = "LigoRW64";
 };
 

@@ -58,7 +58,8 @@ void DisplayGrid::PutCell(std::string_view text) {
   if (current < width) current = width;
   ++xx_;
   if (static_cast<size_t>(xx_) + 1 > widths_.size())
-    widths_.resize(static_cast<size_t>(xx_) + 1, RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0));
+    widths_.resize(static_cast<size_t>(xx_) + 1,
+                   RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0));
 }
 
 void DisplayGrid::EndRow(std::string_view text) {

@@ -16,7 +16,8 @@ bool Write(const std::string& path, const std::string& bytes, int lines, Message
                       static_cast<qint64>(bytes.size()) &&
                   file.commit();
   if (!ok) {
-    messages.ShowMessageText(0, ansi("Kan ej öppna/skapa ixportfilen \"") + utf8ToCp1252(path) + "\"");
+    messages.ShowMessageText(0,
+                             ansi("Kan ej öppna/skapa ixportfilen \"") + utf8ToCp1252(path) + "\"");
     return false;
   }
   messages.ShowMessageText(0, "Import/export av " + IntToStrS(lines, 4) + " rader");

@@ -24,7 +24,9 @@ std::string CharRef(unsigned char c) {
   return "&#" + std::to_string(static_cast<unsigned>(cp1252ToUnicode(c))) + ";";
 }
 
-std::string Str(int v) { return std::to_string(v); }
+std::string Str(int v) {
+  return std::to_string(v);
+}
 
 std::string PngDataUri(const QImage& image) {
   QByteArray bytes;
@@ -43,22 +45,54 @@ std::string HtmlEscape(std::string_view text) {
   out.reserve(text.size() + 8);
   for (unsigned char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case 0xC4: out += "&Auml;"; break;
-      case 0xC5: out += "&Aring;"; break;
-      case 0xC6: out += "&AElig;"; break;
-      case 0xC9: out += "&Eacute;"; break;
-      case 0xD6: out += "&Ouml;"; break;
-      case 0xDC: out += "&Uuml;"; break;
-      case 0xE4: out += "&auml;"; break;
-      case 0xE5: out += "&aring;"; break;
-      case 0xE6: out += "&aelig;"; break;
-      case 0xE9: out += "&eacute;"; break;
-      case 0xF6: out += "&ouml;"; break;
-      case 0xFC: out += "&uuml;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case 0xC4:
+        out += "&Auml;";
+        break;
+      case 0xC5:
+        out += "&Aring;";
+        break;
+      case 0xC6:
+        out += "&AElig;";
+        break;
+      case 0xC9:
+        out += "&Eacute;";
+        break;
+      case 0xD6:
+        out += "&Ouml;";
+        break;
+      case 0xDC:
+        out += "&Uuml;";
+        break;
+      case 0xE4:
+        out += "&auml;";
+        break;
+      case 0xE5:
+        out += "&aring;";
+        break;
+      case 0xE6:
+        out += "&aelig;";
+        break;
+      case 0xE9:
+        out += "&eacute;";
+        break;
+      case 0xF6:
+        out += "&ouml;";
+        break;
+      case 0xFC:
+        out += "&uuml;";
+        break;
       default:
         if (c < 0x20 || c == 0x7F)
           out += ' ';
@@ -76,9 +110,15 @@ std::string XmlEscape(std::string_view text) {
   out.reserve(text.size() + 8);
   for (unsigned char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       default:
         // XML 1.0 has no control characters but tab, line feed and carriage return.
         if ((c < 0x20 && c != '\t') || c == 0x7F)
@@ -175,8 +215,9 @@ std::vector<std::string> HtmlExportLines(const DisplayGrid& g, const HtmlOptions
   };
   l.reserve(l.size() + static_cast<size_t>(g.rowCount()) * (2 + 3 * g.columnCount()) + 24);
   for (int c = 0; c < g.columnCount(); ++c) {
-    l.push_back("<td bgcolor=\"#707070\" width=\"700*\"><font size=\"+1\" color=\"#FFFFFF\" "
-                "face=\"Arial\"><b>");
+    l.push_back(
+        "<td bgcolor=\"#707070\" width=\"700*\"><font size=\"+1\" color=\"#FFFFFF\" "
+        "face=\"Arial\"><b>");
     l.push_back(HtmlEscape(g.cell(c, 0)));
     l.push_back("</b></font></td>");
   }
@@ -191,14 +232,13 @@ std::vector<std::string> HtmlExportLines(const DisplayGrid& g, const HtmlOptions
     l.push_back("</tr>");
   }
   for (const std::string& s :
-       {std::string("</table>"), std::string("<p>"), small, hr, small,
-        std::string("ligora<br>"),
+       {std::string("</table>"), std::string("<p>"), small, hr, small, std::string("ligora<br>"),
         HtmlEscape(ansi("seriespel för klubbar och korpföreningar")) + "<br>",
         HtmlEscape(ansi("lag, spelprogram, resultat och tabeller")) + "<br>",
         HtmlEscape(ansi("publicerad ") + o.stamp) + "<br>",
         HtmlEscape(ansi("databehandlingen utförd av ") + o.programFolder) + "<br>", hr,
-        std::string("</font>"), std::string("</font>"), badge, std::string("<address>ligora</address>"),
-        std::string("</body>"), std::string("</html>")})
+        std::string("</font>"), std::string("</font>"), badge,
+        std::string("<address>ligora</address>"), std::string("</body>"), std::string("</html>")})
     l.push_back(s);
   return l;
 }
@@ -266,18 +306,17 @@ std::vector<std::string> XslExportLines(const DisplayGrid& g, const XslOptions& 
   };
   for (int c = 0; c < g.columnCount(); ++c)
     l.push_back("<td><xsl:value-of select=\"kolumn" + Str(c) + "\"/></td>");
-  for (const std::string& s : {
-           std::string("</tr>"), std::string("</xsl:for-each>"), std::string("</table>"),
-           std::string("</xsl:for-each>"), std::string("<br/><hr/>"),
-           ansi("<address>databehandlingen utförd av ") + folder + " med ligora</address>",
-           std::string("<address>"),
-           "<a href=\"" + attr(o.xmlName) + "\">ligora: visningens data (xml)</a>",
-           "<a href=\"mailto:?subject=visa export xml/xsl: " + attr(o.programFolder) +
-               "\">skicka med e-post</a>",
-           std::string("</address>"),
-           "<img src=\"" + PublisherBadgeUri() + "\" alt=\"ligora\"/>",
-           std::string("</body>"), std::string("</html>"), std::string("</xsl:template>"),
-           std::string("</xsl:stylesheet>")})
+  for (const std::string& s :
+       {std::string("</tr>"), std::string("</xsl:for-each>"), std::string("</table>"),
+        std::string("</xsl:for-each>"), std::string("<br/><hr/>"),
+        ansi("<address>databehandlingen utförd av ") + folder + " med ligora</address>",
+        std::string("<address>"),
+        "<a href=\"" + attr(o.xmlName) + "\">ligora: visningens data (xml)</a>",
+        "<a href=\"mailto:?subject=visa export xml/xsl: " + attr(o.programFolder) +
+            "\">skicka med e-post</a>",
+        std::string("</address>"), "<img src=\"" + PublisherBadgeUri() + "\" alt=\"ligora\"/>",
+        std::string("</body>"), std::string("</html>"), std::string("</xsl:template>"),
+        std::string("</xsl:stylesheet>")})
     l.push_back(s);
   return l;
 }
@@ -295,8 +334,8 @@ std::string JpegBytes(const QImage& image) {
 PdfLayout LayoutPdf(const DisplayGrid& g, PdfPageState& state, int pictureCount) {
   PdfLayout p;
   p.width = 40 + g.totalWidth();
-  p.height = state.lastHeight < p.width ? RoundHalfEven(p.width / 1.375)
-                                        : RoundHalfEven(p.width * 1.375);
+  p.height =
+      state.lastHeight < p.width ? RoundHalfEven(p.width / 1.375) : RoundHalfEven(p.width * 1.375);
   state.lastHeight = p.height;
   const int s = DisplayGrid::kFontPointSize;
   p.f1 = s * 15 / 12;
@@ -495,7 +534,8 @@ std::string PdfExport(const DisplayGrid& g, const PdfOptions& o, PdfPageState& s
   b.line("endobj");
   b.line("");
   std::string base = "/Courier";
-  if (o.bold || o.italic) base += std::string("-") + (o.bold ? "Bold" : "") + (o.italic ? "Oblique" : "");
+  if (o.bold || o.italic)
+    base += std::string("-") + (o.bold ? "Bold" : "") + (o.italic ? "Oblique" : "");
   for (int f = 1; f <= 3; ++f) {
     b.beginObject(14 + f);
     b.line("  << /Type /Font");
@@ -542,7 +582,8 @@ std::string PdfExport(const DisplayGrid& g, const PdfOptions& o, PdfPageState& s
   for (int i = 0; i < pageCount; ++i) {
     const int k = pageObject(i);
     const int firstRow = lay.pageFirstRows[static_cast<size_t>(i)];
-    const int endRow = i + 1 < pageCount ? lay.pageFirstRows[static_cast<size_t>(i) + 1] : g.rowCount();
+    const int endRow =
+        i + 1 < pageCount ? lay.pageFirstRows[static_cast<size_t>(i) + 1] : g.rowCount();
     b.beginObject(k);
     b.line("  << /Type /Page");
     b.line("     /Parent 13 0 R");
@@ -617,7 +658,8 @@ std::string PublisherBadgeUri() {
     p.fillRect(QRect(8, 8, 15, 15), QColor(0x1f, 0x4e, 0x79));
     p.fillRect(QRect(12, 12, 7, 7), QColor(0xff, 0xff, 0xff));
     for (int i = 0; i < 5; ++i)
-      p.fillRect(QRect(34 + i * 10, 9 + (i % 2) * 4, 7, 13 - (i % 2) * 4), QColor(0xff, 0xff, 0xff));
+      p.fillRect(QRect(34 + i * 10, 9 + (i % 2) * 4, 7, 13 - (i % 2) * 4),
+                 QColor(0xff, 0xff, 0xff));
     p.end();
     return PngDataUri(img);
   }();

@@ -82,7 +82,7 @@ struct PdfOptions {
 
 struct PdfLayout {
   int width = 0, height = 0;
-  int f1 = 0, f2 = 0, f3 = 0;      // font sizes
+  int f1 = 0, f2 = 0, f3 = 0;  // font sizes
   int lead1 = 0, lead2 = 0, lead3 = 0;
   int firstPageObject = 0;
   std::vector<int> pageFirstRows;  // the first data row (>= 1) on each page

@@ -22,7 +22,8 @@ bool PrintGrid(ReportWriter& w, const DisplayGrid& g, const PrintSetting& settin
   std::vector<int> widths(static_cast<size_t>(g.columnCount()), 0);
   for (int c = 0; c < g.columnCount(); ++c)
     for (int r = 0; r < g.rowCount(); ++r)
-      widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], w.TextWidth(g.cell(c, r)));
+      widths[static_cast<size_t>(c)] =
+          std::max(widths[static_cast<size_t>(c)], w.TextWidth(g.cell(c, r)));
   w.PopFont();
 
   const int rows = g.rowCount();

@@ -23,8 +23,8 @@ std::vector<TeamPerson> TeamPersons(const LeagueData& data, const league::KVRec&
     const league::TAdress& a = team.Person(i).adress;
     if (a.lines[0].empty() && a.lines[1].empty() && a.lines[2].empty() && a.lines[3].empty())
       return;
-    out.push_back({i == 0 ? std::string("LL") : IntToStrS(i, 2), data.Shown(a.lines[0]),
-                   a.lines[1], a.lines[2], a.lines[3]});
+    out.push_back({i == 0 ? std::string("LL") : IntToStrS(i, 2), data.Shown(a.lines[0]), a.lines[1],
+                   a.lines[2], a.lines[3]});
   };
   for (int i = 1; i <= league::kMaxPersons; ++i) add(i);
   add(0);

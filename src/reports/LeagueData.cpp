@@ -30,7 +30,8 @@ LeagueData LeagueData::Load(league::LeagueDb& db) {
   LeagueData d;
   if (!db.CompetitionOpen()) return d;
   d.info_ = db.info();
-  ReadAll<league::KlassRec>(db, FileKind::Klass, [&](int32_t n, const auto& r) { d.putClass(n, r); });
+  ReadAll<league::KlassRec>(db, FileKind::Klass,
+                            [&](int32_t n, const auto& r) { d.putClass(n, r); });
   ReadAll<league::KVRec>(db, FileKind::KV, [&](int32_t n, const auto& r) { d.putTeam(n, r); });
   ReadAll<league::GameRec>(db, FileKind::Game, [&](int32_t n, const auto& r) { d.putGame(n, r); });
   return d;

@@ -14,7 +14,9 @@
 namespace ligora::reports {
 namespace {
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 // The matches of a play time: the slots that hold a team.
 std::vector<league::TMatchSlot> MatchesOf(const league::GameRec& g) {
@@ -155,7 +157,8 @@ bool PrintHaltmatcher(ReportContext& ctx, const ReportPicks& picks, ReportWriter
     w.PrintLine();
   }
   w.ReserveLines("", 1);
-  w.PrintLine("Antal spelade:" + IntToStrS(totalPlayed, 4) + " kvar:" + IntToStrS(totalUnplayed, 4));
+  w.PrintLine("Antal spelade:" + IntToStrS(totalPlayed, 4) +
+              " kvar:" + IntToStrS(totalUnplayed, 4));
   Finish(w, d);
   return true;
 }
@@ -278,7 +281,8 @@ bool PrintSeriespelprogram(ReportContext& ctx, const ReportPicks& picks, ReportW
     for (int32_t cls : picks.classes) {
       const league::KlassRec* k = d.klass(cls);
       if (!k) continue;
-      if (!line.empty() && static_cast<int>(line.size() + 1 + k->Bet().size()) > w.CharsPerColumn()) {
+      if (!line.empty() &&
+          static_cast<int>(line.size() + 1 + k->Bet().size()) > w.CharsPerColumn()) {
         w.ReserveLines("", 1);
         w.PrintLine(line);
         line.clear();
@@ -386,8 +390,8 @@ std::vector<ClassMatch> ClassMatches(const LeagueData& d, const league::GameRec&
   return out;
 }
 
-void PrintResultBlock(ReportWriter& w, const LeagueData& d, const ReportPicks& picks,
-                      int32_t cls, bool played) {
+void PrintResultBlock(ReportWriter& w, const LeagueData& d, const ReportPicks& picks, int32_t cls,
+                      bool played) {
   for (int32_t rec : picks.times) {
     if (w.IsAborted()) return;
     const league::GameRec* g = d.game(rec);
@@ -435,8 +439,8 @@ bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w
 
     w.ReserveLines("", 2);
     w.PrintLine();
-    const std::pair<int, const char*> headings[] = {{31, "Spe"}, {38, "Vun"}, {44, "Oav"},
-                                                     {50, "För"}, {58, "Differ."}, {70, "Poäng"}};
+    const std::pair<int, const char*> headings[] = {{31, "Spe"}, {38, "Vun"},     {44, "Oav"},
+                                                    {50, "För"}, {58, "Differ."}, {70, "Poäng"}};
     w.PrintText("Lagnamn");
     for (const auto& [tab, text] : headings) {
       w.TabTo(tab);
@@ -657,19 +661,24 @@ void FillResultat(DisplayGrid& g, const LeagueData& d, const ReportPicks& picks,
 
 const char* LeagueReportName(LeagueReport r) {
   switch (r) {
-    case LeagueReport::Haltmatcher: return "haltmatcher";
-    case LeagueReport::Laglista: return "laglista";
-    case LeagueReport::Lagspelprogram: return "lagspelprogram";
-    case LeagueReport::Seriespelprogram: return "seriespelprogram";
-    case LeagueReport::Resultat: return "resultat";
+    case LeagueReport::Haltmatcher:
+      return "haltmatcher";
+    case LeagueReport::Laglista:
+      return "laglista";
+    case LeagueReport::Lagspelprogram:
+      return "lagspelprogram";
+    case LeagueReport::Seriespelprogram:
+      return "seriespelprogram";
+    case LeagueReport::Resultat:
+      return "resultat";
   }
   return "";
 }
 
 std::optional<LeagueReport> LeagueReportByName(const std::string& name) {
-  for (LeagueReport r : {LeagueReport::Haltmatcher, LeagueReport::Laglista,
-                         LeagueReport::Lagspelprogram, LeagueReport::Seriespelprogram,
-                         LeagueReport::Resultat})
+  for (LeagueReport r :
+       {LeagueReport::Haltmatcher, LeagueReport::Laglista, LeagueReport::Lagspelprogram,
+        LeagueReport::Seriespelprogram, LeagueReport::Resultat})
     if (name == LeagueReportName(r)) return r;
   return std::nullopt;
 }
@@ -681,10 +690,12 @@ std::vector<PickStep> PickSteps(LeagueReport r, bool display) {
   static const std::string times = ansi("Välj speltid(er)");
   static const std::string teams = ansi("Välj lag");
   switch (r) {
-    case LeagueReport::Haltmatcher: return {{PickKind::Classes, classes.c_str(), true}};
+    case LeagueReport::Haltmatcher:
+      return {{PickKind::Classes, classes.c_str(), true}};
     case LeagueReport::Laglista:
       return {{PickKind::Classes, (display ? classesDisplay : classes).c_str(), true}};
-    case LeagueReport::Lagspelprogram: return {{PickKind::Teams, teams.c_str(), true}};
+    case LeagueReport::Lagspelprogram:
+      return {{PickKind::Teams, teams.c_str(), true}};
     case LeagueReport::Seriespelprogram:
       return {{PickKind::Classes, (display ? classesDisplay : classes).c_str(), true},
               {PickKind::Times, times.c_str(), true}};
@@ -702,7 +713,8 @@ bool PrintLeagueReport(LeagueReport r, ReportContext& ctx, const ReportPicks& pi
   switch (r) {
     case LeagueReport::Haltmatcher:
       return PrintHaltmatcher(ctx, picks, w, setting, device, progress);
-    case LeagueReport::Laglista: return PrintLaglista(ctx, picks, w, setting, device, progress);
+    case LeagueReport::Laglista:
+      return PrintLaglista(ctx, picks, w, setting, device, progress);
     case LeagueReport::Seriespelprogram:
       return PrintSeriespelprogram(ctx, picks, w, setting, device, progress);
     case LeagueReport::Lagspelprogram:
@@ -728,10 +740,18 @@ DisplayGrid FillLeagueDisplay(LeagueReport r, ReportContext& ctx, const ReportPi
 
   std::string kind;
   switch (r) {
-    case LeagueReport::Haltmatcher: kind = Quote("kvar-att-spela") + ": "; break;
-    case LeagueReport::Laglista: kind = "laglista klassvis: "; break;
-    case LeagueReport::Lagspelprogram: kind = "spelprogram: "; break;
-    case LeagueReport::Seriespelprogram: kind = "spelschema: "; break;
+    case LeagueReport::Haltmatcher:
+      kind = Quote("kvar-att-spela") + ": ";
+      break;
+    case LeagueReport::Laglista:
+      kind = "laglista klassvis: ";
+      break;
+    case LeagueReport::Lagspelprogram:
+      kind = "spelprogram: ";
+      break;
+    case LeagueReport::Seriespelprogram:
+      kind = "spelschema: ";
+      break;
     case LeagueReport::Resultat: {
       const league::KlassRec* k = picks.classes.empty() ? nullptr : d.klass(picks.classes.front());
       kind = "resultattabell: " + (k ? k->Bet() : std::string()) + ": ";
@@ -740,10 +760,18 @@ DisplayGrid FillLeagueDisplay(LeagueReport r, ReportContext& ctx, const ReportPi
   }
   DisplayGrid g(DisplayCaption(ctx.programFolder, kind, d, today), scale);
   switch (r) {
-    case LeagueReport::Haltmatcher: FillHaltmatcher(g, d, picks, lists); break;
-    case LeagueReport::Laglista: FillLaglista(g, d, picks, lists); break;
-    case LeagueReport::Lagspelprogram: FillLagspelprogram(g, d, picks); break;
-    case LeagueReport::Seriespelprogram: FillSeriespelprogram(g, d, picks); break;
+    case LeagueReport::Haltmatcher:
+      FillHaltmatcher(g, d, picks, lists);
+      break;
+    case LeagueReport::Laglista:
+      FillLaglista(g, d, picks, lists);
+      break;
+    case LeagueReport::Lagspelprogram:
+      FillLagspelprogram(g, d, picks);
+      break;
+    case LeagueReport::Seriespelprogram:
+      FillSeriespelprogram(g, d, picks);
+      break;
     case LeagueReport::Resultat:
       FillResultat(g, d, picks, lists.empty() ? std::vector<int32_t>() : lists.front());
       break;

@@ -39,8 +39,8 @@ std::string Quoted(const std::string& title) { return "\"" + title + "\""; }
 // Newer fonts, the metric twins of "Arial" among them, store the average of all their glyphs
 // instead, which is wider and would push tab positions past the page.
 int WeightedAverageCharWidth(const QFontMetrics& fm) {
-  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                       56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2, 166};
+  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                       56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
   double sum = 0;
   for (int i = 0; i < 26; ++i) sum += fm.horizontalAdvance(QChar('a' + i)) * kWeights[i];
   sum += fm.horizontalAdvance(QChar(' ')) * kWeights[26];

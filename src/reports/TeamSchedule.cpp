@@ -20,8 +20,7 @@ std::string ScheduleRow::resultShort() const {
   return std::to_string(homeScore) + "-" + std::to_string(awayScore);
 }
 
-TeamSchedule BuildTeamSchedule(const LeagueData& data, const league::KVRec& team,
-                               int playedBelow) {
+TeamSchedule BuildTeamSchedule(const LeagueData& data, const league::KVRec& team, int playedBelow) {
   TeamSchedule s;
   // A damaged count never reads past the list.
   const int count = std::clamp<int>(team.encounterCount(), 0, league::kMaxEncounters);

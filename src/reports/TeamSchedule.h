@@ -23,12 +23,12 @@ constexpr int kPlayedBelowUnplayedList = 10001;
 
 struct ScheduleRow {
   int16_t matchNr = 0;
-  bool home = true;        // "H" at home, "B" away
+  bool home = true;  // "H" at home, "B" away
   int32_t opponentRec = 0;
   int32_t gameRec = 0;
-  std::string dateTid;     // of the play time (cp1252, as stored)
+  std::string dateTid;  // of the play time (cp1252, as stored)
   std::string arena;
-  std::string chief;       // "Ansv.ledare"
+  std::string chief;  // "Ansv.ledare"
   std::string opponentSnr;
   std::string opponentName;  // display form
   std::string homeName;      // display forms, home team first

@@ -90,10 +90,13 @@ TEST_F(ReportsCli, DisplayCellsAndExports) {
     EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(again)) << kind;  // --now fixes every byte
   }
   int status = -1;
-  std::string out = Tool("xmllint", {"--html", "--noout", QString::fromStdString(File("visahtml"))}, &status);
+  std::string out =
+      Tool("xmllint", {"--html", "--noout", QString::fromStdString(File("visahtml"))}, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(out.empty()) << out;
-  out = Tool("xsltproc", {QString::fromStdString(File("visaxml.xsl")), QString::fromStdString(File("visaxml"))}, &status);
+  out = Tool("xsltproc",
+             {QString::fromStdString(File("visaxml.xsl")), QString::fromStdString(File("visaxml"))},
+             &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("Beta &amp; Co"), std::string::npos) << out;
   Tool("qpdf", {"--check", QString::fromStdString(File("visapdf"))}, &status);
@@ -108,7 +111,8 @@ TEST_F(ReportsCli, ReportOfSeveralJobsGoesIntoOneFile) {
   CliResult r = Run({"report", "lagspelprogram", "1", "--teams", "1,2,3", "--pdf", path});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string info = Tool("pdfinfo", {QString::fromStdString(path)});
-  EXPECT_NE(QString::fromStdString(info).contains(QRegularExpression("Pages:\\s+3\\n")), false) << info;
+  EXPECT_NE(QString::fromStdString(info).contains(QRegularExpression("Pages:\\s+3\\n")), false)
+      << info;
   const std::string text = Tool("pdftotext", {"-layout", QString::fromStdString(path), "-"});
   for (const char* team : {"spelpgm: \"Alfa\"", "spelpgm: \"Beta & Co\"", "spelpgm: \"Gamma\""})
     EXPECT_NE(text.find(team), std::string::npos) << team;
@@ -122,7 +126,9 @@ TEST_F(ReportsCli, WrongPicksAndUsage) {
     const char* err;
   };
   const Case cases[] = {
-      {{"report", "laglista", "1", "--classes", "Junior", "--pdf", "x.pdf"}, 1, "finns inte: Junior"},
+      {{"report", "laglista", "1", "--classes", "Junior", "--pdf", "x.pdf"},
+       1,
+       "finns inte: Junior"},
       {{"report", "laglista", "1", "--classes", "Här€", "--pdf", "x.pdf"}, 1, "finns inte"},
       {{"report", "laglista", "1", "--classes", "Ωmega", "--pdf", "x.pdf"}, 1, "cp1252"},
       {{"report", "lagspelprogram", "1", "--teams", "9", "--pdf", "x.pdf"}, 1, "finns inte: 9"},

@@ -10,8 +10,8 @@
 #include "reports/ExportFile.h"
 #include "reports/GridExports.h"
 #include "reports/GridPrint.h"
-#include "reports/ReportWriter.h"
 #include "reports/PageGeometry.h"
+#include "reports/ReportWriter.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
 
@@ -61,10 +61,17 @@ TEST(GridExports, EscapesEveryFormat) {
   const Case cases[] = {
       {"A&B <i>\"x\"", "A&amp;B &lt;i&gt;&quot;x&quot;", "A&amp;B &lt;i&gt;\"x\"", "A&B <i>\"x\"",
        "A&B <i>\"x\""},
-      {"\xC5sa \xD6""berg \xFC", "&Aring;sa &Ouml;berg &uuml;", "\xC5sa \xD6""berg \xFC",
-       "\xC5sa \xD6""berg \xFC", "\xC5sa \xD6""berg \xFC"},
-      {"5 \x80 \x93ja\x94 \x96", "5 &#8364; &#8220;ja&#8221; &#8211;", "5 &#8364; &#8220;ja&#8221; &#8211;",
-       "5 ? ?ja? ?", "5 \x80 \x93ja\x94 \x96"},
+      {"\xC5sa \xD6"
+       "berg \xFC",
+       "&Aring;sa &Ouml;berg &uuml;",
+       "\xC5sa \xD6"
+       "berg \xFC",
+       "\xC5sa \xD6"
+       "berg \xFC",
+       "\xC5sa \xD6"
+       "berg \xFC"},
+      {"5 \x80 \x93ja\x94 \x96", "5 &#8364; &#8220;ja&#8221; &#8211;",
+       "5 &#8364; &#8220;ja&#8221; &#8211;", "5 ? ?ja? ?", "5 \x80 \x93ja\x94 \x96"},
       {"a--b---c", "a--b---c", "a--b---c", "a- -b- - -c", "a--b---c"},
       {"(x) \\ y", "(x) \\ y", "(x) \\ y", "(x) \\ y", "\\(x\\) \\\\ y"},
       {"tab\there\x01\x81", "tab here ?", "tab\there ?", "tab here ?", "tab here ?"},
@@ -109,7 +116,7 @@ TEST(GridExports, HtmlWritesTheHeaderRowTwiceAndEveryColumn) {
   EXPECT_EQ(l[0], "<HTML>");
   EXPECT_EQ(l[2], "<title> Tabell &lt;b&gt;&amp;</title>");
   EXPECT_EQ(Count(html, "<td bgcolor=\"#707070\""), 5);  // two written, five in the grid
-  EXPECT_EQ(Count(html, " Lagnamn   "), 2);  // header and first data row
+  EXPECT_EQ(Count(html, " Lagnamn   "), 2);              // header and first data row
   EXPECT_EQ(Count(html, "<tr>"), 1 + g.rowCount());
   EXPECT_EQ(l.back(), "</html>");
   EXPECT_EQ(html.find("http"), std::string::npos);
@@ -143,19 +150,21 @@ TEST(GridExports, ConsumersReadEveryCell) {
   ASSERT_TRUE(WriteExportLines(html, HtmlExportLines(g, {}), messages));
   const std::string xml = (dir / "v.xml").string();
   ASSERT_TRUE(WriteExportLines(xml, XmlExportLines(g, "v.xsl"), messages));
-  ASSERT_TRUE(WriteExportLines(XslFileName(xml), XslExportLines(g, {"LigoRW64", "v.xml", 3}),
-                               messages));
+  ASSERT_TRUE(
+      WriteExportLines(XslFileName(xml), XslExportLines(g, {"LigoRW64", "v.xml", 3}), messages));
   EXPECT_EQ(cp1252ToUtf8(messages.myMsg()).rfind("Import/export av ", 0), 0u);
 
   auto lint = RunTool("xmllint", {"--html", "--noout", QString::fromStdString(html)});
   EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
   EXPECT_TRUE(lint.err.isEmpty()) << lint.err.toStdString();
-  auto text = RunTool("xmllint", {"--html", "--xpath", "string(//body)", QString::fromStdString(html)});
+  auto text =
+      RunTool("xmllint", {"--html", "--xpath", "string(//body)", QString::fromStdString(html)});
   lint = RunTool("xmllint", {"--noout", QString::fromStdString(xml)});
   EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
   lint = RunTool("xmllint", {"--noout", QString::fromStdString(XslFileName(xml))});
   EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
-  auto page = RunTool("xsltproc", {QString::fromStdString(XslFileName(xml)), QString::fromStdString(xml)});
+  auto page =
+      RunTool("xsltproc", {QString::fromStdString(XslFileName(xml)), QString::fromStdString(xml)});
   EXPECT_EQ(page.exitCode, 0) << page.err.toStdString();
   // xsltproc writes its HTML with entities: read it back through the HTML parser.
   test::WriteFileBytes(dir / "x.htm", page.out.toStdString());
@@ -180,8 +189,8 @@ TEST(GridExports, PdfPageSizeFollowsThePreviousExport) {
     PdfPageState state{c.previous};
     const PdfLayout lay = LayoutPdf(g, state, 0);
     EXPECT_EQ(lay.width, 40 + g.totalWidth());
-    EXPECT_EQ(lay.height, c.landscape ? RoundHalfEven(lay.width / 1.375)
-                                      : RoundHalfEven(lay.width * 1.375))
+    EXPECT_EQ(lay.height,
+              c.landscape ? RoundHalfEven(lay.width / 1.375) : RoundHalfEven(lay.width * 1.375))
         << c.columns << " " << c.previous;
     EXPECT_EQ(state.lastHeight, lay.height);
   }
@@ -224,13 +233,13 @@ TEST(GridExports, PdfPagesAndObjectNumbers) {
     test::WriteFileBytes(path, pdf);
     EXPECT_TRUE(test::QpdfAccepts(path));
     auto check = RunTool("qpdf", {"--check", QString::fromStdString(path)});
-    EXPECT_FALSE(check.out.contains("WARNING") || check.err.contains("WARNING")) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_FALSE(check.out.contains("WARNING") || check.err.contains("WARNING"))
+        << check.out.toStdString() << check.err.toStdString();
     ASSERT_EQ(test::PdfPages(path), static_cast<int>(lay.pageFirstRows.size()));
     auto text = RunTool("pdftotext", {"-layout", QString::fromStdString(path), "-"});
     for (int p = 1; p <= static_cast<int>(lay.pageFirstRows.size()); ++p)
       EXPECT_TRUE(text.out.contains(QString("Sida %1").arg(p))) << p;
-    for (int r = 0; r < 120; r += 7)
-      EXPECT_TRUE(text.out.contains(QString("r%1c2").arg(r))) << r;
+    for (int r = 0; r < 120; r += 7) EXPECT_TRUE(text.out.contains(QString("r%1c2").arg(r))) << r;
     EXPECT_EQ(Count(pdf, "/Filter /DCTDecode"), c.pictures);
   }
 }
@@ -250,8 +259,8 @@ TEST(GridExports, PdfOfAFreshProgramIsTheSameEveryTime) {
 
 TEST(GridExports, PdfKeepsOddTextsInsideTheirStrings) {
   test::TempDir dir;
-  const DisplayGrid g =
-      Grid({{"Lag (A)", "back\\slash"}, {"\xDCnal \x80 \x81 \x9D", "x)"}}, "Tabell (1) \x93ja\x94", true);
+  const DisplayGrid g = Grid({{"Lag (A)", "back\\slash"}, {"\xDCnal \x80 \x81 \x9D", "x)"}},
+                             "Tabell (1) \x93ja\x94", true);
   PdfOptions o;
   o.creator = "LigoRW64.2024 240416";
   o.bold = true;
@@ -271,7 +280,8 @@ TEST(GridExports, FailedWriteLeavesNoFile) {
   Messages messages(port);
   const std::string path = (dir / "saknas" / "v.htm").string();
   EXPECT_FALSE(WriteExportLines(path, {"<HTML>"}, messages));
-  EXPECT_NE(cp1252ToUtf8(messages.myMsg()).find("Kan ej öppna/skapa ixportfilen"), std::string::npos);
+  EXPECT_NE(cp1252ToUtf8(messages.myMsg()).find("Kan ej öppna/skapa ixportfilen"),
+            std::string::npos);
 }
 
 }  // namespace
@@ -289,7 +299,8 @@ TEST(GridPrint, PrintsEveryCellAndWrapsWideRows) {
   FixedClock clock({2024, 4, 16, 19, 30, 5, 2});
   DisplayGrid g(ansi("Bred visning"));
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 9; ++c) g.PutCell("cell" + std::to_string(r) + std::to_string(c) + std::string(12, 'x'));
+    for (int c = 0; c < 9; ++c)
+      g.PutCell("cell" + std::to_string(r) + std::to_string(c) + std::string(12, 'x'));
     g.EndRow();
   }
   const std::string path = (dir / "grid.pdf").string();
@@ -315,7 +326,8 @@ TEST(GridPrint, PrintsEveryCellAndWrapsWideRows) {
   for (const auto& l : lines) all += l + "\n";
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 9; ++c)
-      EXPECT_NE(all.find("cell" + std::to_string(r) + std::to_string(c)), std::string::npos) << r << c;
+      EXPECT_NE(all.find("cell" + std::to_string(r) + std::to_string(c)), std::string::npos)
+          << r << c;
 }
 
 }  // namespace

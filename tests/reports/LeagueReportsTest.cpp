@@ -98,7 +98,8 @@ struct LeagueReportsTest : registers::test::GameFixture {
     std::vector<std::string> lines;
     for (int p = 1; p <= n; ++p)
       for (std::string& l : test::PdfPageLinesNormalised(path, p)) lines.push_back(std::move(l));
-    if (getenv("DUMP")) for (auto& l : lines) std::cerr << l << "\n";
+    if (getenv("DUMP"))
+      for (auto& l : lines) std::cerr << l << "\n";
     return lines;
   }
   // The line holding `text`, blanks not counted: the PDF's text tool may merge a narrow gap.
@@ -126,9 +127,11 @@ TEST_F(LeagueReportsTest, Laglista) {
   const int herrRow = FindRow(rows, {"", "HERRAR", "", "  4"});
   ASSERT_GE(herrRow, 0);
   EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 1], (Cells{"LgNr", "Lagnamn"}));
-  EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 2], (Cells{"Nr", "Namn", "Adress", "AdrOrt", "Telefon"}));
+  EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 2],
+            (Cells{"Nr", "Namn", "Adress", "AdrOrt", "Telefon"}));
   EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 3], (Cells{"   1", "ALFA", "  7"}));
-  EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 4], (Cells{" 2", "Mats Medlem", "", "", "070-222"}));
+  EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 4],
+            (Cells{" 2", "Mats Medlem", "", "", "070-222"}));
   EXPECT_EQ(rows[static_cast<size_t>(herrRow) + 5],
             (Cells{"LL", "lisa ledare", "Storgatan 1", "123 45 Byn", "070-111"}));
   const int b = FindRow(rows, {"   2", "BETA"}), g = FindRow(rows, {"   3", "GAMMA"}),
@@ -143,7 +146,8 @@ TEST_F(LeagueReportsTest, Laglista) {
   ASSERT_GE(title, 0);
   EXPECT_GT(herr, title);
   EXPECT_GT(Find(text, "1 ALFA 7", herr), herr);
-  EXPECT_LT(Find(text, "2 Mats Medlem 070-222"), Find(text, "LL lisa ledare Storgatan 1 123 45 Byn 070-111"));
+  EXPECT_LT(Find(text, "2 Mats Medlem 070-222"),
+            Find(text, "LL lisa ledare Storgatan 1 123 45 Byn 070-111"));
   EXPECT_LT(Find(text, "5 EPSILON"), Find(text, "DAMER Lag: 2"));
   EXPECT_GE(Find(text, "Kim Kansli Tfn: 08-123 45"), 0);
 }
@@ -164,11 +168,16 @@ TEST_F(LeagueReportsTest, Lagspelprogram) {
   EXPECT_EQ(rows[static_cast<size_t>(a) + 2],
             (Cells{"mNr.", "Speldatumtid", "LgNr", "Lagnamn", "Ansv.ledare", "ev.resultat"}));
   // The home score first in both teams' schedules.
-  EXPECT_EQ(rows[static_cast<size_t>(a) + 3], (Cells{"  1 H", "2024-09-02 18:00", "0002", "BETA", "Eva", "3-1"}));
-  EXPECT_EQ(rows[static_cast<size_t>(a) + 4], (Cells{"  5 B", "2024-09-09 18:00", "0005", "EPSILON", "Eva", "0-4"}));
-  EXPECT_EQ(rows[static_cast<size_t>(a) + 5], (Cells{"  6 H", "2024-09-16 19:30", "0003", "GAMMA", "Olle"}));
-  EXPECT_EQ(rows[static_cast<size_t>(a) + 6], (Cells{"Antal matcher:  3", "spelade:  2", "kvar:  1"}));
-  EXPECT_EQ(rows[static_cast<size_t>(b) + 3], (Cells{"  1 B", "2024-09-02 18:00", "0001", "ALFA", "Eva", "3-1"}));
+  EXPECT_EQ(rows[static_cast<size_t>(a) + 3],
+            (Cells{"  1 H", "2024-09-02 18:00", "0002", "BETA", "Eva", "3-1"}));
+  EXPECT_EQ(rows[static_cast<size_t>(a) + 4],
+            (Cells{"  5 B", "2024-09-09 18:00", "0005", "EPSILON", "Eva", "0-4"}));
+  EXPECT_EQ(rows[static_cast<size_t>(a) + 5],
+            (Cells{"  6 H", "2024-09-16 19:30", "0003", "GAMMA", "Olle"}));
+  EXPECT_EQ(rows[static_cast<size_t>(a) + 6],
+            (Cells{"Antal matcher:  3", "spelade:  2", "kvar:  1"}));
+  EXPECT_EQ(rows[static_cast<size_t>(b) + 3],
+            (Cells{"  1 B", "2024-09-02 18:00", "0001", "ALFA", "Eva", "3-1"}));
 
   int pages = 0;
   const auto text = Print(LeagueReport::Lagspelprogram, picks, &pages);
@@ -199,9 +208,12 @@ TEST_F(LeagueReportsTest, HaltmatcherCountsScoresBelow10001AsPlayed) {
   EXPECT_EQ(caption, "LigoRW64: \"kvar-att-spela\": Korpen 2024-04-16");
   const int alfaRow = FindRow(rows, {"   1", "ALFA", "  7"});
   ASSERT_GE(alfaRow, 0);
-  EXPECT_EQ(rows[static_cast<size_t>(alfaRow) + 3], (Cells{"mNr.", "Speldatumtid", "LgNr", "Lagnamn", "Ansv.ledare"}));
-  EXPECT_EQ(rows[static_cast<size_t>(alfaRow) + 4], (Cells{"  6 H", "2024-09-16 19:30", "0003", "GAMMA", "Olle"}));
-  EXPECT_EQ(rows[static_cast<size_t>(alfaRow) + 5], (Cells{"", "Antal matcher:  3", "spelade:  2", "kvar:  1"}));
+  EXPECT_EQ(rows[static_cast<size_t>(alfaRow) + 3],
+            (Cells{"mNr.", "Speldatumtid", "LgNr", "Lagnamn", "Ansv.ledare"}));
+  EXPECT_EQ(rows[static_cast<size_t>(alfaRow) + 4],
+            (Cells{"  6 H", "2024-09-16 19:30", "0003", "GAMMA", "Olle"}));
+  EXPECT_EQ(rows[static_cast<size_t>(alfaRow) + 5],
+            (Cells{"", "Antal matcher:  3", "spelade:  2", "kvar:  1"}));
   EXPECT_EQ(FindRow(rows, {"   5", "EPSILON"}), -1);  // all played
   EXPECT_EQ(FindRow(rows, {"   4", "DELTA"}), -1);
   // HERRAR 6 played and 4 left, counted per team; DAMER all 4 played.
@@ -264,12 +276,18 @@ TEST_F(LeagueReportsTest, Resultat) {
   const int table = FindRow(rows, {"", "Lagnamn", "Spe", "Vun", "Oav", "För", "Differ.", "Poäng"});
   ASSERT_GT(table, 4);
   EXPECT_EQ(rows[static_cast<size_t>(table) - 1], Cells{"--"});
-  EXPECT_EQ(rows[static_cast<size_t>(table) + 1], (Cells{"  1", "ALFA", " 2", " 2", " 0", " 0", "  7-  1", " 4"}));
-  EXPECT_EQ(rows[static_cast<size_t>(table) + 2], (Cells{"  2", "GAMMA", " 1", " 0", " 1", " 0", "  2-  2", " 1"}));
-  EXPECT_EQ(rows[static_cast<size_t>(table) + 3], (Cells{"  3", "EPSILON", " 2", " 0", " 1", " 1", "  2-  6", " 1"}));
-  EXPECT_EQ(rows[static_cast<size_t>(table) + 4], (Cells{"  4", "BETA", " 1", " 0", " 0", " 1", "  1-  3", " 0"}));
-  EXPECT_EQ(rows[static_cast<size_t>(table) + 5], (Cells{"--", "HERRAR", "Kvarvarande matcher..."}));
-  EXPECT_EQ(rows[static_cast<size_t>(table) + 7], (Cells{"", "0002", "BETA", "<->", "0003", "GAMMA"}));
+  EXPECT_EQ(rows[static_cast<size_t>(table) + 1],
+            (Cells{"  1", "ALFA", " 2", " 2", " 0", " 0", "  7-  1", " 4"}));
+  EXPECT_EQ(rows[static_cast<size_t>(table) + 2],
+            (Cells{"  2", "GAMMA", " 1", " 0", " 1", " 0", "  2-  2", " 1"}));
+  EXPECT_EQ(rows[static_cast<size_t>(table) + 3],
+            (Cells{"  3", "EPSILON", " 2", " 0", " 1", " 1", "  2-  6", " 1"}));
+  EXPECT_EQ(rows[static_cast<size_t>(table) + 4],
+            (Cells{"  4", "BETA", " 1", " 0", " 0", " 1", "  1-  3", " 0"}));
+  EXPECT_EQ(rows[static_cast<size_t>(table) + 5],
+            (Cells{"--", "HERRAR", "Kvarvarande matcher..."}));
+  EXPECT_EQ(rows[static_cast<size_t>(table) + 7],
+            (Cells{"", "0002", "BETA", "<->", "0003", "GAMMA"}));
   EXPECT_EQ(StoredClass(herr).SegrNdx(), alfa);
 
   // Played matches outside the chosen play times: an empty block and the whole table.
@@ -278,10 +296,12 @@ TEST_F(LeagueReportsTest, Resultat) {
   const int d = Find(late, "Resultattabell..", h + 1);
   ASSERT_TRUE(h >= 0 && d > h);
   EXPECT_GE(Find(late, "HERRAR Anmälda: 4"), h);
-  EXPECT_EQ(Find(late, "Spelade matcher...", h) + 1, Find(late, "Lagnamn Spe Vun Oav För Differ. Poäng", h));
+  EXPECT_EQ(Find(late, "Spelade matcher...", h) + 1,
+            Find(late, "Lagnamn Spe Vun Oav För Differ. Poäng", h));
   EXPECT_GT(Find(late, "ALFA 2 2 0 0 7- 1 4", h), h);
   EXPECT_GT(Find(late, "BETA 1 0 0 1 1- 3 0", h), Find(late, "EPSILON 2 0 1 1 2- 6 1", h));
-  EXPECT_GT(Find(late, "0001 ALFA <-> 0003 GAMMA", h), Find(late, "Kommande/kvarvarande matcher...", h));
+  EXPECT_GT(Find(late, "0001 ALFA <-> 0003 GAMMA", h),
+            Find(late, "Kommande/kvarvarande matcher...", h));
   EXPECT_GT(Find(late, "DAMER Anmälda: 2", d), d);
 
   const auto text = Print(LeagueReport::Resultat, picks);

@@ -16,9 +16,15 @@ std::optional<ReportPicks> LeagueReportMenus::AskPicks(LeagueReport r, bool disp
   for (const PickStep& step : PickSteps(r, display)) {
     std::unique_ptr<registers::TEPick> pick;
     switch (step.kind) {
-      case PickKind::Classes: pick = std::make_unique<registers::TKlassPick>(env_.db); break;
-      case PickKind::Teams: pick = std::make_unique<registers::TClubPick>(env_.db); break;
-      case PickKind::Times: pick = std::make_unique<registers::TGamePick>(env_.db); break;
+      case PickKind::Classes:
+        pick = std::make_unique<registers::TKlassPick>(env_.db);
+        break;
+      case PickKind::Teams:
+        pick = std::make_unique<registers::TClubPick>(env_.db);
+        break;
+      case PickKind::Times:
+        pick = std::make_unique<registers::TGamePick>(env_.db);
+        break;
     }
     pick->Init(&runner, step.caption, 0, step.multi, false);
     if (!pick->OkExec()) return std::nullopt;
@@ -29,8 +35,12 @@ std::optional<ReportPicks> LeagueReportMenus::AskPicks(LeagueReport r, bool disp
         picks.classes = std::move(recs);
         picks.allClasses = pick->Alla();
         break;
-      case PickKind::Teams: picks.teams = std::move(recs); break;
-      case PickKind::Times: picks.times = std::move(recs); break;
+      case PickKind::Teams:
+        picks.teams = std::move(recs);
+        break;
+      case PickKind::Times:
+        picks.times = std::move(recs);
+        break;
     }
   }
   return picks;
@@ -45,12 +55,13 @@ void LeagueReportMenus::Print(LeagueReport r) {
   const std::optional<ReportPicks> picks = AskPicks(r, false);
   if (!picks) return;
   const PrintSetting setting = env_.setting();
-  PrintReport(env_.owner, setting,
-              [&](QPrinter& printer, ReportProgress* progress) {
-                ReportContext ctx = context();
-                PrintLeagueReport(r, ctx, *picks, env_.writer, setting, &printer, progress);
-              },
-              false, env_.formScale());
+  PrintReport(
+      env_.owner, setting,
+      [&](QPrinter& printer, ReportProgress* progress) {
+        ReportContext ctx = context();
+        PrintLeagueReport(r, ctx, *picks, env_.writer, setting, &printer, progress);
+      },
+      false, env_.formScale());
 }
 
 Tgridform* LeagueReportMenus::Show(LeagueReport r) {

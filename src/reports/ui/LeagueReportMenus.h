@@ -26,7 +26,7 @@ class LeagueReportMenus {
     Clock& clock;
     Random& random;
     ReportWriter& writer;
-    std::function<PrintSetting()> setting;     // the current report setting
+    std::function<PrintSetting()> setting;      // the current report setting
     std::function<std::string()> exportFolder;  // UTF-8
     std::function<int()> formScale;
     std::string creator;  // the main window's caption, cp1252

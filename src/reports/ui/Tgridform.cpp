@@ -52,7 +52,8 @@ class Tgridform::Model : public QAbstractTableModel {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
+                    const QString& hint) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setToolTip(hint);
@@ -88,12 +89,15 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   auto* box = new QGroupBox("export", this);
   box->setObjectName("GroupBox1");
   printBtn = Button(box, "printBtn", "skriv", "utskrift med windows utskriftsrutiner");
-  bnHtm = Button(box, "bnHtm", "htm", QString::fromUtf8("exportera till htm-fil för publicering på weben"));
-  bnXml = Button(box, "bnXml", "xml/xslt",
-                 QString::fromUtf8("exportera till xml/xsl filer för publicering på weben och/eller "
-                                   "för att hantera i xml applikationer"));
-  bnPdf = Button(box, "bnPdf", "pdf",
-                 QString::fromUtf8("exportera till acrobat reader pdf filer för publicering på weben"));
+  bnHtm = Button(box, "bnHtm", "htm",
+                 QString::fromUtf8("exportera till htm-fil för publicering på weben"));
+  bnXml =
+      Button(box, "bnXml", "xml/xslt",
+             QString::fromUtf8("exportera till xml/xsl filer för publicering på weben och/eller "
+                               "för att hantera i xml applikationer"));
+  bnPdf =
+      Button(box, "bnPdf", "pdf",
+             QString::fromUtf8("exportera till acrobat reader pdf filer för publicering på weben"));
   bnJpg = Button(box, "bnJpg", "jpg", {});
   auto* boxRow = new QHBoxLayout(box);
   for (QPushButton* b : {printBtn, bnHtm, bnXml, bnPdf, bnJpg}) boxRow->addWidget(b);
@@ -124,8 +128,10 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   chooseFile = [this](ExportKind kind) { return askFile(kind); };
 }
 
-Tgridform* Tgridform::OpenGrid(QWidget* owner, const std::string& caption, const GridWindowEnv& env) {
-  auto* w = new Tgridform(owner, DisplayGrid(caption, DisplayGrid::WindowScale(env.formScale)), env);
+Tgridform* Tgridform::OpenGrid(QWidget* owner, const std::string& caption,
+                               const GridWindowEnv& env) {
+  auto* w =
+      new Tgridform(owner, DisplayGrid(caption, DisplayGrid::WindowScale(env.formScale)), env);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   w->cursorSet_ = true;
   return w;
@@ -143,7 +149,8 @@ void Tgridform::ShowGrid() {
     cursorSet_ = false;
   }
   model_->refresh();
-  for (int c = 0; c < grid_.columnCount(); ++c) estringgrid->setColumnWidth(c, grid_.columnWidth(c));
+  for (int c = 0; c < grid_.columnCount(); ++c)
+    estringgrid->setColumnWidth(c, grid_.columnWidth(c));
   if (QWidget* owner = parentWidget()) {
     const QRect o = owner->frameGeometry();
     move(o.center() - rect().center());
@@ -167,11 +174,12 @@ void Tgridform::showMessage() {
 
 void Tgridform::printBtnClick() {
   if (!env_.writer || env_.writer->IsOpen()) return;
-  PrintReport(this, env_.setting,
-              [this](QPrinter& printer, ReportProgress* progress) {
-                PrintGrid(*env_.writer, grid_, env_.setting, &printer, progress);
-              },
-              false, env_.formScale);
+  PrintReport(
+      this, env_.setting,
+      [this](QPrinter& printer, ReportProgress* progress) {
+        PrintGrid(*env_.writer, grid_, env_.setting, &printer, progress);
+      },
+      false, env_.formScale);
   showMessage();
 }
 
@@ -191,8 +199,8 @@ void Tgridform::exportClick(ExportKind kind) {
   if (!env_.messages || !env_.clock || !env_.random || !env_.pdfPages) return;
   const std::optional<std::string> path = chooseFile(kind);
   if (!path || path->empty()) return;
-  DisplayExportEnv e{*env_.messages, *env_.clock, *env_.random, *env_.pdfPages, env_.setting,
-                     env_.creator};
+  DisplayExportEnv e{*env_.messages, *env_.clock,  *env_.random,
+                     *env_.pdfPages, env_.setting, env_.creator};
   ExportDisplay(grid_, kind, *path, e);
   showMessage();
 }

@@ -137,15 +137,17 @@ void Program::registerCommands() {
 
 void Program::registerReportCommands() {
   using reports::LeagueReport;
-  reportMenus_ = std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
-      form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
-      [this] { return reports::PrintSettingFrom(settings_.report()); },
-      [this] { return settings_.ixportDirPath().string(); }, [this] { return form_->formScale(); },
-      cp(form_->windowTitle())});
-  const std::pair<const char*, const char*> items[] = {
-      {"haltmatcher", "haltmatcher1"}, {"laglista", "laglista1"},
-      {"lagspelpgm", "lagspelprogram1"}, {"seriespelpgm", "seriespelprogram1"},
-      {"resultat1", "resultat2"}};
+  reportMenus_ =
+      std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
+          form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
+          [this] { return reports::PrintSettingFrom(settings_.report()); },
+          [this] { return settings_.ixportDirPath().string(); },
+          [this] { return form_->formScale(); }, cp(form_->windowTitle())});
+  const std::pair<const char*, const char*> items[] = {{"haltmatcher", "haltmatcher1"},
+                                                       {"laglista", "laglista1"},
+                                                       {"lagspelpgm", "lagspelprogram1"},
+                                                       {"seriespelpgm", "seriespelprogram1"},
+                                                       {"resultat1", "resultat2"}};
   const LeagueReport reports[] = {LeagueReport::Haltmatcher, LeagueReport::Laglista,
                                   LeagueReport::Lagspelprogram, LeagueReport::Seriespelprogram,
                                   LeagueReport::Resultat};

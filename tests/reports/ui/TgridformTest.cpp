@@ -60,7 +60,8 @@ TEST_F(TgridformTest, ShowsTheCellsAndExportsWithoutBlocking) {
   QTest::mouseClick(w->bnJpg, Qt::LeftButton);
   EXPECT_EQ(w->StatusBar1->currentMessage(), QString::fromUtf8("ännu ej implementerat"));
 
-  for (auto [button, name] : {std::pair{w->bnHtm, "v.htm"}, {w->bnXml, "v.xml"}, {w->bnPdf, "v.pdf"}}) {
+  for (auto [button, name] :
+       {std::pair{w->bnHtm, "v.htm"}, {w->bnXml, "v.xml"}, {w->bnPdf, "v.pdf"}}) {
     const std::string path = (dir / name).string();
     w->chooseFile = [&](ExportKind) { return std::optional<std::string>(path); };
     QTest::mouseClick(button, Qt::LeftButton);
@@ -111,7 +112,8 @@ TEST_F(TgridformTest, MenuCommandShowsTheTeamListOfThePickedClasses) {
   EXPECT_EQ(picks, 1);
   EXPECT_TRUE(w->windowTitle().startsWith("LigoRW64: laglista klassvis: Korpen "));
   bool found = false;
-  for (int r = 0; r < w->grid().rowCount(); ++r) found |= w->grid().cell(1, r) == " Alfa   ";  // the lower-case option re-capitalises
+  for (int r = 0; r < w->grid().rowCount(); ++r)
+    found |= w->grid().cell(1, r) == " Alfa   ";  // the lower-case option re-capitalises
   EXPECT_TRUE(found);
   if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
     w->resize(760, 520);
