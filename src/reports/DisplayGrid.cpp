@@ -1,6 +1,5 @@
 #include "reports/DisplayGrid.h"
 
-#include <QFontMetrics>
 #include <QImage>
 
 #include "reports/PageGeometry.h"
@@ -27,6 +26,7 @@ const QImage& MeasuringSurface() {
 DisplayGrid::DisplayGrid(std::string caption, int scale)
     : caption_(std::move(caption)),
       scale_(scale > 0 ? scale : 100),
+      metrics_(Font(), &MeasuringSurface()),
       widths_(kDefaultColumns, RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0)) {}
 
 int DisplayGrid::WindowScale(int formScale) {
@@ -41,9 +41,8 @@ QFont DisplayGrid::Font() {
   return f;
 }
 
-int DisplayGrid::TextWidth(std::string_view cp1252) {
-  static const QFontMetrics metrics(Font(), &MeasuringSurface());
-  return metrics.horizontalAdvance(ToQString(cp1252));
+int DisplayGrid::TextWidth(std::string_view cp1252) const {
+  return metrics_.horizontalAdvance(ToQString(cp1252));
 }
 
 void DisplayGrid::PutCell(std::string_view text) {

@@ -13,6 +13,7 @@
 //     writes it as the white-on-grey header and the PDF repeats it on every page.
 // Texts are cp1252.
 #include <QFont>
+#include <QFontMetrics>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ class DisplayGrid {
   // The grid font: its point size is the PDF export's base size.
   static QFont Font();
   // Width of a text in the grid font, in pixels at 96 dots per inch (unscaled).
-  static int TextWidth(std::string_view cp1252);
+  int TextWidth(std::string_view cp1252) const;
 
   void PutCell(std::string_view text);
   // PutCell(text) when text is not empty, then the next row.
@@ -57,6 +58,7 @@ class DisplayGrid {
  private:
   std::string caption_;
   int scale_;
+  QFontMetrics metrics_;  // the grid font's, held by the grid: no font object outlives the program
   std::vector<std::vector<std::string>> rows_;  // only rows and cells written
   std::vector<int> widths_;
   int rowCount_ = kDefaultRows;

@@ -40,96 +40,77 @@ std::string PngDataUri(const QImage& image) {
 
 // ---- Escaping
 
-std::string HtmlEscape(std::string_view text) {
+namespace {
+
+// The entity of a byte that markup cannot hold as it is: & < > (and " when quoting), the
+// Nordic letters by name for HTML; nullptr for any other byte.
+const char* MarkupEntity(unsigned char c, bool html) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+  }
+  if (!html) return nullptr;
+  switch (c) {
+    case '"':
+      return "&quot;";
+    case 0xC4:
+      return "&Auml;";
+    case 0xC5:
+      return "&Aring;";
+    case 0xC6:
+      return "&AElig;";
+    case 0xC9:
+      return "&Eacute;";
+    case 0xD6:
+      return "&Ouml;";
+    case 0xDC:
+      return "&Uuml;";
+    case 0xE4:
+      return "&auml;";
+    case 0xE5:
+      return "&aring;";
+    case 0xE6:
+      return "&aelig;";
+    case 0xE9:
+      return "&eacute;";
+    case 0xF6:
+      return "&ouml;";
+    case 0xFC:
+      return "&uuml;";
+    default:
+      return nullptr;
+  }
+}
+
+// HTML: every byte above ASCII as a reference. XML (iso-8859-1): the bytes 0x80-0x9F, which that
+// code page reads as control characters. Control characters become blanks (XML keeps the tab).
+std::string MarkupEscape(std::string_view text, bool html) {
   std::string out;
   out.reserve(text.size() + 8);
   for (unsigned char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case 0xC4:
-        out += "&Auml;";
-        break;
-      case 0xC5:
-        out += "&Aring;";
-        break;
-      case 0xC6:
-        out += "&AElig;";
-        break;
-      case 0xC9:
-        out += "&Eacute;";
-        break;
-      case 0xD6:
-        out += "&Ouml;";
-        break;
-      case 0xDC:
-        out += "&Uuml;";
-        break;
-      case 0xE4:
-        out += "&auml;";
-        break;
-      case 0xE5:
-        out += "&aring;";
-        break;
-      case 0xE6:
-        out += "&aelig;";
-        break;
-      case 0xE9:
-        out += "&eacute;";
-        break;
-      case 0xF6:
-        out += "&ouml;";
-        break;
-      case 0xFC:
-        out += "&uuml;";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F)
-          out += ' ';
-        else if (c >= 0x80)
-          out += UndefinedInCp1252(c) ? std::string("?") : CharRef(c);
-        else
-          out += static_cast<char>(c);
-    }
+    if (const char* entity = MarkupEntity(c, html))
+      out += entity;
+    else if ((c < 0x20 && (html || c != '\t')) || c == 0x7F)
+      out += ' ';
+    else if (c >= 0x80 && (html || c <= 0x9F))
+      out += UndefinedInCp1252(c) ? std::string("?") : CharRef(c);
+    else
+      out += static_cast<char>(c);
   }
   return out;
 }
 
+}  // namespace
+
+std::string HtmlEscape(std::string_view text) {
+  return MarkupEscape(text, true);
+}
 std::string XmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (unsigned char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        // XML 1.0 has no control characters but tab, line feed and carriage return.
-        if ((c < 0x20 && c != '\t') || c == 0x7F)
-          out += ' ';
-        else if (c >= 0x80 && c <= 0x9F)
-          out += UndefinedInCp1252(c) ? std::string("?") : CharRef(c);
-        else
-          out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return MarkupEscape(text, false);
 }
 
 std::string XmlCommentText(std::string_view text) {
