@@ -144,6 +144,30 @@ void Program::registerCommands() {
   f->setCommand("kopiera1", backup);
   f->setCommand("tbKopiera", backup);
   f->setCommand("indexbygg1", [this] { league::RebuildIndexes(league_); });
+  registerReportCommands();
+}
+
+void Program::registerReportCommands() {
+  using reports::LeagueReport;
+  reportMenus_ =
+      std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
+          form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
+          [this] { return reports::PrintSettingFrom(settings_.report()); },
+          [this] { return settings_.ixportDirPath().string(); },
+          [this] { return form_->formScale(); }, cp(form_->windowTitle())});
+  const std::pair<const char*, const char*> items[] = {{"haltmatcher", "haltmatcher1"},
+                                                       {"laglista", "laglista1"},
+                                                       {"lagspelpgm", "lagspelprogram1"},
+                                                       {"seriespelpgm", "seriespelprogram1"},
+                                                       {"resultat1", "resultat2"}};
+  const LeagueReport reports[] = {LeagueReport::Haltmatcher, LeagueReport::Laglista,
+                                  LeagueReport::Lagspelprogram, LeagueReport::Seriespelprogram,
+                                  LeagueReport::Resultat};
+  for (size_t i = 0; i < std::size(reports); ++i) {
+    const LeagueReport r = reports[i];
+    form_->setCommand(items[i].first, [this, r] { reportMenus_->Print(r); });
+    form_->setCommand(items[i].second, [this, r] { reportMenus_->Show(r); });
+  }
 }
 
 void Program::showInfo() {
