@@ -12,6 +12,7 @@
 #include "config/ui/TEKonfigDlg.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
+#include "mail/ui/TFormSendEmail.h"
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
@@ -132,6 +133,15 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  f->setCommand("email1", [this] {
+    mail::ui::SendEmailOptions o;
+    o.db = &league_;
+    o.fromMenu = true;
+    o.formScale = form_->formScale();
+    o.port = &port_;
+    mail::ui::TFormSendEmail dlg(form_.get(), o);
+    dlg.exec();
+  });
 }
 
 void Program::showInfo() {
