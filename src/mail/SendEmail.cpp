@@ -529,7 +529,14 @@ SendEmail& SendEmail::Subject(const std::string& text) {
 SendEmail& SendEmail::Message(const std::string& text, bool isHtml) {
   msg_.body = text;
   msg_.html = isHtml;
-  lib("Message: " + OneLine(text));
+  // The start of the body only: a team page is long.
+  std::string one = OneLine(text);
+  if (one.size() > 120) {
+    size_t cut = 120;
+    while (cut > 0 && (static_cast<unsigned char>(one[cut]) & 0xc0) == 0x80) --cut;  // whole characters
+    one = one.substr(0, cut) + " ...";
+  }
+  lib("Message: " + one);
   return *this;
 }
 

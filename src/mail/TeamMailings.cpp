@@ -174,7 +174,7 @@ std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team, const 
     h += Row({r.match, r.dateTid, r.opponentSnr, r.opponentName, r.chief, r.result});
   h += "</table>\n";
   if (!s.rows.empty())
-    h += "<p>" + Html("Antal matcher:" + IntToStrS(static_cast<int>(s.rows.size()), 3) + " spelade:" +
+    h += "<p style=\"white-space:pre\">" + Html("Antal matcher:" + IntToStrS(static_cast<int>(s.rows.size()), 3) + " spelade:" +
                       IntToStrS(s.played, 3) + "  kvar:" + IntToStrS(s.left, 3)) + "</p>\n";
   h += "<p>" + Html(info.Arr() + " " + info.Tvl()) + "<br>\n";
   for (int k = 1; k <= 4; ++k) {

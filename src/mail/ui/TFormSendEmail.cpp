@@ -115,7 +115,7 @@ void TFormSendEmail::build() {
   btnLoadConfiguration->setObjectName("btnLoadConfiguration");
   btnSaveConfiguration = new QPushButton("Save Configuration", this);
   btnSaveConfiguration->setObjectName("btnSaveConfiguration");
-  auto* info = new ClickLabel(QString::fromUtf8("ligora e-post  ⓘ"), this);
+  auto* info = new ClickLabel("ligora e-post: info", this);
   info->setObjectName("pnlInfo");
   info->setFrameShape(QFrame::Panel);
   info->setCursor(Qt::PointingHandCursor);
