@@ -31,7 +31,8 @@ struct MailOptions {
 };
 
 // Parses the options after the command's own arguments; false after saying what is wrong.
-bool ParseOptions(Context& ctx, const std::vector<std::string>& args, size_t from, bool league, MailOptions& o) {
+bool ParseOptions(Context& ctx, const std::vector<std::string>& args, size_t from, bool league,
+                  MailOptions& o) {
   for (size_t i = from; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (i + 1 >= args.size()) {
@@ -39,14 +40,22 @@ bool ParseOptions(Context& ctx, const std::vector<std::string>& args, size_t fro
       return false;
     }
     const std::string& v = args[++i];
-    if (a == "--config") o.config = v;
-    else if (a == "--dry-run") o.dryRun = v;
-    else if (league && a == "--teams") o.teams = v, o.teamsGiven = true;
-    else if (!league && a == "--to") o.to = v;
-    else if (!league && a == "--subject") o.subject = v;
-    else if (!league && a == "--message") o.messageFile = v;
-    else if (!league && a == "--attach") o.attach.push_back(v);
-    else if (!league && a == "--inline") o.inlined.push_back(v);
+    if (a == "--config")
+      o.config = v;
+    else if (a == "--dry-run")
+      o.dryRun = v;
+    else if (league && a == "--teams")
+      o.teams = v, o.teamsGiven = true;
+    else if (!league && a == "--to")
+      o.to = v;
+    else if (!league && a == "--subject")
+      o.subject = v;
+    else if (!league && a == "--message")
+      o.messageFile = v;
+    else if (!league && a == "--attach")
+      o.attach.push_back(v);
+    else if (!league && a == "--inline")
+      o.inlined.push_back(v);
     else {
       ctx.err << "okänt argument: " << a << '\n';
       return false;
@@ -58,7 +67,8 @@ bool ParseOptions(Context& ctx, const std::vector<std::string>& args, size_t fro
 // The dialog's settings from the INI, and the password: LIGORA_SMTP_PASSWORD, an old INI's
 // smtp_password, or the keyring. False after saying what is missing.
 bool LoadForm(Context& ctx, const MailOptions& o, MailForm& f) {
-  const std::filesystem::path ini = o.config.empty() ? SendEmailIniPath() : std::filesystem::path(o.config);
+  const std::filesystem::path ini =
+      o.config.empty() ? SendEmailIniPath() : std::filesystem::path(o.config);
   const IniLoad load = LoadIni(ini, f);
   if (!load.found) {
     ctx.err << load.error << '\n';
@@ -82,7 +92,8 @@ bool LoadForm(Context& ctx, const MailOptions& o, MailForm& f) {
     LoadPassword(f, load, keyring);
   }
   if (NeedsPassword(f) && o.dryRun.empty()) {
-    ctx.err << "inget SMTP-lösenord: ange det i LIGORA_SMTP_PASSWORD eller spara det i e-postdialogen\n";
+    ctx.err << "inget SMTP-lösenord: ange det i LIGORA_SMTP_PASSWORD eller spara det i "
+               "e-postdialogen\n";
     return false;
   }
   return true;
@@ -102,14 +113,16 @@ Deliver DryRun(Context& ctx, const std::string& dir, int& counter) {
     const BuiltMessage built = BuildMessage(s.message(), ctx.clock.now());
     std::ofstream out(std::filesystem::path(dir) / name, std::ios::binary);
     out << built.bytes;
-    if (!out.flush()) throw MailError("Kan inte skriva " + (std::filesystem::path(dir) / name).string());
+    if (!out.flush())
+      throw MailError("Kan inte skriva " + (std::filesystem::path(dir) / name).string());
     return report;
   };
 }
 
-void PrintLine(Context& ctx, const std::string& address, const std::string& name, bool ok, const std::string& reply) {
-  ctx.out << OneLine(address) << '\t' << OneLine(name) << '\t' << (ok ? "skickat" : "ej skickat") << '\t'
-          << OneLine(reply) << '\n';
+void PrintLine(Context& ctx, const std::string& address, const std::string& name, bool ok,
+               const std::string& reply) {
+  ctx.out << OneLine(address) << '\t' << OneLine(name) << '\t' << (ok ? "skickat" : "ej skickat")
+          << '\t' << OneLine(reply) << '\n';
 }
 
 int sendCommand(Context& ctx, const std::vector<std::string>& args) {
@@ -139,20 +152,24 @@ int sendCommand(Context& ctx, const std::vector<std::string>& args) {
     s.Message(text.str(), ext == ".htm" || ext == ".html");
   }
   int counter = 0;
-  const Deliver deliver = o.dryRun.empty() ? Deliver([](SendEmail& m) { return m.Send(true); }) : DryRun(ctx, o.dryRun, counter);
+  const Deliver deliver = o.dryRun.empty() ? Deliver([](SendEmail& m) { return m.Send(true); })
+                                           : DryRun(ctx, o.dryRun, counter);
   try {
     const SendReport r = deliver(s);
-    for (const RecipientResult& x : r.recipients) PrintLine(ctx, x.address, x.name, x.accepted, x.reply);
+    for (const RecipientResult& x : r.recipients)
+      PrintLine(ctx, x.address, x.name, x.accepted, x.reply);
     return r.Refused() == 0 ? 0 : 1;
   } catch (const MailError& e) {
-    for (const RecipientResult& x : e.report().recipients) PrintLine(ctx, x.address, x.name, false, x.reply);
+    for (const RecipientResult& x : e.report().recipients)
+      PrintLine(ctx, x.address, x.name, false, x.reply);
     ctx.err << e.what() << '\n';
     return 1;
   }
 }
 
 // The teams of --teams (team numbers; all when not given), in the team file's order.
-bool PickTeams(Context& ctx, league::LeagueDb& db, const MailOptions& o, std::vector<int32_t>& picked) {
+bool PickTeams(Context& ctx, league::LeagueDb& db, const MailOptions& o,
+               std::vector<int32_t>& picked) {
   std::vector<std::string> wanted;
   std::stringstream ss(o.teams);
   for (std::string t; std::getline(ss, t, ',');)
@@ -200,9 +217,11 @@ int mailingCommand(Context& ctx, const std::vector<std::string>& args, bool sche
   SendEmail s;
   s.SetClock(&ctx.clock);
   int counter = 0;
-  const Deliver deliver = o.dryRun.empty() ? Deliver([](SendEmail& m) { return m.Send(true); }) : DryRun(ctx, o.dryRun, counter);
-  const MailingResult r = schedules ? MailSchedules(session.db(), teams, f, s, deliver, ctx.clock.now())
-                                    : MailMembers(session.db(), teams, f, s, deliver);
+  const Deliver deliver = o.dryRun.empty() ? Deliver([](SendEmail& m) { return m.Send(true); })
+                                           : DryRun(ctx, o.dryRun, counter);
+  const MailingResult r = schedules
+                              ? MailSchedules(session.db(), teams, f, s, deliver, ctx.clock.now())
+                              : MailMembers(session.db(), teams, f, s, deliver);
   for (const MailingLine& l : r.lines) {
     ctx.out << OneLine(l.team) << '\t';
     PrintLine(ctx, l.address, l.name, l.sent, l.reply);
@@ -211,16 +230,24 @@ int mailingCommand(Context& ctx, const std::vector<std::string>& args, bool sche
   return r.Failed() == 0 && r.error.empty() ? 0 : 1;
 }
 
-int membersCommand(Context& ctx, const std::vector<std::string>& args) { return mailingCommand(ctx, args, false); }
-int schedulesCommand(Context& ctx, const std::vector<std::string>& args) { return mailingCommand(ctx, args, true); }
+int membersCommand(Context& ctx, const std::vector<std::string>& args) {
+  return mailingCommand(ctx, args, false);
+}
+int schedulesCommand(Context& ctx, const std::vector<std::string>& args) {
+  return mailingCommand(ctx, args, true);
+}
 
 const bool registered[] = {
-    Register({"mail send", "[--config INI] [--to A] [--subject S] [--message FIL] [--attach FIL]... [--inline FIL]... [--dry-run KATALOG]",
+    Register({"mail send",
+              "[--config INI] [--to A] [--subject S] [--message FIL] [--attach FIL]... [--inline "
+              "FIL]... [--dry-run KATALOG]",
               "skickar ett e-brev med e-postdialogens inställningar (sendemail.ini)", sendCommand}),
     Register({"mail members", "N [--teams X,Y] [--config INI] [--dry-run KATALOG]",
-              "medlems-email: ett brev till alla personer med e-postadress i lagen", membersCommand}),
+              "medlems-email: ett brev till alla personer med e-postadress i lagen",
+              membersCommand}),
     Register({"mail schedules", "N [--teams X,Y] [--config INI] [--dry-run KATALOG]",
-              "lag-email: varje person får sitt lags spelprogram i ett eget brev", schedulesCommand}),
+              "lag-email: varje person får sitt lags spelprogram i ett eget brev",
+              schedulesCommand}),
 };
 
 }  // namespace

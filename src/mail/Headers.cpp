@@ -35,7 +35,8 @@ std::string EncodedWords(std::string_view utf8, size_t used) {
   while (i < utf8.size()) {
     size_t take = 0;
     while (i + take < utf8.size()) {
-      const size_t n = std::min(SeqLen(static_cast<unsigned char>(utf8[i + take])), utf8.size() - i - take);
+      const size_t n =
+          std::min(SeqLen(static_cast<unsigned char>(utf8[i + take])), utf8.size() - i - take);
       if (take + n > room && take > 0) break;
       take += n;
     }

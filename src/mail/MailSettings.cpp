@@ -248,7 +248,8 @@ std::string SaveIni(const std::filesystem::path& file, const MailForm& f) {
     ::unlink(tmp.c_str());
     return "Kan inte skriva " + file.string() + ": " + std::strerror(err);
   }
-  const int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  const int dir =
+      ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -296,12 +297,15 @@ std::string SavePassword(const MailForm& f, PasswordStore& store) {
   return "Ingen nyckelring: lösenordet sparas inte, det gäller bara tills programmet avslutas";
 }
 
-bool NeedsPassword(const MailForm& f) { return f.auth == 1 && f.password.empty(); }
+bool NeedsPassword(const MailForm& f) {
+  return f.auth == 1 && f.password.empty();
+}
 
 void ApplyTestEnvironment(MailForm& f) {
   if (const char* ca = std::getenv("LIGORA_SMTP_CA_FILE")) f.trustedCertificates = ca;
   int port = 0;
-  if (const char* p = std::getenv("LIGORA_SMTP_STARTTLS_PORT"); p && ToInt(p, port)) f.startTlsPort = port;
+  if (const char* p = std::getenv("LIGORA_SMTP_STARTTLS_PORT"); p && ToInt(p, port))
+    f.startTlsPort = port;
 }
 
 // ---- The sender from the form

@@ -34,9 +34,9 @@ std::string RandomHex(int bytes) {
 
 std::string ContentType(const std::string& name) {
   static const std::pair<const char*, const char*> kTypes[] = {
-      {".pdf", "application/pdf"}, {".png", "image/png"},      {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},     {".gif", "image/gif"},      {".htm", "text/html"},
-      {".html", "text/html"},      {".txt", "text/plain"},     {".csv", "text/csv"},
+      {".pdf", "application/pdf"}, {".png", "image/png"},       {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},     {".gif", "image/gif"},       {".htm", "text/html"},
+      {".html", "text/html"},      {".txt", "text/plain"},      {".csv", "text/csv"},
       {".xml", "application/xml"}, {".xsl", "application/xml"}, {".zip", "application/zip"}};
   std::string ext = std::filesystem::path(name).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -172,11 +172,13 @@ BuiltMessage BuildMessage(const MailMessage& m, const LocalDateTime& date) {
   if (const std::string cc = AddressList(m.cc); !cc.empty()) h += "Cc: " + cc + "\r\n";
   if (const std::string rt = AddressList(m.replyTo); !rt.empty()) h += "Reply-To: " + rt + "\r\n";
   h += "Subject: " + EncodeText(m.subject, 9) + "\r\n";
-  h += "Message-ID: <" + RandomHex(8) + "." + RandomHex(8) + "@" + Domain(TrimAddress(m.from.address)) + ">\r\n";
+  h += "Message-ID: <" + RandomHex(8) + "." + RandomHex(8) + "@" +
+       Domain(TrimAddress(m.from.address)) + ">\r\n";
   if (!m.receipt.empty() && CheckAddress(m.receipt).empty())
     h += "Disposition-Notification-To: " + TrimAddress(m.receipt) + "\r\n";
   if (m.priority != Priority::Normal) {
-    static const char* const kX[] = {"1 (Highest)", "2 (High)", "3 (Normal)", "4 (Low)", "5 (Lowest)"};
+    static const char* const kX[] = {"1 (Highest)", "2 (High)", "3 (Normal)", "4 (Low)",
+                                     "5 (Lowest)"};
     h += std::string("X-Priority: ") + kX[static_cast<int>(m.priority)] + "\r\n";
     h += std::string("Importance: ") + (m.priority < Priority::Normal ? "high" : "low") + "\r\n";
   }

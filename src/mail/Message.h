@@ -6,7 +6,8 @@
 //   no parts                     the body alone (text/html or text/plain)
 //   inline parts only            multipart/related { body, inline parts }
 //   attachments only             multipart/mixed { body, attachments }
-//   both                         multipart/mixed { multipart/related { body, inline }, attachments }
+//   both                         multipart/mixed { multipart/related { body, inline }, attachments
+//   }
 // An inline part's Content-ID is its file name, so a body refers to it as "cid:NAME".
 #include <functional>
 #include <string>
@@ -52,8 +53,8 @@ const char* PriorityName(Priority p);  // "mpHighest" .. "mpLowest"
 std::string MailDate(const LocalDateTime& t);
 
 struct BuiltMessage {
-  std::string bytes;                  // CRLF line ends; not yet dot-stuffed
-  std::vector<std::string> skipped;   // parts whose file could not be read
+  std::string bytes;                 // CRLF line ends; not yet dot-stuffed
+  std::vector<std::string> skipped;  // parts whose file could not be read
 };
 
 // Builds the message. Addresses that fail CheckAddress are left out of the headers. A part

@@ -145,12 +145,14 @@ struct SendEmail::Job {
   std::string Key() const {
     return set.host + '\n' + std::to_string(set.port) + '\n' + (set.auth ? "1" : "0") + '\n' +
            set.user + '\n' + set.password + '\n' + (set.Encrypted() ? "1" : "0") + '\n' +
-           set.trustedCertificates + '\n' + std::to_string(set.startTlsPort) + '\n' + msg.from.address;
+           set.trustedCertificates + '\n' + std::to_string(set.startTlsPort) + '\n' +
+           msg.from.address;
   }
 
   void CheckSettings() const {
     if (!HostOk(set.host)) throw MailError("Host not found!");
-    if (set.port <= 0 || set.port > 65535) throw MailError("Message: invalid port " + std::to_string(set.port));
+    if (set.port <= 0 || set.port > 65535)
+      throw MailError("Message: invalid port " + std::to_string(set.port));
     if (set.auth && !set.Encrypted() && !SmtpSettings::LocalHost(set.host))
       throw MailError(
           "Authentication without encryption is refused: the password would travel unencrypted. "
@@ -216,7 +218,8 @@ struct SendEmail::Job {
             t.phase = Trace::Auth;
             const size_t sp = line.find(' ', 5);
             j.Lib("Authenticating");
-            j.Component("SMTP: ", sp == std::string::npos ? line : line.substr(0, sp) + " " + kHidden);
+            j.Component("SMTP: ",
+                        sp == std::string::npos ? line : line.substr(0, sp) + " " + kHidden);
           } else if (t.phase == Trace::Auth) {
             j.Component("SMTP: ", kHidden);
           } else {
@@ -283,14 +286,16 @@ struct SendEmail::Job {
   }
 
   // The text of a failed transfer, in the Part's words where one applies.
-  static std::string ErrorText(CURLcode code, long osErrno, const Trace& t, const std::string& err) {
+  static std::string ErrorText(CURLcode code, long osErrno, const Trace& t,
+                               const std::string& err) {
     switch (code) {
       case CURLE_LOGIN_DENIED:
         return "Incorrect authentication!";
       case CURLE_COULDNT_RESOLVE_HOST:
         return "Host not found!";
       case CURLE_COULDNT_CONNECT:
-        if (osErrno == EACCES || osErrno == EPERM) return "Firewall is blocking access to the internet!";
+        if (osErrno == EACCES || osErrno == EPERM)
+          return "Firewall is blocking access to the internet!";
         if (osErrno == ENETUNREACH || osErrno == ENETDOWN || osErrno == EHOSTUNREACH)
           return "Not connected to internet!";
         break;
@@ -420,13 +425,17 @@ struct SendEmail::Job {
       conn->Close();
       const bool connecting = !t.mailSent;
       int& retries = connecting ? connectRetries : sendRetries;
-      const std::string text = ErrorText(code, osErrno, t, errbuf[0] ? errbuf : curl_easy_strerror(code));
-      Forced("Except: " + (errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code))));
+      const std::string text =
+          ErrorText(code, osErrno, t, errbuf[0] ? errbuf : curl_easy_strerror(code));
+      Forced("Except: " +
+             (errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code))));
       if (!t.lastReply.empty()) Forced(t.lastReply);
       if (Retryable(code, t) && retries < kMaxReconnections) {
         ++retries;
         Forced("Reconnecting: " + std::to_string(retries));
-        for (size_t k : asked) report.recipients[k] = {report.recipients[k].address, report.recipients[k].name, false, {}};
+        for (size_t k : asked)
+          report.recipients[k] = {
+              report.recipients[k].address, report.recipients[k].name, false, {}};
         std::this_thread::sleep_for(kReconnectPause);
         continue;
       }
@@ -533,7 +542,8 @@ SendEmail& SendEmail::Message(const std::string& text, bool isHtml) {
   std::string one = OneLine(text);
   if (one.size() > 120) {
     size_t cut = 120;
-    while (cut > 0 && (static_cast<unsigned char>(one[cut]) & 0xc0) == 0x80) --cut;  // whole characters
+    while (cut > 0 && (static_cast<unsigned char>(one[cut]) & 0xc0) == 0x80)
+      --cut;  // whole characters
     one = one.substr(0, cut) + " ...";
   }
   lib("Message: " + one);

@@ -19,8 +19,8 @@
 //     failed connection and 5 for a failed send, 100 ms apart) happen only before that.
 // Errors are thrown as MailError carrying the translated text and the recipients' report.
 #include <condition_variable>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -77,7 +77,9 @@ struct SmtpSettings {
   bool Encrypted() const { return ssl || tls; }
   // True when STARTTLS is used (ports 25, 587, 2587), false for implicit TLS.
   static bool ExplicitTls(int port) { return port == 25 || port == 587 || port == 2587; }
-  bool UsesStartTls() const { return ExplicitTls(port) || (startTlsPort > 0 && port == startTlsPort); }
+  bool UsesStartTls() const {
+    return ExplicitTls(port) || (startTlsPort > 0 && port == startTlsPort);
+  }
   static bool LocalHost(const std::string& host);
 };
 

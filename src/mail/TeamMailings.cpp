@@ -19,13 +19,26 @@ std::string Html(const std::string& cp1252) {
   for (char c : cp1252ToUtf8(cp1252)) {
     switch (c) {
       case '\r':
-      case '\n': out += ' '; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '\n':
+        out += ' ';
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -33,7 +46,8 @@ std::string Html(const std::string& cp1252) {
 
 std::string Row(const std::vector<std::string>& cells, const char* cls = nullptr) {
   std::string r = cls ? std::string("<tr class=\"") + cls + "\">" : std::string("<tr>");
-  for (size_t i = 0; i < 7; ++i) r += "<td>" + (i < cells.size() ? Html(cells[i]) : std::string()) + "</td>";
+  for (size_t i = 0; i < 7; ++i)
+    r += "<td>" + (i < cells.size() ? Html(cells[i]) : std::string()) + "</td>";
   return r + "</tr>\n";
 }
 
@@ -60,10 +74,13 @@ std::vector<Person> Addressed(const league::KVRec& team, bool gemen) {
     const league::TPerson p = team.Person(i);
     const std::string address = TrimAddress(cp1252ToUtf8(p.email));
     if (address.empty()) continue;
-    const bool seen = std::any_of(out.begin(), out.end(),
-                                  [&](const Person& q) { return Lower(q.address) == Lower(address); });
+    const bool seen = std::any_of(out.begin(), out.end(), [&](const Person& q) {
+      return Lower(q.address) == Lower(address);
+    });
     if (seen) continue;
-    out.push_back({OneLine(cp1252ToUtf8(league::PrintedName(p.adress.lines[0], gemen))) + ": " + teamName, address});
+    out.push_back(
+        {OneLine(cp1252ToUtf8(league::PrintedName(p.adress.lines[0], gemen))) + ": " + teamName,
+         address});
   }
   return out;
 }
@@ -94,7 +111,8 @@ void Mark(MailingLine& line, const SendReport& report) {
 }  // namespace
 
 int MailingResult::Failed() const {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const MailingLine& l) { return !l.sent; }));
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [](const MailingLine& l) { return !l.sent; }));
 }
 
 TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team) {
@@ -125,18 +143,23 @@ TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team) {
   return s;
 }
 
-std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team, const LocalDateTime& today) {
+std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
+                         const LocalDateTime& today) {
   const league::InfoRec& info = db.info();
   const std::string title = "LigoRW64: spelprogram: " + info.Tvl() + " " + Date(today);
   std::string h =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
       "<meta name=\"generator\" content=\"kavoxxxVisa\">\n"
-      "<meta name=\"description\" content=\"kavo publikation till internet för idrottstävlingar mm\">\n"
-      "<title>" + Html(title) + "</title>\n"
+      "<meta name=\"description\" content=\"kavo publikation till internet för idrottstävlingar "
+      "mm\">\n"
+      "<title>" +
+      Html(title) +
+      "</title>\n"
       "<style>body{font-family:Arial,sans-serif;font-size:10pt}table{border-collapse:collapse}"
       "td{padding:1px 6px;white-space:pre}tr.h td{background:#23395d;height:8px}"
       "tr.m td{font-weight:bold;border-bottom:1px solid #23395d}</style>\n"
-      "</head><body>\n<h3>" + Html(title) + "</h3>\n<table>\n";
+      "</head><body>\n<h3>" +
+      Html(title) + "</h3>\n<table>\n";
   h += Row({}, "h");
   h += Row({});
   const bool gemen = info.gemen();
@@ -174,8 +197,10 @@ std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team, const 
     h += Row({r.match, r.dateTid, r.opponentSnr, r.opponentName, r.chief, r.result});
   h += "</table>\n";
   if (!s.rows.empty())
-    h += "<p style=\"white-space:pre\">" + Html("Antal matcher:" + IntToStrS(static_cast<int>(s.rows.size()), 3) + " spelade:" +
-                      IntToStrS(s.played, 3) + "  kvar:" + IntToStrS(s.left, 3)) + "</p>\n";
+    h += "<p style=\"white-space:pre\">" +
+         Html("Antal matcher:" + IntToStrS(static_cast<int>(s.rows.size()), 3) +
+              " spelade:" + IntToStrS(s.played, 3) + "  kvar:" + IntToStrS(s.left, 3)) +
+         "</p>\n";
   h += "<p>" + Html(info.Arr() + " " + info.Tvl()) + "<br>\n";
   for (int k = 1; k <= 4; ++k) {
     const league::TAdress a = info.Kontakt(k);
@@ -186,8 +211,8 @@ std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team, const 
   return h + "</p>\n</body></html>\n";
 }
 
-MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams, const MailForm& form,
-                          SendEmail& sender, const Deliver& deliver) {
+MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                          const MailForm& form, SendEmail& sender, const Deliver& deliver) {
   MailingResult result;
   ApplyMailSettings(form, sender);
   sender.Subject(kMembersSubject);
@@ -215,9 +240,9 @@ MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& team
   return result;
 }
 
-MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams, const MailForm& form,
-                            SendEmail& sender, const Deliver& deliver, const LocalDateTime& today,
-                            const StopAsked& stop) {
+MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                            const MailForm& form, SendEmail& sender, const Deliver& deliver,
+                            const LocalDateTime& today, const StopAsked& stop) {
   MailingResult result;
   league::KVRec team;
   for (int32_t rec : teams) {

@@ -35,7 +35,8 @@ struct TeamSchedule {
 TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team);
 
 // The HTML page of "lag-email" (UTF-8, every text escaped).
-std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team, const LocalDateTime& today);
+std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
+                         const LocalDateTime& today);
 
 // ---- Mailings
 struct MailingLine {
@@ -45,9 +46,9 @@ struct MailingLine {
 };
 struct MailingResult {
   std::vector<MailingLine> lines;
-  int messages = 0;     // messages the server accepted
-  bool stopped = false; // a connection or login error ended the mailing
-  std::string error;    // that error
+  int messages = 0;      // messages the server accepted
+  bool stopped = false;  // a connection or login error ended the mailing
+  std::string error;     // that error
   int Failed() const;
 };
 
@@ -59,10 +60,10 @@ using StopAsked = std::function<bool()>;
 inline constexpr char kMembersSubject[] = "meddelande till lagen";
 inline constexpr char kSchedulePrefix[] = "spelprogram för lag ";
 
-MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams, const MailForm& form,
-                          SendEmail& sender, const Deliver& deliver);
-MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams, const MailForm& form,
-                            SendEmail& sender, const Deliver& deliver, const LocalDateTime& today,
-                            const StopAsked& stop = {});
+MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                          const MailForm& form, SendEmail& sender, const Deliver& deliver);
+MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                            const MailForm& form, SendEmail& sender, const Deliver& deliver,
+                            const LocalDateTime& today, const StopAsked& stop = {});
 
 }  // namespace ligora::mail

@@ -30,10 +30,10 @@ struct MailCliTest : MailingFixture {
     unsetenv("LIGORA_SMTP_CA_FILE");
   }
   void WriteIni(const MailServer& s, int encrypted, const std::string& extra = {}) {
-    ligora::test::WriteFileBytes(ini, "[CONFIGURATION]\nfrom=arr@korpen.se\nsmtp_host=127.0.0.1\nsmtp_port=" +
-                                          s.portText() + "\nencrypted=" + std::to_string(encrypted) +
-                                          "\nsmtp_auth=1\nsmtp_user=ligora\n" + extra +
-                                          "[RECIPIENT]\nto=kopia@korpen.se\nmessage=<p>Hej</p>\n");
+    ligora::test::WriteFileBytes(
+        ini, "[CONFIGURATION]\nfrom=arr@korpen.se\nsmtp_host=127.0.0.1\nsmtp_port=" + s.portText() +
+                 "\nencrypted=" + std::to_string(encrypted) + "\nsmtp_auth=1\nsmtp_user=ligora\n" +
+                 extra + "[RECIPIENT]\nto=kopia@korpen.se\nmessage=<p>Hej</p>\n");
   }
   CliResult Cli(std::vector<std::string> args) {
     args.insert(args.begin(), {"--data", env.dataDir, "--now", "2024-04-16 19:30:00"});
@@ -50,14 +50,19 @@ TEST_F(MailCliTest, SchedulesOverStartTlsWithThePasswordFromTheEnvironment) {
   setenv("LIGORA_SMTP_PASSWORD", MailServer::kPassword, 1);
   const CliResult r = Cli({"mail", "schedules", "1", "--teams", "1", "--config", ini});
   EXPECT_EQ(r.status, 1) << r.err;  // one person refused
-  EXPECT_NE(r.out.find("Åkeri <IF>\tlena@lag.se\tLena Ledare: Åkeri <IF>\tskickat\t\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("refuse@lag.se\tFel  Bcc: x@evil.se: Åkeri <IF>\tej skickat\t550"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Åkeri <IF>\tlena@lag.se\tLena Ledare: Åkeri <IF>\tskickat\t\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("refuse@lag.se\tFel  Bcc: x@evil.se: Åkeri <IF>\tej skickat\t550"),
+            std::string::npos)
+      << r.out;
   const auto got = server.Take();
   ASSERT_EQ(got.size(), 3u);
   for (const auto& m : got) EXPECT_TRUE(m.tls);
   EXPECT_EQ(got[0].Header("Subject"), "spelprogram för lag Åkeri <IF>");
-  EXPECT_NE(got[0].parts.at(0).data.find("LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16"),
-            std::string::npos);
+  EXPECT_NE(
+      got[0].parts.at(0).data.find("LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16"),
+      std::string::npos);
 
   unsetenv("LIGORA_SMTP_PASSWORD");  // no keyring here, and none in the INI
   EXPECT_EQ(Cli({"mail", "schedules", "1", "--config", ini}).status, 1);
@@ -74,7 +79,8 @@ TEST_F(MailCliTest, MembersDryRunWritesTheMessage) {
   const std::string eml = ligora::test::ReadFileBytes(std::filesystem::path(out) / "001.eml");
   EXPECT_NE(eml.find("Date: Tue, 16 Apr 2024 19:30:00"), std::string::npos);
   EXPECT_NE(eml.find("Subject: meddelande till lagen\r\n"), std::string::npos);
-  for (const char* a : {"<lena@lag.se>", "<anna@lag.se>", "<refuse@lag.se>", "<bo@berga.se>", "kopia@korpen.se"})
+  for (const char* a :
+       {"<lena@lag.se>", "<anna@lag.se>", "<refuse@lag.se>", "<bo@berga.se>", "kopia@korpen.se"})
     EXPECT_NE(eml.find(a), std::string::npos) << a;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out) / "002.eml"));
 }
@@ -86,9 +92,9 @@ TEST_F(MailCliTest, SendOverImplicitTlsWithAnOldIniPassword) {
   WriteIni(server, kEncSSLTLS, "smtp_password=hemlig \xE5\xE4\xF6\n");  // cp1252, as old files are
   ligora::test::WriteFileBytes(env.temp / "bilaga.bin", std::string("\0\1\2\xff", 4));
   ligora::test::WriteFileBytes(env.temp / "brev.txt", "Hej!\nRad två");
-  const CliResult r = Cli({"mail", "send", "--config", ini, "--to", "anna@lag.se", "--subject", "Möte",
-                           "--message", (env.temp / "brev.txt").string(), "--attach",
-                           (env.temp / "bilaga.bin").string()});
+  const CliResult r =
+      Cli({"mail", "send", "--config", ini, "--to", "anna@lag.se", "--subject", "Möte", "--message",
+           (env.temp / "brev.txt").string(), "--attach", (env.temp / "bilaga.bin").string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "anna@lag.se\t\tskickat\t250 OK\n");
   EXPECT_NE(r.err.find("klartext"), std::string::npos);

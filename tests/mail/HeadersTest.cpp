@@ -72,7 +72,8 @@ TEST(MailHeaders, NamesAndSubjectsStayOnOneLineAndAreEncodedWhenNotAscii) {
         bytes += static_cast<char>((acc >> bits) & 0xff);
       }
     }
-    EXPECT_NE(static_cast<unsigned char>(bytes[0]) & 0xc0, 0x80u) << "word starts inside a character";
+    EXPECT_NE(static_cast<unsigned char>(bytes[0]) & 0xc0, 0x80u)
+        << "word starts inside a character";
     decoded += bytes;
     start = end;
     ++words;

@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "mail/TeamMailings.h"
 #include "mail/MailingFixture.h"
+#include "mail/TeamMailings.h"
 #include "support/MailServer.h"
 
 namespace ligora::mail::test {
@@ -17,7 +17,8 @@ using ligora::test::ReceivedMail;
 std::vector<std::string> Rows(const std::string& html) {
   std::vector<std::string> rows;
   std::regex tr("<tr[^>]*>(.*?)</tr>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), tr); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), tr); it != std::sregex_iterator();
+       ++it) {
     std::string row = (*it)[1];
     row = std::regex_replace(row, std::regex("</td><td>"), "|");
     row = std::regex_replace(row, std::regex("<[^>]*>"), "");
@@ -53,7 +54,8 @@ TEST_F(MailingTest, TeamPageHoldsTheScheduleInOrderEscaped) {
   ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
   team = db.kv();
   const std::string html = TeamPageHtml(db, team, LocalDateTime{2024, 4, 16});
-  EXPECT_NE(html.find("<title>LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16</title>"), std::string::npos);
+  EXPECT_NE(html.find("<title>LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16</title>"),
+            std::string::npos);
   EXPECT_NE(html.find("content=\"kavoxxxVisa\""), std::string::npos);
   EXPECT_EQ(html.find("<IF>"), std::string::npos);
   const std::vector<std::string> rows = Rows(html);
@@ -74,11 +76,13 @@ TEST_F(MailingTest, TeamPageHoldsTheScheduleInOrderEscaped) {
   };
   EXPECT_EQ(rows, want);
   EXPECT_NE(html.find("Antal matcher:  2 spelade:  1  kvar:  1"), std::string::npos);
-  EXPECT_NE(html.find("Korpen Östra Korpen &lt;Vår&gt; 2024<br>\nEva Ek<br>\nTfn: 08-123 45<br>"), std::string::npos);
+  EXPECT_NE(html.find("Korpen Östra Korpen &lt;Vår&gt; 2024<br>\nEva Ek<br>\nTfn: 08-123 45<br>"),
+            std::string::npos);
 }
 
 TEST_F(MailingTest, ScheduleMailingSendsOneMessagePerPerson) {
-  const MailingResult r = MailSchedules(db, {akeri, tomma, berga}, form, sender, send, LocalDateTime{2024, 4, 16});
+  const MailingResult r =
+      MailSchedules(db, {akeri, tomma, berga}, form, sender, send, LocalDateTime{2024, 4, 16});
   // Åkeri: the leader, Anna (her second entry has the same address), the refused one;
   // Berga: Bo. Tomma has no address.
   ASSERT_EQ(r.lines.size(), 4u);
@@ -115,13 +119,14 @@ TEST_F(MailingTest, MembersMailingSendsOneMessageToEveryone) {
   EXPECT_EQ(r.Failed(), 1);
   const std::vector<ReceivedMail> got = server.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].rcptTos,
-            (std::vector<std::string>{"bo@berga.se", "lena@lag.se", "anna@lag.se", "kopia@korpen.se"}));
+  EXPECT_EQ(got[0].rcptTos, (std::vector<std::string>{"bo@berga.se", "lena@lag.se", "anna@lag.se",
+                                                      "kopia@korpen.se"}));
   EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
   // The name with a line break stays inside its quotes: no Bcc header, no extra recipient.
   EXPECT_EQ(got[0].Header("To"),
             "\"Bo Berg: Berga BK\" <bo@berga.se>, \"Lena Ledare: Åkeri <IF>\" <lena@lag.se>, "
-            "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>, \"Fel Bcc: x@evil.se: Åkeri <IF>\" <refuse@lag.se>");
+            "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>, \"Fel Bcc: x@evil.se: Åkeri <IF>\" "
+            "<refuse@lag.se>");
   EXPECT_EQ(got[0].HeaderCount("Bcc"), 0);
   EXPECT_EQ(got[0].parts[0].data, "<p>Välkomna!</p>");
 
@@ -138,7 +143,8 @@ TEST_F(MailingTest, LoginFailureStopsTheMailingAndNamesEveryoneNotReached) {
     ++sends;
     return s.Send(true);
   };
-  const MailingResult r = MailSchedules(db, {akeri, berga}, form, sender, counting, LocalDateTime{2024, 4, 16});
+  const MailingResult r =
+      MailSchedules(db, {akeri, berga}, form, sender, counting, LocalDateTime{2024, 4, 16});
   EXPECT_EQ(sends, 1);
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.error, "Incorrect authentication!");

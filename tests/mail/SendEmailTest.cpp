@@ -18,7 +18,8 @@ namespace {
 using test::MailServer;
 using test::ReceivedMail;
 
-const std::string kHtml = "<html><body><h1>Spelprogram för lag Åkeri IF</h1><img src=\"cid:logo.png\"></body></html>";
+const std::string kHtml =
+    "<html><body><h1>Spelprogram för lag Åkeri IF</h1><img src=\"cid:logo.png\"></body></html>";
 
 struct SenderTest : ::testing::Test {
   test::TempDir dir;
@@ -86,7 +87,8 @@ TEST_F(SenderTest, FullMessageArrivesInEveryMode) {
     s.AddCC("cc@lag.se", "Cecilia").AddBCC("dold@lag.se").AddReplyTo("svar@korpen.se");
     s.AddReceiptRecipient("arr@korpen.se").SetPriority(Priority::High);
     s.Subject("spelprogram för lag Åkeri IF").Message(kHtml, true);
-    s.AddAttachment((dir / "tabell.pdf").string()).AddAttachment((dir / "logo.png").string(), Disposition::Inline);
+    s.AddAttachment((dir / "tabell.pdf").string())
+        .AddAttachment((dir / "logo.png").string(), Disposition::Inline);
     const SendReport report = s.Send(true);
     EXPECT_EQ(report.Refused(), 0);
 
@@ -169,12 +171,14 @@ TEST_F(SenderTest, LoginRecipientAndConnectionErrors) {
   // Every recipient refused: the send fails with the translated reply.
   s.ClearRecipient();
   s.AddTo("refuse@lag.se");
-  EXPECT_EQ(SendError(),
-            "The recipient's mailbox does not exist in the destination domain. It was probably typed "
-            "incorrectly!");
+  EXPECT_EQ(
+      SendError(),
+      "The recipient's mailbox does not exist in the destination domain. It was probably typed "
+      "incorrectly!");
   s.ClearRecipient();
   s.AddTo("full@lag.se");
-  EXPECT_EQ(SendError(), "It means that the recipient's inbox is full and cannot receive any more messages!");
+  EXPECT_EQ(SendError(),
+            "It means that the recipient's inbox is full and cannot receive any more messages!");
   s.ClearRecipient();
   EXPECT_EQ(SendError(), "No recipients!");
 
@@ -241,7 +245,9 @@ TEST_F(SenderTest, ProgressAndMissingAttachment) {
   Server(plain, false, false);
   int64_t size = -1, last = -1;
   int ends = 0;
-  s.OnWorkBegin([&](int64_t n) { size = n; }).OnWork([&](int64_t n) { last = n; }).OnWorkEnd([&] { ++ends; });
+  s.OnWorkBegin([&](int64_t n) { size = n; }).OnWork([&](int64_t n) { last = n; }).OnWorkEnd([&] {
+    ++ends;
+  });
   s.From("arr@korpen.se").AddTo("anna@lag.se").Subject("x").Message(std::string(20000, 'a'), false);
   s.AddAttachment((dir / "saknas.pdf").string());
   EXPECT_TRUE(Logged("LIB: Attachment: Not found - " + (dir / "saknas.pdf").string()));
@@ -264,7 +270,9 @@ TEST_F(SenderTest, AsyncSendsAreSerialisedAndReportOnThePostersThread) {
     queue.push_back(std::move(f));
   });
   std::vector<std::pair<bool, std::string>> results;
-  const auto done = [&](bool ok, const std::string& e, const SendReport&) { results.emplace_back(ok, e); };
+  const auto done = [&](bool ok, const std::string& e, const SendReport&) {
+    results.emplace_back(ok, e);
+  };
   const auto drain = [&](size_t want) {
     for (int i = 0; i < 500 && results.size() < want; ++i) {
       std::deque<std::function<void()>> q;

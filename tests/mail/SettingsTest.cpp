@@ -82,8 +82,9 @@ TEST_F(SettingsTest, SaveAndLoadKeepEveryValueButThePassword) {
 
 TEST_F(SettingsTest, MissingAndBadKeysLeaveValuesAndUtf8FilesAreRead) {
   std::filesystem::create_directories(ini.parent_path());
-  test::WriteFileBytes(ini, "[configuration]\nSMTP_HOST = smtp.x.se \nencrypted=7\nsmtp_auth=x\n"
-                            "[RECIPIENT]\nsubject=Vårens spel\npriority=4\n");
+  test::WriteFileBytes(ini,
+                       "[configuration]\nSMTP_HOST = smtp.x.se \nencrypted=7\nsmtp_auth=x\n"
+                       "[RECIPIENT]\nsubject=Vårens spel\npriority=4\n");
   MailForm f;
   ApplyPreset(f, 0);
   f.from = "kvar@x.se";
@@ -99,7 +100,9 @@ TEST_F(SettingsTest, MissingAndBadKeysLeaveValuesAndUtf8FilesAreRead) {
 
 TEST_F(SettingsTest, OldPasswordMovesToTheKeyringAtTheNextSave) {
   std::filesystem::create_directories(ini.parent_path());
-  test::WriteFileBytes(ini, "[CONFIGURATION]\r\nsmtp_host=smtp.x.se\r\nsmtp_user=arr\r\nsmtp_password=gammalt\xE5\r\n");
+  test::WriteFileBytes(
+      ini,
+      "[CONFIGURATION]\r\nsmtp_host=smtp.x.se\r\nsmtp_user=arr\r\nsmtp_password=gammalt\xE5\r\n");
   MailForm f;
   const IniLoad load = LoadIni(ini, f);
   LoadPassword(f, load, keyring);
@@ -144,7 +147,8 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFile) {
   test::WriteFileBytes(dir / "fil", "");
   EXPECT_NE(SaveIni(dir / "fil" / "x.ini", f), "");  // its folder is a file
   size_t files = 0;
-  for (auto& e : std::filesystem::directory_iterator(ini.parent_path())) files += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(ini.parent_path()))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary left behind
 }
 
@@ -155,8 +159,10 @@ TEST_F(SettingsTest, PresetsPortsAndTheSenderFromTheForm) {
     const char* name;
     const char* port;
     int enc;
-  } cases[] = {{0, "Gmail", "465", kEncSSLTLS}, {1, "Outlook/Office 365", "587", kEncTLS},
-               {4, "SendGrid", "465", kEncTLS}, {7, "Elastic Email", "587", kEncNone}};
+  } cases[] = {{0, "Gmail", "465", kEncSSLTLS},
+               {1, "Outlook/Office 365", "587", kEncTLS},
+               {4, "SendGrid", "465", kEncTLS},
+               {7, "Elastic Email", "587", kEncNone}};
   for (const Case& c : cases) {
     MailForm f;
     f.auth = 0;
@@ -171,7 +177,8 @@ TEST_F(SettingsTest, PresetsPortsAndTheSenderFromTheForm) {
   EXPECT_EQ(PortOf(" 25 "), 25);
   EXPECT_EQ(PortOf("x25"), 587);
   EXPECT_EQ(PortOf(""), 587);
-  EXPECT_EQ(AddressesOf(" a@x.se; b@x.se ,,c@x.se;"), (std::vector<std::string>{"a@x.se", "b@x.se", "c@x.se"}));
+  EXPECT_EQ(AddressesOf(" a@x.se; b@x.se ,,c@x.se;"),
+            (std::vector<std::string>{"a@x.se", "b@x.se", "c@x.se"}));
 
   MailForm f;
   f.from = "arr@x.se";

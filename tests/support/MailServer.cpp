@@ -23,7 +23,9 @@ namespace ligora::test {
 
 namespace {
 
-std::string Str(const QJsonValue& v) { return v.toString().toStdString(); }
+std::string Str(const QJsonValue& v) {
+  return v.toString().toStdString();
+}
 std::string Bytes(const QJsonValue& v) {
   return QByteArray::fromBase64(v.toString().toLatin1()).toStdString();
 }
@@ -66,8 +68,8 @@ const std::string& MailServer::CertFile() {
     const std::string c = (dir / "cert.pem").string();
     RunCli("/usr/bin/openssl",
            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-            "-keyout", (dir / "key.pem").string(), "-out", c, "-days", "2", "-subj", "/CN=localhost",
-            "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+            "-keyout", (dir / "key.pem").string(), "-out", c, "-days", "2", "-subj",
+            "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"});
     return c;
   }();
   return cert;

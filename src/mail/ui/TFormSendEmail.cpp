@@ -37,8 +37,12 @@ namespace ligora::mail::ui {
 
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+std::string S(const QString& s) {
+  return s.toStdString();
+}
 
 // A label that reports clicks (the information panel).
 class ClickLabel : public QLabel {
@@ -83,9 +87,10 @@ TFormSendEmail::TFormSendEmail(QWidget* parent, SendEmailOptions options)
   if (opt_.iniFile.empty()) opt_.iniFile = SendEmailIniPath();
   askPassword = [this](QString& pw) {
     bool ok = false;
-    pw = QInputDialog::getText(this, "SendEmail",
-                               QString::fromUtf8("Lösenord för %1 på %2:").arg(edtUser->text(), edtHost->text()),
-                               QLineEdit::Password, QString(), &ok);
+    pw = QInputDialog::getText(
+        this, "SendEmail",
+        QString::fromUtf8("Lösenord för %1 på %2:").arg(edtUser->text(), edtHost->text()),
+        QLineEdit::Password, QString(), &ok);
     return ok;
   };
   showMessage = [this](const QString& caption, const QString& text, bool error) {
@@ -191,7 +196,8 @@ void TFormSendEmail::build() {
     r->setObjectName(QStringLiteral("preset%1").arg(i));
     rl->addWidget(r);
     presets_.push_back(r);
-    connect(r, &QRadioButton::clicked, this, [this, i] { ragLoadSettingsClick(static_cast<int>(i)); });
+    connect(r, &QRadioButton::clicked, this,
+            [this, i] { ragLoadSettingsClick(static_cast<int>(i)); });
   }
   rl->addStretch(1);
   cfg->addWidget(ragLoadSettings);
@@ -250,7 +256,9 @@ void TFormSendEmail::build() {
   maillistBtn = button("maillistBtn", "medlems-email-message");
   lagspelprogramBtn = button("lagspelprogramBtn", "lag-email-message");
   Button2 = button("Button2", "Done");
-  for (QPushButton* b : {btnAttachment, btnInline, btnSend, btnSendAsync, maillistBtn, lagspelprogramBtn}) buttons->addWidget(b);
+  for (QPushButton* b :
+       {btnAttachment, btnInline, btnSend, btnSendAsync, maillistBtn, lagspelprogramBtn})
+    buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(Button2);
   rv->addLayout(buttons);
@@ -268,15 +276,18 @@ void TFormSendEmail::build() {
   lv->addWidget(memoLog);
   PageControlSendEmail->addTab(tabLog, "Log");
 
-  connect(btnLoadConfiguration, &QPushButton::clicked, this, &TFormSendEmail::btnLoadConfigurationClick);
-  connect(btnSaveConfiguration, &QPushButton::clicked, this, &TFormSendEmail::btnSaveConfigurationClick);
+  connect(btnLoadConfiguration, &QPushButton::clicked, this,
+          &TFormSendEmail::btnLoadConfigurationClick);
+  connect(btnSaveConfiguration, &QPushButton::clicked, this,
+          &TFormSendEmail::btnSaveConfigurationClick);
   connect(btnAttachment, &QPushButton::clicked, this, [this] { btnAttachmentClick(false); });
   connect(btnInline, &QPushButton::clicked, this, [this] { btnAttachmentClick(true); });
   connect(btnSend, &QPushButton::clicked, this, &TFormSendEmail::btnSendClick);
   connect(btnSendAsync, &QPushButton::clicked, this, &TFormSendEmail::btnSendAsyncClick);
   connect(maillistBtn, &QPushButton::clicked, this, &TFormSendEmail::maillistBtnClick);
   connect(lagspelprogramBtn, &QPushButton::clicked, this, &TFormSendEmail::lagspelprogramBtnClick);
-  connect(Button1, &QPushButton::clicked, this, [this] { PageControlSendEmail->setCurrentWidget(tabRecipient); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { PageControlSendEmail->setCurrentWidget(tabRecipient); });
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
   resize(720, 520);
 }
@@ -302,7 +313,8 @@ MailForm TFormSendEmail::ReadForm() const {
   f.subject = S(edtSubject->text());
   f.priority = cmbPriority->currentIndex();
   f.message = S(mmMessage->toPlainText());
-  for (int i = 0; i < lbAttachment->count(); ++i) f.attachments.push_back(S(lbAttachment->item(i)->text()));
+  for (int i = 0; i < lbAttachment->count(); ++i)
+    f.attachments.push_back(S(lbAttachment->item(i)->text()));
   ApplyTestEnvironment(f);
   return f;
 }
@@ -333,7 +345,8 @@ void TFormSendEmail::ragLoadSettingsClick(int item) {
   MailForm f = ReadForm();
   ApplyPreset(f, item);
   WriteForm(f);
-  if (item >= 0 && item < static_cast<int>(presets_.size())) presets_[static_cast<size_t>(item)]->setChecked(true);
+  if (item >= 0 && item < static_cast<int>(presets_.size()))
+    presets_[static_cast<size_t>(item)]->setChecked(true);
 }
 
 void TFormSendEmail::btnLoadConfigurationClick() {
@@ -346,7 +359,9 @@ void TFormSendEmail::btnLoadConfigurationClick() {
   LoadPassword(f, load, store_);
   WriteForm(f);
   if (!load.legacyPassword.empty())
-    log(QString::fromUtf8("sendemail.ini har lösenordet i klartext: det flyttas till nyckelringen när inställningarna sparas"));
+    log(
+        QString::fromUtf8("sendemail.ini har lösenordet i klartext: det flyttas till nyckelringen "
+                          "när inställningarna sparas"));
 }
 
 void TFormSendEmail::btnSaveConfigurationClick() {
@@ -358,11 +373,13 @@ void TFormSendEmail::btnSaveConfigurationClick() {
     showMessage("SendEmail", Q(error), true);
     return;
   }
-  log(QString::fromUtf8("Inställningarna sparade i ") + QString::fromStdString(opt_.iniFile.string()));
+  log(QString::fromUtf8("Inställningarna sparade i ") +
+      QString::fromStdString(opt_.iniFile.string()));
 }
 
 void TFormSendEmail::log(const QString& line) {
-  memoLog->appendPlainText(QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss") + " " + line);
+  memoLog->appendPlainText(QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss") + " " +
+                           line);
 }
 
 bool TFormSendEmail::ensurePassword(MailForm& f) {
@@ -383,8 +400,11 @@ bool TFormSendEmail::ensurePassword(MailForm& f) {
 bool TFormSendEmail::applyMailSettings(MailForm& f) {
   if (!ensurePassword(f)) return false;
   std::shared_ptr<Relay> relay = relay_;
-  sender_.OnLog([relay](const std::string& line) { relay->post([relay, l = Q(line)] { relay->target->log(l); }); },
-                static_cast<LogMode>(f.logMode));
+  sender_.OnLog(
+      [relay](const std::string& line) {
+        relay->post([relay, l = Q(line)] { relay->target->log(l); });
+      },
+      static_cast<LogMode>(f.logMode));
   sender_.OnWorkBegin([relay](int64_t size) {
     relay->post([relay, size] {
       relay->target->ProgressBar->setMaximum(static_cast<int>(std::min<int64_t>(size, INT32_MAX)));
@@ -392,9 +412,14 @@ bool TFormSendEmail::applyMailSettings(MailForm& f) {
     });
   });
   sender_.OnWork([relay](int64_t sent) {
-    relay->post([relay, sent] { relay->target->ProgressBar->setValue(static_cast<int>(std::min<int64_t>(sent, INT32_MAX))); });
+    relay->post([relay, sent] {
+      relay->target->ProgressBar->setValue(static_cast<int>(std::min<int64_t>(sent, INT32_MAX)));
+    });
   });
-  sender_.OnWorkEnd([relay] { relay->post([relay] { relay->target->ProgressBar->setValue(relay->target->ProgressBar->maximum()); }); });
+  sender_.OnWorkEnd([relay] {
+    relay->post(
+        [relay] { relay->target->ProgressBar->setValue(relay->target->ProgressBar->maximum()); });
+  });
   sender_.SetPoster([relay](std::function<void()> fn) { relay->post(std::move(fn)); });
   ApplyMailSettings(f, sender_);
   return true;
@@ -408,7 +433,8 @@ void TFormSendEmail::showReport(const SendReport& r) {
     log(Q("Not sent to " + x.address + ": " + x.reply));
   }
   if (!refused.isEmpty())
-    showMessage("SendEmail", QString::fromUtf8("Brevet skickades inte till:\n") + refused.join("\n"), true);
+    showMessage("SendEmail",
+                QString::fromUtf8("Brevet skickades inte till:\n") + refused.join("\n"), true);
 }
 
 void TFormSendEmail::btnSendClick() {
@@ -469,7 +495,10 @@ void TFormSendEmail::showMailing(const char* caption, const MailingResult& r) {
     else
       failed << Q(l.name + " <" + l.address + ">: " + l.reply);
   }
-  QString text = QString::fromUtf8("%1: %2 skickade, %3 ej skickade").arg(caption).arg(sent).arg(failed.size());
+  QString text = QString::fromUtf8("%1: %2 skickade, %3 ej skickade")
+                     .arg(caption)
+                     .arg(sent)
+                     .arg(failed.size());
   if (!failed.isEmpty()) text += "\n\n" + failed.join("\n");
   showMessage("SendEmail", text, !failed.isEmpty() || r.stopped);
 }
@@ -502,16 +531,22 @@ void TFormSendEmail::runMailing(bool schedules) {
   showMailing("lag-email", r);
 }
 
-void TFormSendEmail::maillistBtnClick() { runMailing(false); }
-void TFormSendEmail::lagspelprogramBtnClick() { runMailing(true); }
+void TFormSendEmail::maillistBtnClick() {
+  runMailing(false);
+}
+void TFormSendEmail::lagspelprogramBtnClick() {
+  runMailing(true);
+}
 
 void TFormSendEmail::AddAttachments(const QStringList& files, bool inlined) {
   for (const QString& f : files) lbAttachment->addItem((inlined ? "INLINE=" : "ATTACHMENTS=") + f);
 }
 
 void TFormSendEmail::btnAttachmentClick(bool inlined) {
-  const QString start = QString::fromStdString(config::SettingsPaths::FromEnvironment().documentDir.string());
-  AddAttachments(QFileDialog::getOpenFileNames(this, inlined ? "Inline" : "Attachment", start), inlined);
+  const QString start =
+      QString::fromStdString(config::SettingsPaths::FromEnvironment().documentDir.string());
+  AddAttachments(QFileDialog::getOpenFileNames(this, inlined ? "Inline" : "Attachment", start),
+                 inlined);
 }
 
 void TFormSendEmail::Remover1Click() {
@@ -519,12 +554,13 @@ void TFormSendEmail::Remover1Click() {
 }
 
 void TFormSendEmail::pnlInfoClick() {
-  showMessage("SendEmail",
-              QString::fromUtf8("ligora skickar e-post över SMTP med TLS (SSL/TLS eller STARTTLS).\n"
-                                "Inställningarna sparas i sendemail.ini i programmets inställningsmapp; "
-                                "lösenordet sparas i skrivbordets nyckelring, aldrig i filen.\n"
-                                "Förval finns för de vanligaste e-posttjänsterna."),
-              false);
+  showMessage(
+      "SendEmail",
+      QString::fromUtf8("ligora skickar e-post över SMTP med TLS (SSL/TLS eller STARTTLS).\n"
+                        "Inställningarna sparas i sendemail.ini i programmets inställningsmapp; "
+                        "lösenordet sparas i skrivbordets nyckelring, aldrig i filen.\n"
+                        "Förval finns för de vanligaste e-posttjänsterna."),
+      false);
 }
 
 }  // namespace ligora::mail::ui

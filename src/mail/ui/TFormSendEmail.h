@@ -36,14 +36,14 @@ class PickRunner;
 namespace ligora::mail::ui {
 
 struct SendEmailOptions {
-  league::LeagueDb* db = nullptr;       // the open competition, for the two mailings
-  bool fromMenu = false;                // shows the two mailing buttons
+  league::LeagueDb* db = nullptr;  // the open competition, for the two mailings
+  bool fromMenu = false;           // shows the two mailing buttons
   int formScale = 100;
-  SendEmail* sender = nullptr;          // the shared sender when null
-  PasswordStore* passwords = nullptr;   // the desktop keyring when null
+  SendEmail* sender = nullptr;             // the shared sender when null
+  PasswordStore* passwords = nullptr;      // the desktop keyring when null
   registers::PickRunner* picks = nullptr;  // the pick window when null
-  UserPort* port = nullptr;             // progress window of the mailings
-  std::filesystem::path iniFile;        // sendemail.ini in the settings folder when empty
+  UserPort* port = nullptr;                // progress window of the mailings
+  std::filesystem::path iniFile;           // sendemail.ini in the settings folder when empty
 };
 
 class TFormSendEmail : public QDialog {
@@ -77,7 +77,8 @@ class TFormSendEmail : public QDialog {
   QWidget* tabLog = nullptr;
   QLineEdit *edtFrom = nullptr, *edtFromName = nullptr, *edtHost = nullptr, *edtPort = nullptr;
   QLineEdit *edtUser = nullptr, *edtPassword = nullptr;
-  QComboBox *cmbEncrypted = nullptr, *cmbAuth = nullptr, *cmbLogMode = nullptr, *cmbPriority = nullptr;
+  QComboBox *cmbEncrypted = nullptr, *cmbAuth = nullptr, *cmbLogMode = nullptr,
+            *cmbPriority = nullptr;
   QCheckBox* chkReceiptRecipient = nullptr;
   QGroupBox* ragLoadSettings = nullptr;
   QPushButton *Button1 = nullptr, *Button2 = nullptr;
@@ -85,7 +86,8 @@ class TFormSendEmail : public QDialog {
   QLineEdit *edtBcc = nullptr, *edtBccName = nullptr, *edtSubject = nullptr;
   QPlainTextEdit* mmMessage = nullptr;
   QListWidget* lbAttachment = nullptr;
-  QPushButton *btnAttachment = nullptr, *btnInline = nullptr, *btnSend = nullptr, *btnSendAsync = nullptr;
+  QPushButton *btnAttachment = nullptr, *btnInline = nullptr, *btnSend = nullptr,
+              *btnSendAsync = nullptr;
   QPushButton *maillistBtn = nullptr, *lagspelprogramBtn = nullptr;
   QPlainTextEdit* memoLog = nullptr;
   QProgressBar* ProgressBar = nullptr;

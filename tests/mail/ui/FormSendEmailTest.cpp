@@ -72,7 +72,9 @@ struct DialogTest : MailingFixture {
     o.fromMenu = withDb;
     o.db = withDb ? &db : nullptr;
     auto d = std::make_unique<ui::TFormSendEmail>(nullptr, o);
-    d->showMessage = [this](const QString& c, const QString& t, bool e) { shown.push_back({c, t, e}); };
+    d->showMessage = [this](const QString& c, const QString& t, bool e) {
+      shown.push_back({c, t, e});
+    };
     d->askPassword = [this](QString& pw) {
       ++asked;
       pw = QString::fromUtf8(MailServer::kPassword);
@@ -162,7 +164,9 @@ TEST_F(DialogTest, SendAsksForAMissingPasswordAndLogsWithTime) {
   EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
   EXPECT_EQ(server.Take().size(), 1u);
   const QString log = d->memoLog->toPlainText();
-  EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d LIB: ").match(log).hasMatch()) << log.toStdString();
+  EXPECT_TRUE(
+      QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d LIB: ").match(log).hasMatch())
+      << log.toStdString();
   EXPECT_TRUE(log.contains("LIB: Email sent"));
   EXPECT_TRUE(log.contains("SMTP: 235"));
   EXPECT_FALSE(log.contains(QString::fromUtf8(MailServer::kPassword)));
@@ -218,7 +222,8 @@ TEST_F(DialogTest, TheTwoMailingsFromTheDialog) {
   d->lagspelprogramBtnClick();
   EXPECT_EQ(picks.titles, std::vector<std::string>{"Emaila lagspelprogram"});
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].text.startsWith("lag-email: 3 skickade, 1 ej skickade")) << shown[0].text.toStdString();
+  EXPECT_TRUE(shown[0].text.startsWith("lag-email: 3 skickade, 1 ej skickade"))
+      << shown[0].text.toStdString();
   EXPECT_EQ(server.Take().size(), 3u);
 
   shown.clear();
