@@ -106,6 +106,23 @@ IniValues Parse(const std::string& text) {
   return v;
 }
 
+// The text keys of the file, in the order they are written.
+struct TextKey {
+  const char* section;
+  const char* key;
+  std::string MailForm::*field;
+};
+constexpr TextKey kConfigTexts[] = {{"configuration", "from", &MailForm::from},
+                                    {"configuration", "from_name", &MailForm::fromName},
+                                    {"configuration", "smtp_host", &MailForm::host},
+                                    {"configuration", "smtp_port", &MailForm::port},
+                                    {"configuration", "smtp_user", &MailForm::user}};
+constexpr TextKey kRecipientTexts[] = {
+    {"recipient", "to", &MailForm::to},          {"recipient", "to_name", &MailForm::toName},
+    {"recipient", "cc", &MailForm::cc},          {"recipient", "cc_name", &MailForm::ccName},
+    {"recipient", "bcc", &MailForm::bcc},        {"recipient", "bcc_name", &MailForm::bccName},
+    {"recipient", "subject", &MailForm::subject}};
+
 std::mutex& RunMutex() {
   static std::mutex m;
   return m;
@@ -170,13 +187,12 @@ IniLoad LoadIni(const std::filesystem::path& file, MailForm& f) {
     int n = 0;
     if (auto it = v.find(key); it != v.end() && ToInt(it->second, n) && n >= lo && n <= hi) out = n;
   };
-  str("configuration/from", f.from);
-  str("configuration/from_name", f.fromName);
+  for (const TextKey& k : kConfigTexts)
+    str((std::string(k.section) + "/" + k.key).c_str(), f.*(k.field));
+  for (const TextKey& k : kRecipientTexts)
+    str((std::string(k.section) + "/" + k.key).c_str(), f.*(k.field));
   num("configuration/encrypted", f.encrypted, 0, 3);
-  str("configuration/smtp_host", f.host);
-  str("configuration/smtp_port", f.port);
   num("configuration/smtp_auth", f.auth, 0, 1);
-  str("configuration/smtp_user", f.user);
   str("configuration/smtp_password", r.legacyPassword);
   if (auto it = v.find("configuration/read_confirmation"); it != v.end()) {
     int n = 0;
@@ -185,13 +201,6 @@ IniLoad LoadIni(const std::filesystem::path& file, MailForm& f) {
     if (b == "true" || b == "false") f.readConfirmation = b == "true";
   }
   num("configuration/type_log", f.logMode, 0, 3);
-  str("recipient/to", f.to);
-  str("recipient/to_name", f.toName);
-  str("recipient/cc", f.cc);
-  str("recipient/cc_name", f.ccName);
-  str("recipient/bcc", f.bcc);
-  str("recipient/bcc_name", f.bccName);
-  str("recipient/subject", f.subject);
   num("recipient/priority", f.priority, 0, 4);
   if (auto it = v.find("recipient/message"); it != v.end()) f.message = UnescapeMessage(it->second);
   return r;
@@ -207,23 +216,13 @@ std::string SaveIni(const std::filesystem::path& file, const MailForm& f) {
     text += std::string(key) + "=" + ansi + "\r\n";
   };
   text += "[CONFIGURATION]\r\n";
-  put("from", f.from);
-  put("from_name", f.fromName);
+  for (const TextKey& k : kConfigTexts) put(k.key, f.*(k.field));
   put("encrypted", std::to_string(f.encrypted));
-  put("smtp_host", f.host);
-  put("smtp_port", f.port);
   put("smtp_auth", std::to_string(f.auth));
-  put("smtp_user", f.user);
   put("read_confirmation", f.readConfirmation ? "1" : "0");
   put("type_log", std::to_string(f.logMode));
   text += "\r\n[RECIPIENT]\r\n";
-  put("to", f.to);
-  put("to_name", f.toName);
-  put("cc", f.cc);
-  put("cc_name", f.ccName);
-  put("bcc", f.bcc);
-  put("bcc_name", f.bccName);
-  put("subject", f.subject);
+  for (const TextKey& k : kRecipientTexts) put(k.key, f.*(k.field));
   put("priority", std::to_string(f.priority));
   put("message", f.message);
   if (!bad.empty())
