@@ -83,6 +83,18 @@ TEST_F(MailCliTest, MembersDryRunWritesTheMessage) {
        {"<lena@lag.se>", "<anna@lag.se>", "<refuse@lag.se>", "<bo@berga.se>", "kopia@korpen.se"})
     EXPECT_NE(eml.find(a), std::string::npos) << a;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out) / "002.eml"));
+
+  // The same mailing sent for real, over plain SMTP with AUTH on this machine.
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  setenv("LIGORA_SMTP_PASSWORD", MailServer::kPassword, 1);
+  const CliResult sent = Cli({"mail", "members", "1", "--teams", "1,2", "--config", ini});
+  EXPECT_EQ(sent.status, 1) << sent.err;  // refuse@lag.se
+  const auto got = server.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].rcptTos, (std::vector<std::string>{"kopia@korpen.se", "lena@lag.se",
+                                                      "anna@lag.se", "bo@berga.se"}));
 }
 
 TEST_F(MailCliTest, SendOverImplicitTlsWithAnOldIniPassword) {

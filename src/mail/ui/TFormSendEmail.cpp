@@ -508,9 +508,7 @@ void TFormSendEmail::runMailing(bool schedules) {
   if (teams.empty()) return;
   PageControlSendEmail->setCurrentWidget(tabLog);
   MailForm f = ReadForm();
-  if (!ensurePassword(f)) return;
-  std::shared_ptr<Relay> relay = relay_;
-  applyMailSettings(f);
+  if (!applyMailSettings(f)) return;
   const Deliver send = [](SendEmail& s) { return s.Send(true); };
   if (!schedules) {
     showMailing("medlems-email", MailMembers(*opt_.db, teams, f, sender_, send));

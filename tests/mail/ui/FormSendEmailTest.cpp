@@ -177,6 +177,21 @@ TEST_F(DialogTest, SendAsksForAMissingPasswordAndLogsWithTime) {
   d->btnSendClick();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(server.Take().size(), 1u);
+
+  // The same window over STARTTLS ("TSL" on the test server's STARTTLS port).
+  MailServer& starttls = MailServer::Shared(MailServer::StartTls);
+  ASSERT_TRUE(starttls.running());
+  starttls.Take();
+  setenv("LIGORA_SMTP_CA_FILE", MailServer::CertFile().c_str(), 1);
+  setenv("LIGORA_SMTP_STARTTLS_PORT", starttls.portText().c_str(), 1);
+  Fill(*d, starttls, 2);
+  d->btnSendClick();
+  unsetenv("LIGORA_SMTP_CA_FILE");
+  unsetenv("LIGORA_SMTP_STARTTLS_PORT");
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  const auto got = starttls.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0].tls);
 }
 
 TEST_F(DialogTest, SendAsyncReportsOnTheMainThread) {
