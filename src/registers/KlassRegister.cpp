@@ -104,16 +104,13 @@ void RecountClassGames(league::LeagueDb& db) {
   league::InfoRec& info = db.info();
   const int32_t n = k.lagCount();
   const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
-  const int32_t played = std::max<int32_t>(0, k.GameCount0() - k.gameCount());
-  const int32_t left = std::max<int32_t>(0, total - played);
   info.setGameCount0(static_cast<int16_t>(
       std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
-  info.setGameCount(
-      static_cast<int16_t>(std::clamp<int32_t>(info.gameCount() + left - k.gameCount(), 0, 32767)));
   k.setGameCount0(static_cast<int16_t>(total));
-  k.setGameCount(static_cast<int16_t>(left));
   db.UpdateKlass();
   db.SaveCompetition(db.CurrentCompetition());
+  // Matches already played stay played.
+  db.RecountGamesLeft();
 }
 
 }  // namespace ligora::registers
