@@ -1,6 +1,7 @@
 #include "league/GamesLeft.h"
 
 #include <optional>
+#include <set>
 
 namespace ligora::league {
 
@@ -25,6 +26,7 @@ std::map<int32_t, int32_t> PlayedMatchesByClass(LeagueDb& db, int32_t pendingRec
     }
     return classOf.emplace(team, c).first->second;
   };
+  std::set<int16_t> counted;  // a match number in two slots (a move cut short) is one match
   GameRec g;
   for (int32_t n = 1, len = isam.FileLen(games); n < len; ++n) {
     if (pending && n == pendingRec) {
@@ -35,7 +37,7 @@ std::map<int32_t, int32_t> PlayedMatchesByClass(LeagueDb& db, int32_t pendingRec
     }
     for (int i = 1; i <= kMaxGamesPerTime; ++i) {
       const TMatchSlot s = g.G(i);
-      if (!IsPlayed(s)) continue;
+      if (!IsPlayed(s) || (s.nr >= 1 && !counted.insert(s.nr).second)) continue;
       std::optional<int32_t> c = klass(s.first);
       if (!c) c = klass(s.second);
       if (c) ++played[*c];
@@ -50,7 +52,6 @@ bool LeagueDb::RecountGamesLeft(int32_t pendingRec, const GameRec* pending) {
   const std::map<int32_t, int32_t> played = PlayedMatchesByClass(*this, pendingRec, pending);
   store::FileBlock* b = files_[idx(FileKind::Klass)].block;
   const int32_t bufferRef = files_[idx(FileKind::Klass)].ref;
-  bool ok = true;
   int32_t sum = 0;
   KlassRec k;
   for (int32_t n = 1, len = isam_.FileLen(b); n < len; ++n) {
@@ -66,17 +67,16 @@ bool LeagueDb::RecountGamesLeft(int32_t pendingRec, const GameRec* pending) {
     isam_.PutRec(b, n, k.data());
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
-      ok = false;
-      continue;
+      return false;  // stopped where it is, as every save of several records
     }
     if (bufferRef == n) klass_.setGameCount(left);
   }
   const int16_t total = static_cast<int16_t>(sum > 32767 ? 32767 : sum);
   if (currentCompetition_ == openNumber_ && info_.gameCount() != total) {
     info_.setGameCount(total);
-    ok = SaveCompetition(currentCompetition_) && ok;
+    return SaveCompetition(currentCompetition_);
   }
-  return ok;
+  return true;
 }
 
 }  // namespace ligora::league

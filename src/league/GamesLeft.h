@@ -3,7 +3,8 @@
 // path (results entered in halves, teams edited, a write cut short) can make the counters
 // drift from what the play times record.
 //
-//   played match:  a slot with two teams whose two scores are results (0..9998)
+//   played match:  a slot with two teams whose two scores are results (0..9998); a match
+//                  number standing in two slots counts once
 //   its class:     the ClassNdx of its home team (of its away team when the home team's
 //                  record is gone)
 //   KlassRec.gameCount = GameCount0 - played matches of the class, never below 0
