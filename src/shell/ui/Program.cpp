@@ -15,6 +15,9 @@
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
+#include "results/ui/RepairCommand.h"
+#include "results/ui/ResultForm.h"
+#include "scheduling/ui/MoveGameForm.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -132,6 +135,12 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  const auto results = [this] { ui::OpenResultForm(form_.get(), league_, messages_, form_->formScale()); };
+  f->setCommand("resultat4", results);
+  f->setCommand("tbResultat", results);
+  f->setCommand("flyttamatcher1",
+                [this] { ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale()); });
+  f->setCommand("reparera1", [this] { ui::RunRepair(form_.get(), league_, messages_); });
 }
 
 void Program::showInfo() {
