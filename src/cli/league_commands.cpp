@@ -141,7 +141,8 @@ int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
 }
 
 const bool registered[] = {
-    Register({"competitions", "", "de tio tävlingarna som menyn visar dem: nummer, namn, valbar (1/0)",
+    Register({"competitions", "",
+              "de tio tävlingarna som menyn visar dem: nummer, namn, valbar (1/0)",
               competitionsCommand}),
     Register({"create-datafiles", "", "skapar en ny, tom tävlingsfil (\"skapa nya\", utan fråga)",
               createDataFilesCommand}),
@@ -149,11 +150,13 @@ const bool registered[] = {
               "klasserna i tävling N: post, klass, startnr, lag, omgångar, matcher, utan resultat, "
               "poäng vinst, poäng oavgjort",
               classesCommand}),
-    Register({"teams", "N",
-              "lagen i tävling N: post, lagnr, lagnamn, klass, matcher, vunna, oavgjorda, förlorade, "
-              "gjorda, insläppta, poäng, placering, lagledare",
-              teamsCommand}),
-    Register({"playtimes", "N", "speltiderna i tävling N: post, datum och tid, arena, ansvarig, matcher",
+    Register(
+        {"teams", "N",
+         "lagen i tävling N: post, lagnr, lagnamn, klass, matcher, vunna, oavgjorda, förlorade, "
+         "gjorda, insläppta, poäng, placering, lagledare",
+         teamsCommand}),
+    Register({"playtimes", "N",
+              "speltiderna i tävling N: post, datum och tid, arena, ansvarig, matcher",
               playtimesCommand}),
     Register({"check", "N [--repair]",
               "kontrollerar tävling N: filerna, indexen, räknarna, lagens matchlistor och "

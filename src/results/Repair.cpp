@@ -157,9 +157,9 @@ void Repairer::mendDuplicates() {
       for (int i = at.slot + 1; i <= kSlots; ++i) last = last && Empty(g.G(i));
       return std::make_tuple(namedBy(g.G(at.slot), at.game), last);
     };
-    const Place keep = *std::max_element(places.begin(), places.end(), [&](const Place& a, const Place& b) {
-      return rank(a) < rank(b);
-    });
+    const Place keep =
+        *std::max_element(places.begin(), places.end(),
+                          [&](const Place& a, const Place& b) { return rank(a) < rank(b); });
     const TMatchSlot kept = games_.at(keep.game).G(keep.slot);
     const bool named = std::get<0>(rank(keep)) > 0;
     for (const Place& at : places) {
@@ -170,9 +170,10 @@ void Repairer::mendDuplicates() {
             std::to_string(at.slot) + " och " + gameName(keep.game) + " plats " +
             std::to_string(keep.slot) + ansi(": behålls på ") + gameName(keep.game) +
             (named ? ansi(", som lagens listor anger") : ansi(", dit flyttningen gick")) +
-            ansi("; resultat ") + (league::IsPlayed(kept) ? std::to_string(kept.score1) + "-" +
-                                                                std::to_string(kept.score2)
-                                                          : ansi("inget")));
+            ansi("; resultat ") +
+            (league::IsPlayed(kept)
+                 ? std::to_string(kept.score1) + "-" + std::to_string(kept.score2)
+                 : ansi("inget")));
         remove.push_back(at);
       } else {
         // Another pairing under the same number: a match of its own, numbered anew below.
@@ -269,7 +270,8 @@ void Repairer::rebuildTeams() {
         want.resize(static_cast<size_t>(league::kMaxEncounters));
       }
       for (int k = 1; k <= league::kMaxEncounters; ++k) rebuilt.setEncounter(k, TMatchSlot{});
-      for (size_t k = 0; k < want.size(); ++k) rebuilt.setEncounter(static_cast<int>(k + 1), want[k]);
+      for (size_t k = 0; k < want.size(); ++k)
+        rebuilt.setEncounter(static_cast<int>(k + 1), want[k]);
       rebuilt.setEncounterCount(static_cast<int32_t>(want.size()));
       SortEncounters(rebuilt, [&](int32_t p) -> std::optional<std::string> {
         auto it = games_.find(p);

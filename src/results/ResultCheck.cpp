@@ -34,8 +34,7 @@ namespace {
 std::string Totals(const KVRec& t) {
   return std::to_string(t.nGames()) + " " + std::to_string(t.nWon()) + " " +
          std::to_string(t.nSame()) + " " + std::to_string(t.nLost()) + " " +
-         std::to_string(t.nV()) + " " + std::to_string(t.nL()) + " " +
-         std::to_string(t.nPoints());
+         std::to_string(t.nV()) + " " + std::to_string(t.nL()) + " " + std::to_string(t.nPoints());
 }
 
 }  // namespace

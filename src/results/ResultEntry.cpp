@@ -101,12 +101,18 @@ std::string SlotGridCell(const GameRec& g, const SlotNames& names, int row, int 
   const TMatchSlot s = g.G(row);
   const auto& n = names[static_cast<size_t>(row)];
   switch (col) {
-    case 0: return IntToStrS(s.nr, 4);
-    case 1: return n[0];
-    case 3: return n[1];
-    case ResultEdit::kHomeScoreCol: return IntToStrS(Shown(s.score1), 2);
-    case ResultEdit::kAwayScoreCol: return IntToStrS(Shown(s.score2), 2);
-    default: return "-";
+    case 0:
+      return IntToStrS(s.nr, 4);
+    case 1:
+      return n[0];
+    case 3:
+      return n[1];
+    case ResultEdit::kHomeScoreCol:
+      return IntToStrS(Shown(s.score1), 2);
+    case ResultEdit::kAwayScoreCol:
+      return IntToStrS(Shown(s.score2), 2);
+    default:
+      return "-";
   }
 }
 

@@ -23,8 +23,8 @@
 
 namespace ligora {
 
-extern const char* const kResultFaultText;      // "fel i resultatinmatingen"
-extern const char* const kSaveIncompleteText;   // a save cut short by a write error
+extern const char* const kResultFaultText;     // "fel i resultatinmatingen"
+extern const char* const kSaveIncompleteText;  // a save cut short by a write error
 
 // One item of a play-time choice: the key as shown ("__" when empty) and its record number.
 struct PlayTimeItem {

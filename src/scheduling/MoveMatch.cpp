@@ -110,8 +110,8 @@ std::string CheckMove(int slot, int32_t fromRec, const GameRec& from, int32_t to
   return "";
 }
 
-MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress,
-                      int32_t fromRec, int slot, int32_t toRec) {
+MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress, int32_t fromRec,
+                      int slot, int32_t toRec) {
   MoveOutcome out;
   GameRec from, to;
   if (fromRec != 0 && !ReadGame(db, fromRec, from)) fromRec = 0;
@@ -141,8 +141,8 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
     }
     const TMatchSlot m = from.G(slot);
     // Both teams must know the match where it is before anything is written.
-    for (const auto& [team, text] : {std::pair{m.first, kHomeTeamMissingText},
-                                     std::pair{m.second, kAwayTeamMissingText}}) {
+    for (const auto& [team, text] :
+         {std::pair{m.first, kHomeTeamMissingText}, std::pair{m.second, kAwayTeamMissingText}}) {
       int32_t r = team;
       if (!db.FindKV(league::kByNumber, "", r) || EntryOf(db.kv(), m.nr, fromRec) == 0)
         return done(text);

@@ -22,15 +22,15 @@
 namespace ligora {
 
 // The six refusals, in the order they are tested, and the file faults.
-extern const char* const kNoMatchChosenText;     // "Ingen match utvald för flyttning"
-extern const char* const kNoMatchInSlotText;     // "Ingen match registrerad på speltiden här"
-extern const char* const kNoPlayTimeFromText;    // "Ingen speltid vald att flytta från"
-extern const char* const kNoPlayTimeToText;      // "Ingen speltid vald att flytta till"
-extern const char* const kPlayTimeFullText;      // "Speltiden redan full flyttning ej möjlig"
-extern const char* const kSamePlayTimeText;      // "Meningslöst att flytta till samma speltid"
-extern const char* const kHomeTeamMissingText;   // "Fel i filerna! Kan ej finna hemmalaget!"
-extern const char* const kAwayTeamMissingText;   // "Fel i filerna! Kan ej finna bortalaget!"
-extern const char* const kMoveIncompleteText;    // a move cut short by a write error
+extern const char* const kNoMatchChosenText;    // "Ingen match utvald för flyttning"
+extern const char* const kNoMatchInSlotText;    // "Ingen match registrerad på speltiden här"
+extern const char* const kNoPlayTimeFromText;   // "Ingen speltid vald att flytta från"
+extern const char* const kNoPlayTimeToText;     // "Ingen speltid vald att flytta till"
+extern const char* const kPlayTimeFullText;     // "Speltiden redan full flyttning ej möjlig"
+extern const char* const kSamePlayTimeText;     // "Meningslöst att flytta till samma speltid"
+extern const char* const kHomeTeamMissingText;  // "Fel i filerna! Kan ej finna hemmalaget!"
+extern const char* const kAwayTeamMissingText;  // "Fel i filerna! Kan ej finna bortalaget!"
+extern const char* const kMoveIncompleteText;   // a move cut short by a write error
 
 // The slot a match moved to play time g takes: the one after its last match, else the first
 // empty one; 0 when all 16 hold a match.
@@ -49,8 +49,8 @@ struct MoveOutcome {
 
 // CheckMove on the stored play times, then MoveMatch. Nothing is written when a check fails
 // or a team's entry of the match is missing; a failed write stops the move where it is.
-MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress,
-                      int32_t fromRec, int slot, int32_t toRec);
+MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress, int32_t fromRec,
+                      int slot, int32_t toRec);
 
 // The dialog's state: two play times side by side (0 left, 1 right).
 class MoveEdit {

@@ -95,16 +95,24 @@ TEST(ResultsCli, RefusalsExitOneWithTheProgramsText) {
     int status;
     std::string err;
   } cases[] = {
-      {{"result", "1", "2024-09-03 19:00", "1", "3", "1"}, 1, "speltiden finns inte: 2024-09-03 19:00\n"},
-      {{"result", "1", "2024-09-02 19:00", "2", "3", "1"}, 1, "Ingen match registrerad på speltiden här\n"},
+      {{"result", "1", "2024-09-03 19:00", "1", "3", "1"},
+       1,
+       "speltiden finns inte: 2024-09-03 19:00\n"},
+      {{"result", "1", "2024-09-02 19:00", "2", "3", "1"},
+       1,
+       "Ingen match registrerad på speltiden här\n"},
       {{"result", "1", "2024-09-02 19:00", "1", "3", "9999"}, 1, "fel i resultatinmatingen\n"},
       {{"result", "1", "2024-09-02 19:00", "1", "x", "1"}, 1, "fel i resultatinmatingen\n"},
       {{"result", "1", "2024-09-02 19:00", "17", "3", "1"}, 2, ""},
-      {{"move", "1", "2024-09-02 19:00", "1", "2024-09-02 19:00"}, 1,
+      {{"move", "1", "2024-09-02 19:00", "1", "2024-09-02 19:00"},
+       1,
        "Meningslöst att flytta till samma speltid\n"},
-      {{"move", "1", "2024-09-02 19:00", "2", "2024-09-09 19:00"}, 1,
+      {{"move", "1", "2024-09-02 19:00", "2", "2024-09-09 19:00"},
+       1,
        "Ingen match registrerad på speltiden här\n"},
-      {{"move", "1", "2024-09-02 19:00", "1", "2024-09-02"}, 1, "speltiden finns inte: 2024-09-02\n"},
+      {{"move", "1", "2024-09-02 19:00", "1", "2024-09-02"},
+       1,
+       "speltiden finns inte: 2024-09-02\n"},
       {{"move", "1", "2024-09-02 19:00", "x", "2024-09-09 19:00"}, 2, ""},
   };
   for (const auto& c : cases) {
@@ -139,12 +147,13 @@ TEST(ResultsCli, CheckRepairRebuildsWhatTheSlotsSay) {
   }
   CliResult r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "klass \"Herrar\": gameCount 6 men omräkningen från speltiderna ger 5\n"
-            "tävlingen: gameCount 5 men klassernas summa är 6\n"
-            "lag \"0002\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
-            "lag \"0002\": match 2 (speltid \"2024-09-09 19:00\" plats 1) saknas i lagets lista\n"
-            "lag \"0002\": statistiken (S V O F + - p) 1 5 0 1 1 3 0 men listan ger 0 0 0 0 0 0 0\n");
+  EXPECT_EQ(
+      r.out,
+      "klass \"Herrar\": gameCount 6 men omräkningen från speltiderna ger 5\n"
+      "tävlingen: gameCount 5 men klassernas summa är 6\n"
+      "lag \"0002\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
+      "lag \"0002\": match 2 (speltid \"2024-09-09 19:00\" plats 1) saknas i lagets lista\n"
+      "lag \"0002\": statistiken (S V O F + - p) 1 5 0 1 1 3 0 men listan ger 0 0 0 0 0 0 0\n");
   r = RunIn(dir, {"check", "1", "--repair"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,

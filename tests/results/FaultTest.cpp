@@ -58,8 +58,8 @@ struct FaultTest : ResultFixture {
     }
     ASSERT_EQ(static_cast<size_t>(writes), expected.size()) << "writes of a clean run";
     for (long k = 1; k <= writes; ++k) {
-      const std::string at = std::string(mode == Mode::Fail ? "failing" : "crash at") +
-                             " write " + std::to_string(k);
+      const std::string at =
+          std::string(mode == Mode::Fail ? "failing" : "crash at") + " write " + std::to_string(k);
       const Expect& want = expected[static_cast<size_t>(k - 1)];
       files.Restore(start);
       auto f = std::make_unique<Faulty>(files);
@@ -100,7 +100,8 @@ struct FaultTest : ResultFixture {
 
 TEST_F(FaultTest, SavingAResult) {
   const std::string at = " stämmer inte med speltid \"2024-09-02 19:00\" plats 1";
-  const std::string herrLeft = "klass \"HERRAR\": gameCount 12 men omräkningen från speltiderna ger 11";
+  const std::string herrLeft =
+      "klass \"HERRAR\": gameCount 12 men omräkningen från speltiderna ger 11";
   const std::string herrMended = "klass \"HERRAR\": matcher kvar att spela 12 blir 11";
   const std::string sumMended = "tävlingen: matcher kvar att spela 12 blir 11";
   std::vector<Expect> expected = {
@@ -127,8 +128,8 @@ TEST_F(FaultTest, SavingAResult) {
   };
   // Once the play time is written the result stands; before, nothing changed.
   auto after = [&](size_t k, league::LeagueDb& d) {
-    const TMatchSlot want = k == 1 ? TMatchSlot{1, alfa, beta, kNoScore, kNoScore}
-                                   : TMatchSlot{1, alfa, beta, 3, 1};
+    const TMatchSlot want =
+        k == 1 ? TMatchSlot{1, alfa, beta, kNoScore, kNoScore} : TMatchSlot{1, alfa, beta, 3, 1};
     EXPECT_EQ(Stored(d, p1).G(1), want) << "write " << k;
     EXPECT_EQ(ClassForStatistics(d, herr).gameCount(), k == 1 ? 12 : 11) << "write " << k;
   };
@@ -148,20 +149,25 @@ TEST_F(FaultTest, MovingAMatch) {
       // The play time moved from: the match stands in both, the lists name the first.
       {{"matchnummer 1 finns på flera platser", "lag \"0001\": match 1 stämmer inte med " + p3,
         "lag \"0002\": match 1 stämmer inte med " + p3},
-       {"match 1 fanns på " + p3 + " och speltid \"2024-09-02 19:00\" plats 1: behålls på "
-        "speltid \"2024-09-02 19:00\", som lagens listor anger; resultat 3-1",
+       {"match 1 fanns på " + p3 +
+            " och speltid \"2024-09-02 19:00\" plats 1: behålls på "
+            "speltid \"2024-09-02 19:00\", som lagens listor anger; resultat 3-1",
         "speltid \"2024-09-16 19:00\": räknaren 1 blir 0"}},
-      {{"lag \"0001\": match 1 stämmer inte med " + p3, "lag \"0002\": match 1 stämmer inte med " + p3},
+      {{"lag \"0001\": match 1 stämmer inte med " + p3,
+        "lag \"0002\": match 1 stämmer inte med " + p3},
        {"lag \"0001\": matchlistan återskapad från speltiderna (1 matcher)",
         "lag \"0002\": matchlistan återskapad från speltiderna (2 matcher)"}},
       {{"lag \"0002\": match 1 stämmer inte med " + p3},
        {"lag \"0002\": matchlistan återskapad från speltiderna (2 matcher)"}},
   };
-  auto op = [&](LeagueEnv& e) { return MoveMatch(e.db, e.messages, e.progress, p1, 1, this->p3).ok; };
+  auto op = [&](LeagueEnv& e) {
+    return MoveMatch(e.db, e.messages, e.progress, p1, 1, this->p3).ok;
+  };
   // Cut short before the play time moved from was written, the move is undone; after it,
   // done. The result goes along either way.
   auto after = [&](size_t k, league::LeagueDb& d) {
-    EXPECT_EQ(Stored(d, k <= 2 ? p1 : this->p3).G(1), (TMatchSlot{1, alfa, beta, 3, 1})) << "write " << k;
+    EXPECT_EQ(Stored(d, k <= 2 ? p1 : this->p3).G(1), (TMatchSlot{1, alfa, beta, 3, 1}))
+        << "write " << k;
     EXPECT_EQ(ClassForStatistics(d, herr).gameCount(), 11) << "write " << k;
   };
   const store::MemFileSystem::Image start = (db.CloseCompetition(), files.Snapshot());

@@ -19,7 +19,8 @@ TEST_F(ResultEntry, TheGridShowsThePlayTimesMatches) {
   EXPECT_EQ(e.Items()[0].text, kP1);
   EXPECT_EQ(e.Index(), 0);
   const std::vector<std::string> titles = {"nr", "hemmalag....", "-", "bortalag....", "", "-", ""};
-  for (int c = 0; c < ResultEdit::kCols; ++c) EXPECT_EQ(e.Cell(0, c), titles[static_cast<size_t>(c)]);
+  for (int c = 0; c < ResultEdit::kCols; ++c)
+    EXPECT_EQ(e.Cell(0, c), titles[static_cast<size_t>(c)]);
   const std::vector<std::string> row1 = {"   1", "0001 ALFA", "-", "0002 BETA", "-1", "-", "-1"};
   for (int c = 0; c < ResultEdit::kCols; ++c) EXPECT_EQ(e.Cell(1, c), row1[static_cast<size_t>(c)]);
   EXPECT_EQ(e.Cell(2, 3), "0005 EPSILON");
@@ -93,10 +94,10 @@ TEST_F(ResultEntry, AFaultyScoreIsRefusedOnTheCellAndNothingIsStored) {
     int row, col;  // the faulty cell; row 0 when the entry is taken
   };
   const Case cases[] = {
-      {"x", "1", 1, 4},      {"3", "9999", 1, 6},  {"32768", "1", 1, 4}, {"-2", "0", 1, 4},
-      {"", "1", 1, 4},       {"1.5", "1", 1, 4},   {"+3", "1", 1, 4},    {"3", "1 1", 1, 6},
+      {"x", "1", 1, 4},    {"3", "9999", 1, 6}, {"32768", "1", 1, 4}, {"-2", "0", 1, 4},
+      {"", "1", 1, 4},     {"1.5", "1", 1, 4},  {"+3", "1", 1, 4},    {"3", "1 1", 1, 6},
       {"x", "y", 1, 4},  // both cells faulty: the home cell is read last
-      {" 12 ", "0", 0, 0},   {"-1", "-1", 0, 0},   {"0", "9998", 0, 0},
+      {" 12 ", "0", 0, 0}, {"-1", "-1", 0, 0},  {"0", "9998", 0, 0},
   };
   for (const Case& c : cases) {
     const std::string what = std::string("'") + c.home + "' '" + c.away + "'";

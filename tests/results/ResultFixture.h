@@ -51,7 +51,8 @@ struct ResultFixture : registers::test::GameFixture {
   }
   // Types home and away into slot `row` of the play time and presses "klar". The form's
   // refusal, if any, in `error`.
-  bool Enter(const std::string& dateTid, int row, const std::string& home, const std::string& away) {
+  bool Enter(const std::string& dateTid, int row, const std::string& home,
+             const std::string& away) {
     ResultEdit e(db, env.messages, progress);
     EXPECT_TRUE(e.Load(IndexOf(e, dateTid))) << dateTid;
     ResultEdit::Column h, a;

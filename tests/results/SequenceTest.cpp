@@ -44,10 +44,10 @@ struct Sequence : ResultFixture {
   void SetUp() override {
     ResultFixture::SetUp();
     const int32_t jun = env.addClass("JUNIOR");
-    std::vector<std::vector<int32_t>> of = {{alfa, beta, gamma, epsilon},
-                                            {delta, env.addTeam(dam, "D2"), env.addTeam(dam, "D3"),
-                                             env.addTeam(dam, "D4")},
-                                            {}};
+    std::vector<std::vector<int32_t>> of = {
+        {alfa, beta, gamma, epsilon},
+        {delta, env.addTeam(dam, "D2"), env.addTeam(dam, "D3"), env.addTeam(dam, "D4")},
+        {}};
     for (int i = 0; i < 4; ++i) of[2].push_back(env.addTeam(jun, "J" + std::to_string(i)));
     const int32_t vet = env.addClass("VETERANER", 1);
     of.push_back({env.addTeam(vet, "V1"), env.addTeam(vet, "V2"), env.addTeam(vet, "V3")});
@@ -101,8 +101,8 @@ struct Sequence : ResultFixture {
     ResultEdit::Column h, a;
     Columns(e, h, a);
     std::string home = Score(), away = Score();
-    if (kind == 1) home = away = "-1";                  // removed
-    if (kind == 2) (Pick(2) ? home : away) = "-1";      // half entered
+    if (kind == 1) home = away = "-1";              // removed
+    if (kind == 2) (Pick(2) ? home : away) = "-1";  // half entered
     h[static_cast<size_t>(row)] = home;
     a[static_cast<size_t>(row)] = away;
     ASSERT_TRUE(e.Ok(h, a)) << cp1252ToUtf8(e.Error());
@@ -216,9 +216,11 @@ struct Sequence : ResultFixture {
       };
       // Unranked teams follow by record number.
       auto key = [&](int32_t t) {
-        return points(t) < 0 ? std::make_pair(-1, 0) : std::make_pair(points(t), std::get<1>(totals[t]));
+        return points(t) < 0 ? std::make_pair(-1, 0)
+                             : std::make_pair(points(t), std::get<1>(totals[t]));
       };
-      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return key(x) > key(y); });
+      std::stable_sort(order.begin(), order.end(),
+                       [&](int32_t x, int32_t y) { return key(x) > key(y); });
       EXPECT_EQ(list, order) << what << " class " << klass;
       int place = 0;
       for (size_t i = 0; i < order.size(); ++i) {

@@ -74,7 +74,8 @@ TEST_F(MoveMatchTest, TheThirdOfFiveLeavesTheOthersInOrder) {
 TEST_F(MoveMatchTest, RefusalsInTheirOrderChangeNothing) {
   // P2 full: 16 matches (teams may meet any number of times in a play time made by hand).
   league::GameRec full = StoredGame(p2);
-  for (int i = 2; i <= 16; ++i) full.setG(i, {static_cast<int16_t>(100 + i), alfa, beta, kNoScore, kNoScore});
+  for (int i = 2; i <= 16; ++i)
+    full.setG(i, {static_cast<int16_t>(100 + i), alfa, beta, kNoScore, kNoScore});
   full.setGCount(16);
   league::GameRec one = StoredGame(p1);
   struct Case {
@@ -105,7 +106,9 @@ TEST_F(MoveMatchTest, RefusalsInTheirOrderChangeNothing) {
   EXPECT_EQ(cp1252ToUtf8(Move(p1, 3, p2).message), "Ingen match registrerad på speltiden här");
   EXPECT_EQ(files.Snapshot(), before);
   // A team that does not know the match where it is: the files are in error, nothing moves.
-  SetEntries(beta, [&](league::KVRec& t) { t.setEncounter(1, {1, -alfa, p2, kNoScore, kNoScore}); });
+  SetEntries(beta, [&](league::KVRec& t) {
+    t.setEncounter(1, {1, -alfa, p2, kNoScore, kNoScore});
+  });
   const auto damaged = files.Snapshot();
   EXPECT_EQ(cp1252ToUtf8(Move(p1, 1, p3).message), "Fel i filerna! Kan ej finna bortalaget!");
   EXPECT_EQ(files.Snapshot(), damaged);

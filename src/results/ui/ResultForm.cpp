@@ -98,9 +98,10 @@ void TResultForm::columns(ResultEdit::Column& home, ResultEdit::Column& away) co
 
 void TResultForm::markHalf(int row) {
   if (row < 1 || !edit_.HasMatch(row)) return;
-  SetSlotRowHalf(sgMatcher1, row,
-                 ResultEdit::HalfEntered(cp(sgMatcher1->item(row, ResultEdit::kHomeScoreCol)->text()),
-                                         cp(sgMatcher1->item(row, ResultEdit::kAwayScoreCol)->text())));
+  SetSlotRowHalf(
+      sgMatcher1, row,
+      ResultEdit::HalfEntered(cp(sgMatcher1->item(row, ResultEdit::kHomeScoreCol)->text()),
+                              cp(sgMatcher1->item(row, ResultEdit::kAwayScoreCol)->text())));
   sgMatcher1->viewport()->update();
 }
 

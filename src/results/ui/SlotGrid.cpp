@@ -46,8 +46,8 @@ class SlotGridDelegate : public QStyledItemDelegate {
     p->fillRect(option.rect, back);
     p->setPen(fore);
     p->setFont(option.font);
-    const Qt::Alignment align = (row > 0 && (col == 0 || ScoreColumn(col)) ? Qt::AlignRight : Qt::AlignLeft) |
-                                Qt::AlignTop;
+    const Qt::Alignment align =
+        (row > 0 && (col == 0 || ScoreColumn(col)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
     p->drawText(option.rect.adjusted(2, 2, -2, -1), align, index.data(Qt::DisplayRole).toString());
     p->restore();
   }

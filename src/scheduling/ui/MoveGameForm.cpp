@@ -62,8 +62,10 @@ TMoveGameForm::TMoveGameForm(QWidget* owner, MoveEdit& edit, int formScale)
     row->addWidget(group, 1);
     combo_[s] = combo;
     grid_[s] = grid;
-    connect(combo, &QComboBox::currentIndexChanged, this, [this, s](int i) { speltiderChange(s, i); });
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [this, s](int r, int) { matcherDblClick(s, r); });
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            [this, s](int i) { speltiderChange(s, i); });
+    connect(grid, &QTableWidget::cellDoubleClicked, this,
+            [this, s](int r, int) { matcherDblClick(s, r); });
   }
   cbSpeltider1 = combo_[0];
   cbSpeltider2 = combo_[1];

@@ -135,11 +135,14 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
-  const auto results = [this] { ui::OpenResultForm(form_.get(), league_, messages_, form_->formScale()); };
+  const auto results = [this] {
+    ui::OpenResultForm(form_.get(), league_, messages_, form_->formScale());
+  };
   f->setCommand("resultat4", results);
   f->setCommand("tbResultat", results);
-  f->setCommand("flyttamatcher1",
-                [this] { ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale()); });
+  f->setCommand("flyttamatcher1", [this] {
+    ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale());
+  });
   f->setCommand("reparera1", [this] { ui::RunRepair(form_.get(), league_, messages_); });
 }
 
