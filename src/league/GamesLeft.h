@@ -13,16 +13,10 @@
 #include <map>
 
 #include "league/LeagueDb.h"
+#include "league/MatchSlots.h"
 #include "league/Records.h"
 
 namespace ligora::league {
-
-inline bool IsResultScore(int s) {
-  return s >= 0 && s <= 9998;
-}
-inline bool IsPlayed(const TMatchSlot& s) {
-  return s.first != 0 && s.second != 0 && IsResultScore(s.score1) && IsResultScore(s.score2);
-}
 
 // Played matches per class record number, read straight from the open competition's files
 // (the record buffers are not touched). With `pending`, play time pendingRec is counted as

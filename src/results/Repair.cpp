@@ -8,6 +8,7 @@
 #include "common/Cp1252.h"
 #include "common/MessageTable.h"
 #include "league/GamesLeft.h"
+#include "league/MatchSlots.h"
 #include "results/ResultCheck.h"
 #include "results/SortEncounters.h"
 #include "results/TeamStats.h"
@@ -24,30 +25,6 @@ namespace {
 
 constexpr int kSlots = league::kMaxGamesPerTime;
 constexpr char q = '"';
-
-template <typename R>
-std::map<int32_t, R> LiveRecords(league::LeagueDb& db, FileKind kind) {
-  std::map<int32_t, R> out;
-  store::Isam& isam = db.isam();
-  store::FileBlock* b = db.block(kind);
-  R r;
-  for (int32_t n = 1, len = isam.FileLen(b); n < len; ++n) {
-    isam.GetRec(b, n, r.data());
-    if (isam.IsamSucceeded() && r.inUse()) out.emplace(n, r);
-  }
-  return out;
-}
-
-int16_t Stored(int16_t s) {
-  return league::IsResultScore(s) ? s : league::kNoScore;
-}
-
-// Comparable form of a list entry or slot: scores as stored.
-TMatchSlot Normal(TMatchSlot s) {
-  s.score1 = Stored(s.score1);
-  s.score2 = Stored(s.score2);
-  return s;
-}
 
 bool Empty(const TMatchSlot& s) {
   return s.first == 0 && s.second == 0;
@@ -136,7 +113,7 @@ void Repairer::mendSlots() {
         g.setG(i, TMatchSlot{});
         continue;
       }
-      g.setG(i, Normal(s));
+      g.setG(i, league::WithStoredScores(s));
     }
 }
 
@@ -260,7 +237,7 @@ void Repairer::rebuildTeams() {
     const int usable = std::clamp<int32_t>(count, 0, league::kMaxEncounters);
     for (int k = 1; k <= usable; ++k) {
       const TMatchSlot e = team.Encounter(k);
-      if (!(e == TMatchSlot{})) have.push_back(Normal(e));
+      if (e.nr != 0 || !Empty(e)) have.push_back(league::WithStoredScores(e));
     }
     std::sort(have.begin(), have.end(), byNumber);
     KVRec rebuilt = team;
@@ -290,7 +267,7 @@ void Repairer::rebuildTeams() {
 void Repairer::recountCounters() {
   std::map<int32_t, int32_t> teamsOf;
   for (const auto& [n, t] : teams_) ++teamsOf[t.ClassNdx()];
-  auto classes = LiveRecords<KlassRec>(db_, FileKind::Klass);
+  auto classes = league::LiveRecords<KlassRec>(db_, FileKind::Klass);
   int32_t teams = 0, games0 = 0;
   for (auto& [n, k] : classes) {
     KlassRec c = k;
@@ -340,9 +317,9 @@ RepairOutcome Repairer::Run() {
     out_.ok = false;
     return out_;
   }
-  games_ = LiveRecords<GameRec>(db_, FileKind::Game);
+  games_ = league::LiveRecords<GameRec>(db_, FileKind::Game);
   gamesBefore_ = games_;
-  teams_ = LiveRecords<KVRec>(db_, FileKind::KV);
+  teams_ = league::LiveRecords<KVRec>(db_, FileKind::KV);
   mendSlots();
   mendDuplicates();
   numberSlots();

@@ -23,16 +23,6 @@ namespace {
 constexpr int kSlots = league::kMaxGamesPerTime;
 constexpr size_t kNameLen = 14;
 
-int16_t StoredScore(int16_t s) {
-  return league::IsResultScore(s) ? s : league::kNoScore;
-}
-
-TMatchSlot StoredScores(TMatchSlot s) {
-  s.score1 = StoredScore(s.score1);
-  s.score2 = StoredScore(s.score2);
-  return s;
-}
-
 // Shown scores: none is -1.
 int16_t Shown(int16_t s) {
   return league::IsResultScore(s) ? s : -1;
@@ -136,7 +126,7 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
   std::array<bool, kSlots + 1> changed{};
   bool any = false, playedChanged = false;
   for (int i = 1; i <= kSlots; ++i) {
-    const TMatchSlot o = StoredScores(before.G(i)), n = StoredScores(after.G(i));
+    const TMatchSlot o = league::WithStoredScores(before.G(i)), n = league::WithStoredScores(after.G(i));
     changed[i] = !(o == n);
     any = any || changed[i];
     playedChanged = playedChanged || league::IsPlayed(o) != league::IsPlayed(n);
@@ -153,7 +143,7 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
   for (int i = 1; i <= kSlots; ++i) {
     if (!changed[i]) continue;
     TMatchSlot s = db.game().G(i);
-    const TMatchSlot n = StoredScores(after.G(i));
+    const TMatchSlot n = league::WithStoredScores(after.G(i));
     s.score1 = n.score1;
     s.score2 = n.score2;
     db.game().setG(i, s);

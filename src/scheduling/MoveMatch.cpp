@@ -34,12 +34,6 @@ bool EmptySlot(const TMatchSlot& s) {
   return s.nr < 1 && s.first == 0 && s.second == 0;
 }
 
-TMatchSlot Stored(TMatchSlot s) {
-  if (!league::IsResultScore(s.score1)) s.score1 = league::kNoScore;
-  if (!league::IsResultScore(s.score2)) s.score2 = league::kNoScore;
-  return s;
-}
-
 void SetSlotCounter(GameRec& g) {
   int16_t highest = 0;
   for (int i = 1; i <= kSlots; ++i)
@@ -79,7 +73,7 @@ bool RepointTeam(league::LeagueDb& db, Messages& messages, int32_t team, int16_t
   league::KVRec& t = db.kv();
   const int k = EntryOf(t, nr, from);
   if (k == 0) return false;
-  TMatchSlot e = Stored(t.Encounter(k));
+  TMatchSlot e = league::WithStoredScores(t.Encounter(k));
   e.second = to;
   t.setEncounter(k, e);
   SortEncounters(db, messages, t);
@@ -136,8 +130,8 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
     };
 
     for (int i = 1; i <= kSlots; ++i) {
-      from.setG(i, Stored(from.G(i)));
-      to.setG(i, Stored(to.G(i)));
+      from.setG(i, league::WithStoredScores(from.G(i)));
+      to.setG(i, league::WithStoredScores(to.G(i)));
     }
     const TMatchSlot m = from.G(slot);
     // Both teams must know the match where it is before anything is written.

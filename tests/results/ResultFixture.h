@@ -74,13 +74,7 @@ struct ResultFixture : registers::test::GameFixture {
     EXPECT_TRUE(b.empty()) << what << ": " << ::testing::PrintToString(b);
   }
   int16_t GamesLeft(int32_t klass) { return StoredClass(klass).gameCount(); }
-  int16_t CompetitionGamesLeft() {
-    league::InfoRec keep = db.info();
-    db.ReadCompetition(league::kByNumber, "", db.CurrentCompetition());
-    const int16_t n = db.info().gameCount();
-    db.info() = keep;
-    return n;
-  }
+  int16_t CompetitionGamesLeft() { return StoredInfo().gameCount(); }
 };
 
 }  // namespace ligora::test
