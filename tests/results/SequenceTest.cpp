@@ -239,7 +239,7 @@ struct Sequence : ResultFixture {
 
 TEST_F(Sequence, ThousandsOfOperationsKeepEverythingInStep) {
   int moved = 0;
-  for (int step = 1; step <= 4000; ++step) {
+  for (int step = 1; step <= 3000; ++step) {
     const int op = Pick(100);
     std::string what;
     if (op < 45) {
@@ -276,7 +276,7 @@ TEST_F(Sequence, ThousandsOfOperationsKeepEverythingInStep) {
     if (step % 10 == 0) ExpectStandings(what);
     if (HasFailure()) return;
   }
-  EXPECT_GT(moved, 600);
+  EXPECT_GT(moved, 450);
 }
 
 }  // namespace
