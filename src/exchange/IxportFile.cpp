@@ -151,6 +151,33 @@ FileDialogRequest IxportDialogRequest(store::FileSystem& fs, Mode mode,
   return r;
 }
 
+std::vector<FilterItem> ParseFilter(std::string_view filter) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t bar = filter.find('|', start);
+    parts.emplace_back(filter.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  std::vector<FilterItem> items;
+  for (size_t i = 0; i < parts.size(); i += 2) {
+    FilterItem item{TrimRight(parts[i]), {}};
+    const std::string patterns = i + 1 < parts.size() ? parts[i + 1] : std::string();
+    for (size_t start = 0; start <= patterns.size();) {
+      size_t semi = patterns.find(';', start);
+      if (semi == std::string::npos) semi = patterns.size();
+      const std::string p = TrimRight(patterns.substr(start, semi - start));
+      if (!p.empty() && p.find_first_not_of(' ') != std::string::npos)
+        item.patterns.push_back(p.substr(p.find_first_not_of(' ')));
+      start = semi + 1;
+    }
+    if (item.label.empty() && item.patterns.empty()) continue;
+    if (item.patterns.empty()) item.patterns.push_back("*");
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
 // ---- The file
 
 IxportFile::IxportFile(IxportEnv env) : env_(std::move(env)) {}
@@ -193,12 +220,9 @@ bool IxportFile::openPath(char comment, Mode mode, const std::string& path, int 
   mode_ = mode;
   path_ = path;
   buffer_.clear();
-  taken_ = 0;
   offset_ = 0;
-  atEnd_ = false;
-  skipping_ = false;
   writeError_ = readError_ = 0;
-  lines_ = added_ = modified_ = longLinesCut_ = 0;
+  lines_ = added_ = modified_ = 0;
   if (mode == Mode::Create) {
     const std::string folder = FolderOf(path);
     tempPath_ = (folder.empty()  ? ""
@@ -212,9 +236,8 @@ bool IxportFile::openPath(char comment, Mode mode, const std::string& path, int 
     }
   } else {
     tempPath_.clear();
-    if (const int err = env_.fs.Open(path, store::OpenMode::ReadOnly, file_)) {
+    if (const int err = reader_.Open(env_.fs, path)) {
       readError_ = err;
-      file_.reset();
       return false;
     }
   }
@@ -229,7 +252,24 @@ bool IxportFile::openPath(char comment, Mode mode, const std::string& path, int 
 
 // ---- Reading
 
-bool IxportFile::fillBuffer() {
+int LineReader::Open(store::FileSystem& fs, const std::string& path) {
+  Close();
+  buffer_.clear();
+  taken_ = 0;
+  offset_ = 0;
+  atEnd_ = skipping_ = false;
+  error_ = longLinesCut_ = 0;
+  error_ = fs.Open(path, store::OpenMode::ReadOnly, file_);
+  if (error_) file_.reset();
+  return error_;
+}
+
+void LineReader::Close() {
+  if (file_) file_->Close();
+  file_.reset();
+}
+
+void LineReader::fill() {
   buffer_.erase(0, taken_);
   taken_ = 0;
   const size_t old = buffer_.size();
@@ -239,17 +279,17 @@ bool IxportFile::fillBuffer() {
   if (err) got = 0;
   buffer_.resize(old + got);
   offset_ += static_cast<int64_t>(got);
-  if (err) readError_ = err;
+  if (err) error_ = err;
   if (err || got < kChunk) {
     atEnd_ = true;
     if (!buffer_.empty() && buffer_.back() == kCtrlZ) buffer_.pop_back();
   }
-  return got > 0;
 }
 
-bool IxportFile::ReadIxportLine(std::string& line) {
-  if (!open_ || mode_ != Mode::Open) return false;
+bool LineReader::Next(std::string& line) {
+  if (!file_) return false;
   std::string raw;
+  bool cut = false;
   for (;;) {
     if (skipping_) {  // the rest of a line that was cut
       const size_t lf = buffer_.find('\n', taken_);
@@ -259,7 +299,7 @@ bool IxportFile::ReadIxportLine(std::string& line) {
       } else {
         taken_ = buffer_.size();
         if (atEnd_) return false;
-        fillBuffer();
+        fill();
         continue;
       }
     }
@@ -272,7 +312,7 @@ bool IxportFile::ReadIxportLine(std::string& line) {
     if (buffer_.size() - taken_ > kMaxLineBytes) {
       raw.assign(buffer_, taken_, kMaxLineBytes);
       taken_ += kMaxLineBytes;
-      skipping_ = true;
+      skipping_ = cut = true;
       ++longLinesCut_;
       break;
     }
@@ -282,10 +322,15 @@ bool IxportFile::ReadIxportLine(std::string& line) {
       taken_ = buffer_.size();
       break;
     }
-    fillBuffer();
+    fill();
   }
-  if (!skipping_ && !raw.empty() && raw.back() == '\r') raw.pop_back();
+  if (!cut && !raw.empty() && raw.back() == '\r') raw.pop_back();
   line = OemToAnsiIfNeeded(raw);
+  return true;
+}
+
+bool IxportFile::ReadIxportLine(std::string& line) {
+  if (!open_ || mode_ != Mode::Open || !reader_.Next(line)) return false;
   ++lines_;
   return true;
 }
@@ -372,8 +417,8 @@ IxportCounts IxportFile::CloseIxportFile() {
     }
     if (writeError_) discardTemporary();
   } else {
-    file_->Close();
-    file_.reset();
+    readError_ = reader_.error();
+    reader_.Close();
   }
   buffer_.clear();
   if (progressOpen_) {

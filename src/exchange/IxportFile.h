@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Messages.h"
@@ -67,6 +68,15 @@ struct FileDialogRequest {
   std::string fileName;    // filled in; may be empty
 };
 
+// The pairs of a filter: "import/export|*.txt;*.exp|Alla filer (*.*)|*.*" gives
+// {"import/export", {"*.txt", "*.exp"}} and {"Alla filer (*.*)", {"*.*"}}. Empty pairs are
+// skipped; a label without patterns matches everything.
+struct FilterItem {
+  std::string label;                  // cp1252, trailing blanks removed
+  std::vector<std::string> patterns;  // cp1252
+};
+std::vector<FilterItem> ParseFilter(std::string_view filter);
+
 // Shows the dialogs: real windows in the program, a script in tests and ligora-cli.
 class FileChooser {
  public:
@@ -81,6 +91,35 @@ class FileChooser {
 FileDialogRequest IxportDialogRequest(store::FileSystem& fs, Mode mode,
                                       std::string_view extraFilter, std::string_view defaultExt,
                                       const std::string& startPath);
+
+// ---- Reading lines
+
+// The lines of a file under rules 1-3, with no messages, counters or windows: what the
+// framework reads with, and what a caller uses to look into a file quietly (the file list
+// classifying import files, the draw reading its mask file).
+class LineReader {
+ public:
+  // Opens the file for reading only: 0, or the errno.
+  int Open(store::FileSystem& fs, const std::string& path);
+  // The next line; false at the end of the file or after a read error.
+  bool Next(std::string& line);
+  void Close();
+  bool isOpen() const { return file_ != nullptr; }
+  int error() const { return error_; }  // the read error that ended the file, 0 when none
+  int longLinesCut() const { return longLinesCut_; }
+
+ private:
+  void fill();
+
+  std::unique_ptr<store::File> file_;
+  std::string buffer_;  // bytes read and not yet returned, from taken_
+  size_t taken_ = 0;
+  int64_t offset_ = 0;
+  bool atEnd_ = false;
+  bool skipping_ = false;  // skipping the rest of a line cut at kMaxLineBytes
+  int error_ = 0;
+  int longLinesCut_ = 0;
+};
 
 // ---- The file
 
@@ -142,33 +181,28 @@ class IxportFile {
   Mode mode() const { return mode_; }
   const std::string& path() const { return path_; }
   bool writeFailed() const { return writeError_ != 0; }
-  int longLinesCut() const { return longLinesCut_; }
+  int longLinesCut() const { return reader_.longLinesCut(); }
 
  private:
   bool openPath(char comment, Mode mode, const std::string& path, int progressLines);
   bool flush();
-  bool fillBuffer();
   void failWrite(int err);
   void discardTemporary();
-  std::string ioErrorText(int err, bool writing) const;
 
   IxportEnv env_;
   bool open_ = false;
   Mode mode_ = Mode::Open;
   std::string path_;
   std::string tempPath_;
-  std::unique_ptr<store::File> file_;
-  int64_t offset_ = 0;  // next byte to read or write
-  std::string buffer_;  // bytes read and not yet taken, or written and not yet flushed
-  size_t taken_ = 0;    // bytes of buffer_ already returned as lines (reading)
-  bool atEnd_ = false;
-  bool skipping_ = false;  // skipping the rest of a line cut at kMaxLineBytes
+  LineReader reader_;                  // Mode::Open
+  std::unique_ptr<store::File> file_;  // Mode::Create: the temporary
+  int64_t offset_ = 0;                 // next byte to write
+  std::string buffer_;                 // written and not yet flushed
   int writeError_ = 0;
   int readError_ = 0;
   int lines_ = 0;
   int added_ = 0;
   int modified_ = 0;
-  int longLinesCut_ = 0;
   bool progressOpen_ = false;
   int64_t startMillis_ = 0;
 };

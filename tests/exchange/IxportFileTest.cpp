@@ -179,6 +179,17 @@ TEST(IxportFile, DialogRequests) {
   }
 }
 
+TEST(IxportFile, FilterPairs) {
+  const auto items = ParseFilter("import/export (*.htm;*.html) |*.htm;*.html|export|*.*|");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, "import/export (*.htm;*.html)");
+  EXPECT_EQ(items[0].patterns, (std::vector<std::string>{"*.htm", "*.html"}));
+  EXPECT_EQ(items[1].label, "export");
+  EXPECT_EQ(items[1].patterns, std::vector<std::string>{"*.*"});
+  EXPECT_EQ(ParseFilter("alla").at(0).patterns, std::vector<std::string>{"*"});
+  EXPECT_TRUE(ParseFilter("").empty());
+}
+
 TEST(IxportFile, DialogCancelledOrChosen) {
   ExchangeEnv e;
   IxportFile f(e.env());
