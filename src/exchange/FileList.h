@@ -30,6 +30,10 @@ namespace ligora::exchange {
 inline constexpr std::string_view kImportSorter = "01*Bas02*Klasser03*Lag05*Speldag04*Lottad";
 inline constexpr std::string_view kImportNotAllowed = "01*";
 inline constexpr std::string_view kNoImportFileCode = "99";
+// The import's file filter; "*.kvw", the extension the exports write, is in it so an exported
+// file shows without switching to every file.
+inline constexpr std::string_view kImportFilter =
+    "import/export|*.txt;*.exp;*.ixp;*.imp;*.vpx;*.txx;*.exx;*.kv;*.lot;*.kvw";
 
 struct FileClass {
   std::string code;  // two digits
