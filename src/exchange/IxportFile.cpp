@@ -146,7 +146,9 @@ FileDialogRequest IxportDialogRequest(store::FileSystem& fs, Mode mode,
     r.folder = FolderOf(start);
     r.fileName = FileNameOf(start);
     const std::string ext = ExtensionOf(start);
-    if (!ext.empty()) r.filter += ";*" + utf8ToCp1252(ext);
+    const std::string pattern = "*" + utf8ToCp1252(ext);
+    if (!ext.empty() && ParseFilter(r.filter).back().patterns.back() != pattern)
+      r.filter += ";" + pattern;
   }
   return r;
 }

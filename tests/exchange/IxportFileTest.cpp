@@ -160,7 +160,7 @@ TEST(IxportFile, DialogRequests) {
   } cases[] = {
       {Mode::Create, ";*.kvw", "/exp", "Spara fil som...", base + ";*.kvw", "/exp", ""},
       {Mode::Create, ";*.kvw", "/exp/", "Spara fil som...", base + ";*.kvw", "/exp", ""},
-      {Mode::Create, ";*.kvw", "/exp/old.kvw", "Spara fil som...", base + ";*.kvw;*.kvw", "/exp",
+      {Mode::Create, ";*.kvw", "/exp/old.kvw", "Spara fil som...", base + ";*.kvw", "/exp",
        "old.kvw"},
       {Mode::Open, "", "/exp/new.lot", "V\xE4lj filnamn", base + ";*.lot", "/exp", "new.lot"},
       {Mode::Create, "*.htm;*.html", "", "Spara fil som...",
