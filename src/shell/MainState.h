@@ -9,6 +9,9 @@
 
 namespace ligora::shell {
 
+// The main window's caption; exported files name it in their first line.
+inline constexpr char kMainCaption[] = "LigoRW64.2024 240416";
+
 struct CompetitionSlot {
   std::string caption;  // cp1252: a competition name, "vakant" or "raderad"
   bool enabled = false;

@@ -19,10 +19,11 @@ inline league::TPerson Person(int16_t nr, const char* name, const char* street =
   return p;
 }
 
-// Builds competition 1 in the environment; the competition stays open.
+// Starts the environment on an empty data directory and builds competition 1 in it; the
+// competition stays open.
 inline void BuildExportLeague(ligora::test::LeagueEnv& env, bool gemen, bool lottad) {
-  using league::FileKind;
   league::LeagueDb& db = env.db;
+  env.start();
   env.createDataFiles();
   ASSERT_EQ(env.addCompetition("Korpserien 2024", 2), 1);
   league::InfoRec& i = db.info();

@@ -33,10 +33,7 @@ struct LeagueExportTest : ::testing::Test {
   store::MemFileSystem files;
   ligora::test::LeagueEnv league{files, "/data"};
 
-  void Build(bool gemen, bool lottad) {
-    league.start();
-    BuildExportLeague(league, gemen, lottad);
-  }
+  void Build(bool gemen, bool lottad) { BuildExportLeague(league, gemen, lottad); }
   std::string Export(ExportKind kind) {
     const IxportEnv env{files,        league.messages, league.progress,
                         league.clock, nullptr,         "LigoRW64.2024 240416"};

@@ -38,7 +38,7 @@ QIcon tileIcon(const QColor& colour, const QString& symbol) {
 TMainForm::TMainForm(Messages& messages, Random& random, QWidget* parent)
     : TKavoMainForm(messages, random, parent) {
   setObjectName("TMainForm");
-  setWindowTitle("LigoRW64.2024 240416");
+  setWindowTitle(kMainCaption);
   setWindowIcon(QIcon(":/icons/ligora.png"));
   buildMenus();
   buildToolBar();

@@ -10,6 +10,7 @@
 #include "common/ui/QtText.h"
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
 #include "registers/ui/GameRegisters.h"
@@ -132,6 +133,11 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  for (const exchange::ExportCommand& c : exchange::kExportCommands)
+    f->setCommand(c.menuItem, [this, kind = c.kind] {
+      exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,
+                                     clock_, settings_);
+    });
 }
 
 void Program::showInfo() {
