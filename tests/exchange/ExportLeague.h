@@ -83,7 +83,7 @@ inline void BuildExportLeague(ligora::test::LeagueEnv& env, bool gemen, bool lot
   const int32_t p1 = env.addPlayTime("2024-10-01 19:00");
   const int32_t p2 = env.addPlayTime("2024-09-24 18:30");
   ASSERT_TRUE(p1 && p2);
-  auto slots = [&](int32_t ref, const char* chief, const char* arena,
+  auto setSlots = [&](int32_t ref, const char* chief, const char* arena,
                    std::vector<league::TMatchSlot> g) {
     int32_t r = ref;
     ASSERT_TRUE(db.FindGame(league::kByNumber, "", r));
@@ -93,9 +93,9 @@ inline void BuildExportLeague(ligora::test::LeagueEnv& env, bool gemen, bool lot
     db.game().setGCount(static_cast<int16_t>(g.size()));
     ASSERT_TRUE(db.UpdateGame());
   };
-  slots(p1, "anna lind", "Tallbyhallen",
+  setSlots(p1, "anna lind", "Tallbyhallen",
         {{1, t1, t2, 3, 1}, {2, t2, gone, 2, 2}, {3, t2, t1, 10001, 10001}});
-  slots(p2, "", "", {{4, t2, t1, 9999, 0}, {5, t1, t2, 0, 0}});
+  setSlots(p2, "", "", {{4, t2, t1, 9999, 0}, {5, t1, t2, 0, 0}});
 }
 
 }  // namespace ligora::exchange::test
