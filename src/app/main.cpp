@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "common/ui/SwedishTranslator.h"
+#include "common/ui/TypedTextGuard.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/SplashScreen.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(":/icons/ligora.png"));
   ligora::SwedishTranslator translator;
   QApplication::installTranslator(&translator);
+  // Typed and pasted text in every window: characters that would be misread are mended or refused.
+  ligora::TypedTextGuard::Install(app);
 
   ligora::shell::SingleInstance instance;
   if (instance.alreadyRunning()) {

@@ -26,9 +26,11 @@ TEST(ExportMenu, ExportsFromTheMainWindow) {
   ligora::test::ScriptedUserPort port;
   shell::Program program(paths, &port);
   shell::TMainForm* form = program.start();
-  for (const ExportCommand& c : kExportCommands) EXPECT_FALSE(form->action(c.menuItem)->isEnabled());
+  for (const ExportCommand& c : kExportCommands)
+    EXPECT_FALSE(form->action(c.menuItem)->isEnabled());
   form->runCommand("v00");
-  for (const ExportCommand& c : kExportCommands) EXPECT_TRUE(form->action(c.menuItem)->isEnabled()) << c.name;
+  for (const ExportCommand& c : kExportCommands)
+    EXPECT_TRUE(form->action(c.menuItem)->isEnabled()) << c.name;
 
   const std::string target = (root / "ut" / "lagen.kvw").string();
   std::filesystem::create_directories(root / "ut");
@@ -42,7 +44,8 @@ TEST(ExportMenu, ExportsFromTheMainWindow) {
   form->runCommand("lag1");
   EXPECT_EQ(startFolder, paths.textDir().string());  // no folder stored yet
   const std::string written = ligora::test::ReadFileBytes(target);
-  const std::string fixture = ligora::test::ReadFileBytes(std::string(LIGORA_FIXTURES) + "/exchange/lag.kvw");
+  const std::string fixture =
+      ligora::test::ReadFileBytes(std::string(LIGORA_FIXTURES) + "/exchange/lag.kvw");
   // The date lines hold the real time; the records are the reference file's.
   auto records = [](const std::string& s) { return s.substr(s.find("*Lag")); };
   ASSERT_NE(written.find("*Lag"), std::string::npos);
