@@ -7,56 +7,9 @@ namespace {
 
 constexpr char32_t kInvalid = 0xFFFD;
 
-// Decodes the code point at i and moves past it; an invalid sequence gives kInvalid and moves
-// one byte on.
-char32_t nextCodePoint(std::string_view s, size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  size_t len = 0;
-  char32_t cp = 0;
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  if ((c & 0xE0) == 0xC0)
-    len = 2, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0)
-    len = 3, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0)
-    len = 4, cp = c & 0x07;
-  bool valid = len > 0 && i + len <= s.size();
-  for (size_t k = 1; valid && k < len; ++k) {
-    const auto cc = static_cast<unsigned char>(s[i + k]);
-    valid = (cc & 0xC0) == 0x80;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are not characters either.
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (valid && (cp < kMin[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) valid = false;
-  if (!valid) {
-    ++i;
-    return kInvalid;
-  }
-  i += len;
-  return cp;
-}
-
 std::string utf8Of(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(out, cp);
   return out;
 }
 
@@ -116,7 +69,7 @@ TypedText ApplyTypedRule(std::string_view utf8) {
   t.text.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     const size_t start = i;
-    const char32_t c = nextCodePoint(utf8, i);
+    const char32_t c = DecodeUtf8(utf8, i);
     const TypedChar k = CheckTypedChar(c);
     switch (k.action) {
       case TypedAction::Keep:
@@ -159,7 +112,7 @@ bool ArgToCp1252(std::string_view utf8, std::string& cp1252, std::string& messag
   // The command line replaces nothing: a quote is refused like the rest.
   TypedText t;
   for (size_t i = 0; i < utf8.size();) {
-    const char32_t c = nextCodePoint(utf8, i);
+    const char32_t c = DecodeUtf8(utf8, i);
     const TypedAction a = CheckTypedChar(c).action;
     if (a == TypedAction::Keep) continue;
     if (t.refused.empty()) t.firstRefusal = a == TypedAction::Unstorable ? a : TypedAction::Misread;
