@@ -68,7 +68,7 @@ TEST(IxportFile, LineModel) {
       {"DOS end mark", "x\r\n\x1A", V{"x"}},
       {"end mark only at the end", "x\x1Ay\r\n", V{"x\x1Ay"}},
       {"empty file", "", V{}},
-      {"OEM line converted", "G\x94teborg,\x86sa\r\n", V{"G\xF6teborg,\xE5sa"}},
+      {"OEM line converted", "G\x94teborg,\x86sa,v\x84g\r\n", V{"G\xF6teborg,\xE5sa,v\xE4g"}},
       {"cp1252 letter: not OEM", "\x94 och \xE4\r\n", V{"\x94 och \xE4"}},
       {"cp1252 quote only: read as OEM", "O\x92Neil\r\n", V{"O\xC6Neil"}},
   };
