@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -20,6 +21,14 @@ constexpr char kLastText[] = "ligoraLastText";
 
 TypedText Apply(const QString& s) {
   return ApplyTypedRule(s.toStdString());
+}
+
+// Paths and file names: inside a file dialog, or marked free by the window.
+bool FreeText(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (qobject_cast<const QFileDialog*>(w) || w->property(TypedTextGuard::kFreeText).toBool())
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -70,7 +79,7 @@ bool TypedTextGuard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TypedTextGuard::guard(QLineEdit* edit) {
-  if (edit->property(kGuarded).toBool()) return;
+  if (edit->property(kGuarded).toBool() || FreeText(edit)) return;
   edit->setProperty(kGuarded, true);
   edit->setProperty(kLastText, edit->text());
   connect(edit, &QLineEdit::textChanged, edit,
@@ -101,7 +110,7 @@ void TypedTextGuard::lineEdited(QLineEdit* edit, const QString& text) {
 }
 
 void TypedTextGuard::guard(QPlainTextEdit* edit) {
-  if (edit->property(kGuarded).toBool()) return;
+  if (edit->property(kGuarded).toBool() || FreeText(edit)) return;
   edit->setProperty(kGuarded, true);
   connect(edit->document(), &QTextDocument::contentsChange, this,
           [this, edit](int position, int, int added) {

@@ -4,7 +4,9 @@
 // become ' and ", characters that would be read back as other letters or that cp1252 cannot
 // hold are refused with a beep. Either way the window's status bar (or, without one, a tool
 // tip at the edit) says what happened. Only what the user inserts is looked at: a stored text
-// shown in an edit stays as it is.
+// shown in an edit stays as it is. File and folder names are no stored texts: the edits of a
+// file dialog, and of any widget whose property "ligoraFreeText" (or an ancestor's) is true, are
+// left alone.
 #include <QObject>
 #include <QPointer>
 
@@ -21,6 +23,7 @@ class TypedTextGuard : public QObject {
   explicit TypedTextGuard(QObject* parent = nullptr) : QObject(parent) {}
   // Installs a guard on the application once; later calls find the first.
   static TypedTextGuard* Install(QApplication& app);
+  static constexpr char kFreeText[] = "ligoraFreeText";
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

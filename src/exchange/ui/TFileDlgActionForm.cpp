@@ -13,6 +13,7 @@
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/TypedTextGuard.h"
 #include "exchange/IxportFile.h"
 #include "store/FileSystem.h"
 
@@ -46,6 +47,7 @@ TFileDlgActionForm::TFileDlgActionForm(const std::string& title, const std::stri
   // Folder names keep their case: file names on Linux tell the cases apart.
   editDir = new QLineEdit("*.*", this);
   editDir->setObjectName("editDir");
+  editDir->setProperty(TypedTextGuard::kFreeText, true);  // a folder name, stored nowhere
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName("DriveComboBox1");
   DirectoryListBox1 = new QListWidget(this);

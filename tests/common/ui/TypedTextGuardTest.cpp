@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,6 +75,24 @@ TEST(TypedTextGuard, TypedCharactersInEveryEdit) {
   w.memo->appendPlainText(QString::fromUtf8("ur filen™"));
   QTest::qWait(1);
   EXPECT_EQ(w.memo->toPlainText(), QString::fromUtf8("rad™\nsnö 'x' \nur filen™"));
+}
+
+TEST(TypedTextGuard, FileNamesAreFree) {
+  Window w;
+  QFileDialog files(&w.dlg);
+  files.setOption(QFileDialog::DontUseNativeDialog, true);
+  files.show();
+  auto* name = files.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  name->clear();
+  w.typed(name, QString::fromUtf8("Šoštanj™.kvw"));
+  EXPECT_EQ(name->text(), QString::fromUtf8("Šoštanj™.kvw"));
+
+  QLineEdit folder(&w.dlg);
+  folder.setProperty(TypedTextGuard::kFreeText, true);
+  folder.show();
+  w.typed(&folder, QString::fromUtf8("/hem/š"));
+  EXPECT_EQ(folder.text(), QString::fromUtf8("/hem/š"));
 }
 
 }  // namespace
