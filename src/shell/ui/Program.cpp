@@ -14,6 +14,7 @@
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
+#include "mail/ui/TFormSendEmail.h"
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
@@ -140,6 +141,15 @@ void Program::registerCommands() {
       exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,
                                      clock_, settings_);
     });
+  f->setCommand("email1", [this] {
+    mail::ui::SendEmailOptions o;
+    o.db = &league_;
+    o.fromMenu = true;
+    o.formScale = form_->formScale();
+    o.port = &port_;
+    mail::ui::TFormSendEmail dlg(form_.get(), o);
+    dlg.exec();
+  });
   const auto backup = [this] {
     league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
       return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),
