@@ -9,6 +9,7 @@
 #include "common/ui/QtText.h"
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
@@ -138,6 +139,11 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  for (const exchange::ExportCommand& c : exchange::kExportCommands)
+    f->setCommand(c.menuItem, [this, kind = c.kind] {
+      exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,
+                                     clock_, settings_);
+    });
   f->setCommand("email1", [this] {
     mail::ui::SendEmailOptions o;
     o.db = &league_;
@@ -176,8 +182,9 @@ void Program::registerReportCommands() {
       std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
           form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
           [this] { return reports::PrintSettingFrom(settings_.report()); },
-          [this] { return settings_.ixportDirPath().string(); },
-          [this] { return form_->formScale(); }, cp(form_->windowTitle())});
+          [this] { return exchange::ui::IxportStartFolder(settings_); },
+          [this] { return form_->formScale(); }, cp(form_->windowTitle()),
+          [this](const std::string& folder) { settings_.setIxportDirPath(folder); }});
   const std::pair<const char*, const char*> items[] = {{"haltmatcher", "haltmatcher1"},
                                                        {"laglista", "laglista1"},
                                                        {"lagspelpgm", "lagspelprogram1"},
