@@ -15,6 +15,8 @@
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
+#include "scheduling/DrawCommand.h"
+#include "scheduling/ui/TLottnDlgForm.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -132,6 +134,24 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  f->setCommand("spelfrdela1", [this] { distribute(); });
+}
+
+void Program::distribute() {
+  // The import/export folder: the default output's folder, the file dialogs' start, and
+  // afterwards the output's folder.
+  std::string folder = settings_.config().ixportDir().empty() ? std::string() : settings_.ixportDirPath().string();
+  const auto remember = [this](const std::string& f) { settings_.setIxportDirPath(f); };
+  scheduling::StoreScheduleFiles files(store::RealFileSystem());
+  scheduling::ui::QtDrawDialog dialog(
+      form_.get(), drawSession_, messages_, files,
+      [this](const scheduling::ui::FileRequest& r) { return scheduling::ui::ChooseWithQtDialog(form_.get(), r); },
+      remember, form_->formScale());
+  const std::unique_ptr<Random> random = MakeClockSeededRandom(clock_);
+  scheduling::DrawContext ctx{league_, messages_, progress_, clock_, *random, files};
+  scheduling::Distribute(ctx, dialog, folder);
+  if (!folder.empty()) remember(folder);
+  form_->UpdateMainState();  // the menu item's check mark says whether a schedule is imported
 }
 
 void Program::showInfo() {

@@ -12,6 +12,7 @@
 #include "league/LeagueDb.h"
 #include "registers/ui/RegFormDlg.h"
 #include "reports/ReportWriter.h"
+#include "scheduling/DrawSetup.h"
 #include "shell/ui/MainForm.h"
 #include "store/Isam.h"
 
@@ -45,6 +46,7 @@ class Program : public QObject {
   void changeDataDir();
   void runSettingsDialog();
   void competitionDialog(bool add);
+  void distribute();  // "spelfördela"
   registers::ui::RegisterPrinting registerPrinting();
 
   QtUserPort qtPort_;
@@ -58,6 +60,7 @@ class Program : public QObject {
   store::Isam isam_;
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
   reports::ReportWriter writer_{messages_, clock_};
+  scheduling::DrawSession drawSession_;  // the output file last confirmed
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;
   bool shutDown_ = false;
