@@ -4,6 +4,8 @@
 // draws left in placeholders.
 //
 //   bench_draw [RUNS] [FOLDER]   (FOLDER: where the schedule file is written, default /tmp)
+#include "scheduling/Draw.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +16,6 @@
 
 #include "common/Clock.h"
 #include "common/TextUtils.h"
-#include "scheduling/Draw.h"
 #include "scheduling/ScheduleFile.h"
 #include "store/FileSystem.h"
 
@@ -48,8 +49,9 @@ League Largest() {
   for (int i = 0; i < times; ++i) {
     const int day = i / kTimesPerDate;  // one date a day from 2024-09-01, months of 28 days
     const int month0 = 8 + day / 28;
-    L.times.push_back({std::to_string(2024 + month0 / 12) + "-" + IntToStrZ(month0 % 12 + 1, 2) + "-" +
-                           IntToStrZ(1 + day % 28, 2) + " " + IntToStrZ(18 + i % kTimesPerDate, 2) + ":00",
+    L.times.push_back({std::to_string(2024 + month0 / 12) + "-" + IntToStrZ(month0 % 12 + 1, 2) +
+                           "-" + IntToStrZ(1 + day % 28, 2) + " " +
+                           IntToStrZ(18 + i % kTimesPerDate, 2) + ":00",
                        "Hall " + std::to_string(1 + i % kTimesPerDate)});
   }
   s.registeredTimes = s.timeCount = times;
@@ -65,7 +67,8 @@ std::vector<std::string> MaskLines(const League& L, std::mt19937_64& g) {
   std::uniform_int_distribution<int> cls(0, kClasses - 1), team(0, kTeams - 1);
   std::uniform_int_distribution<size_t> time(0, L.times.size() - 1);
   while (lines.size() < 200) {
-    const int number = L.classes[static_cast<size_t>(cls(g))].teamNumbers[static_cast<size_t>(team(g))];
+    const int number =
+        L.classes[static_cast<size_t>(cls(g))].teamNumbers[static_cast<size_t>(team(g))];
     std::string date = L.times[time(g)].dateTid.substr(0, 10);
     if (lines.size() % 5 == 0) date = date.substr(0, 9) + "?";
     lines.push_back(std::to_string(number) + "," + date + ",bortrest");
@@ -74,7 +77,9 @@ std::vector<std::string> MaskLines(const League& L, std::mt19937_64& g) {
 }
 
 using Steady = std::chrono::steady_clock;
-double ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Steady::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Stats {
   std::vector<double> a, b, c, d, g, file, total;
@@ -95,7 +100,8 @@ void Report(const char* title, Stats& s, int runs) {
   line("schedule file written and synced", s.file);
   line("whole draw with its file", s.total);
   std::printf("  left in placeholders: %.1f play times, %.1f matches on average\n\n",
-              static_cast<double>(s.placeholders) / runs, static_cast<double>(s.placeholderMatches) / runs);
+              static_cast<double>(s.placeholders) / runs,
+              static_cast<double>(s.placeholderMatches) / runs);
 }
 
 }  // namespace
@@ -109,8 +115,10 @@ int main(int argc, char** argv) {
   StoreScheduleFiles files(store::RealFileSystem());
   const std::string out = folder + "/bench_draw_SPELDAG.LOT";
 
-  std::printf("league: %d classes x %d teams, %d rounds, %d matches, %zu play times of %d, refineSteps %d\n\n",
-              kClasses, kTeams, kRounds, L.lrec.gameCount, L.times.size(), kPerTime, L.lrec.refineSteps);
+  std::printf(
+      "league: %d classes x %d teams, %d rounds, %d matches, %zu play times of %d, refineSteps "
+      "%d\n\n",
+      kClasses, kTeams, kRounds, L.lrec.gameCount, L.times.size(), kPerTime, L.lrec.refineSteps);
   for (const Mask* m : {static_cast<const Mask*>(nullptr), &mask}) {
     Stats s;
     for (int r = 0; r < runs; ++r) {
@@ -128,8 +136,8 @@ int main(int argc, char** argv) {
       draw.Refine();
       const auto t5 = Steady::now();
       auto w = files.Create(out);
-      for (const std::string& l : ScheduleLines({"Korpen", "Bench", "240416"}, draw.result(), draw.n(),
-                                                draw.settings(), m))
+      for (const std::string& l : ScheduleLines({"Korpen", "Bench", "240416"}, draw.result(),
+                                                draw.n(), draw.settings(), m))
         w->WriteLine(l);
       if (!w->Close()) std::fprintf(stderr, "cannot write %s\n", out.c_str());
       const auto t6 = Steady::now();

@@ -190,12 +190,13 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
 const bool registered[] = {
     Register({"pairs", "N [--round-order 1|2] [--home-away 1|2] [--rounds R]",
               "matchordning för en klass med N lag (nr, hemmalag, bortalag)", pairsCommand}),
-    Register({"draw",
-              "N [--out FIL] [--time-count P | --per-time G] [--round-order 1|2] [--home-away 1|2] "
-              "[--one-per-date 0|1] [--refine S] [--mask FIL] [--seed S]",
-              "spelfördelar tävling N och skriver spelfördelningsfilen (speltider, ändrtider, matcher, "
-              "matcher i ändrtider, sekunder)",
-              drawCommand}),
+    Register(
+        {"draw",
+         "N [--out FIL] [--time-count P | --per-time G] [--round-order 1|2] [--home-away 1|2] "
+         "[--one-per-date 0|1] [--refine S] [--mask FIL] [--seed S]",
+         "spelfördelar tävling N och skriver spelfördelningsfilen (speltider, ändrtider, matcher, "
+         "matcher i ändrtider, sekunder)",
+         drawCommand}),
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "scheduling/Draw.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -15,7 +14,9 @@ namespace {
 constexpr int32_t kFixed = 10000;  // added to SeqMatch::ord once stage C has placed the entry
 constexpr size_t kInfLen = 255;
 
-bool isEmpty(const TeamPair& m) { return m.home == 0 && m.away == 0; }
+bool isEmpty(const TeamPair& m) {
+  return m.home == 0 && m.away == 0;
+}
 
 void compact(SpelTid& t) {
   int32_t k = 0;
@@ -39,14 +40,17 @@ bool holdsOther(const SpelTid& t, int32_t slot, const TeamPair& m) {
 
 }  // namespace
 
-std::string SpelTid::Inf() const { return Cut(dateTid + "," + chief, kInfLen); }
+std::string SpelTid::Inf() const {
+  return Cut(dateTid + "," + chief, kInfLen);
+}
 
 std::string DateKey(const SpelTid& t, int32_t onePerDate) {
   if (t.placeholder) return t.dateTid;
   return t.dateTid.substr(0, onePerDate == 1 ? 10 : 16);
 }
 
-Repair::Repair(std::vector<SpelTid>& times, const RepairRules& rules) : times_(times), rules_(rules) {
+Repair::Repair(std::vector<SpelTid>& times, const RepairRules& rules)
+    : times_(times), rules_(rules) {
   for (const SpelTid& t : times)
     for (int32_t j = 1; j <= t.nG; ++j) {
       teams_.push_back(t.G[static_cast<size_t>(j)].home);
@@ -66,15 +70,22 @@ Repair::Repair(std::vector<SpelTid>& times, const RepairRules& rules) : times_(t
       groups_.back().last = i;
     }
   }
+  capacity_ = std::clamp(rules.gamesPerTime, 1, kMaxGamesPerTime);
+  room_.assign(groups_.size(), 0);
+  forbiddenAt_.resize(times.size());
   plays_.assign(groups_.size() * teams_.size(), 0);
   for (size_t g = 0; g < groups_.size(); ++g)
-    for (size_t i = groups_[g].first; i <= groups_[g].last; ++i)
-      for (int32_t j = 1; j <= times[i].nG; ++j) add(g, columns(times[i].G[static_cast<size_t>(j)]), 1);
+    for (size_t i = groups_[g].first; i <= groups_[g].last; ++i) {
+      room_[g] += times[i].nG < capacity_ ? 1 : 0;
+      for (int32_t j = 1; j <= times[i].nG; ++j)
+        add(g, columns(times[i].G[static_cast<size_t>(j)]), 1);
+    }
 }
 
 Repair::Columns Repair::columns(const TeamPair& m) const {
   auto column = [&](int32_t team) {
-    return static_cast<size_t>(std::lower_bound(teams_.begin(), teams_.end(), team) - teams_.begin());
+    return static_cast<size_t>(std::lower_bound(teams_.begin(), teams_.end(), team) -
+                               teams_.begin());
   };
   return {column(m.home), column(m.away)};
 }
@@ -90,34 +101,51 @@ void Repair::add(size_t g, Columns c, int delta) {
   plays_[row + c.away] = static_cast<uint8_t>(plays_[row + c.away] + delta);
 }
 
-bool Repair::forbidden(const SpelTid& t, const TeamPair& m) const {
-  return rules_.mask && !t.placeholder &&
-         (rules_.mask->Forbids(m.home, t.dateTid) || rules_.mask->Forbids(m.away, t.dateTid));
+bool Repair::forbidden(size_t i, Columns c) {
+  if (!rules_.mask || times_[i].placeholder) return false;
+  // The play time's forbidden teams, worked out the first time they are asked for.
+  std::vector<uint8_t>& f = forbiddenAt_[i];
+  if (f.empty()) {
+    f.assign(teams_.size() + 1, 0);  // the last entry marks the set as made
+    f.back() = 1;
+    for (const Mask::Rule& r : rules_.mask->rules()) {
+      const auto it = std::lower_bound(teams_.begin(), teams_.end(), r.team);
+      if (it != teams_.end() && *it == r.team && PatternForbids(r.pattern, times_[i].dateTid))
+        f[static_cast<size_t>(it - teams_.begin())] = 1;
+    }
+  }
+  return f[c.home] != 0 || f[c.away] != 0;
+}
+
+template <typename TryGroup>
+void Repair::eachPlaceholderMatch(SpelTid& ph, TryGroup tryGroup) {
+  for (int32_t j = ph.nG; j >= 1; --j) {
+    const TeamPair m = ph.G[static_cast<size_t>(j)];
+    if (isEmpty(m)) continue;
+    const Columns mc = columns(m);
+    for (size_t g = 0; g < groups_.size(); ++g)
+      if (!plays(g, mc) && tryGroup(j, m, mc, g)) break;
+  }
 }
 
 bool Repair::FixOverflowTimes() {
-  const int32_t capacity = std::clamp(rules_.gamesPerTime, 1, kMaxGamesPerTime);
   bool moved = false;
   for (SpelTid& ph : times_) {
     if (!ph.placeholder) continue;
-    for (int32_t j = ph.nG; j >= 1; --j) {
-      const TeamPair m = ph.G[static_cast<size_t>(j)];
-      if (isEmpty(m)) continue;
-      const Columns mc = columns(m);
-      for (size_t g = 0; g < groups_.size(); ++g) {
-        if (plays(g, mc)) continue;
-        // The first play time of the group with room that the mask lets both teams play at.
-        SpelTid* to = nullptr;
-        for (size_t i = groups_[g].first; i <= groups_[g].last && !to; ++i)
-          if (times_[i].nG < capacity && !forbidden(times_[i], m)) to = &times_[i];
-        if (!to) continue;
-        to->G[static_cast<size_t>(++to->nG)] = m;
-        ph.G[static_cast<size_t>(j)] = {};
-        add(g, mc, 1);
-        moved = true;
-        break;
-      }
-    }
+    eachPlaceholderMatch(ph, [&](int32_t j, const TeamPair& m, Columns mc, size_t g) {
+      // The first play time of the group with room that the mask lets both teams play at.
+      if (room_[g] == 0) return false;
+      SpelTid* to = nullptr;
+      for (size_t i = groups_[g].first; i <= groups_[g].last && !to; ++i)
+        if (times_[i].nG < capacity_ && !forbidden(i, mc)) to = &times_[i];
+      if (!to) return false;
+      to->G[static_cast<size_t>(++to->nG)] = m;
+      if (to->nG == capacity_) --room_[g];
+      ph.G[static_cast<size_t>(j)] = {};
+      add(g, mc, 1);
+      moved = true;
+      return true;
+    });
     compact(ph);
   }
   return moved;
@@ -128,25 +156,19 @@ bool Repair::SwapOverflowMatches() {
   for (SpelTid& ph : times_) {
     if (!ph.placeholder) continue;
     any = true;
-    for (int32_t j = ph.nG; j >= 1; --j) {
-      const TeamPair m = ph.G[static_cast<size_t>(j)];
-      if (isEmpty(m)) continue;
-      const Columns mc = columns(m);
-      for (size_t g = 0; g < groups_.size(); ++g) {
-        if (plays(g, mc)) continue;
-        SpelTid& first = times_[groups_[g].first];
-        // A play time without a match has nothing to swap; the mask holds here as in stage D;
-        // the match coming back must not give a team two matches in the placeholder.
-        if (first.nG == 0 || forbidden(first, m)) continue;
-        const TeamPair back = first.G[static_cast<size_t>(first.nG)];
-        if (holdsOther(ph, j, back)) continue;
-        first.G[static_cast<size_t>(first.nG)] = m;
-        ph.G[static_cast<size_t>(j)] = back;
-        add(g, columns(back), -1);
-        add(g, mc, 1);
-        break;
-      }
-    }
+    eachPlaceholderMatch(ph, [&](int32_t j, const TeamPair& m, Columns mc, size_t g) {
+      SpelTid& first = times_[groups_[g].first];
+      // A play time without a match has nothing to swap; the mask holds here as in stage D;
+      // the match coming back must not give a team two matches in the placeholder.
+      if (first.nG == 0 || forbidden(groups_[g].first, mc)) return false;
+      const TeamPair back = first.G[static_cast<size_t>(first.nG)];
+      if (holdsOther(ph, j, back)) return false;
+      first.G[static_cast<size_t>(first.nG)] = m;
+      ph.G[static_cast<size_t>(j)] = back;
+      add(g, columns(back), -1);
+      add(g, mc, 1);
+      return true;
+    });
   }
   return any;
 }
@@ -162,8 +184,8 @@ bool SwapOverflowMatches(std::vector<SpelTid>& times, const RepairRules& rules) 
 Draw::Draw(const DrawSettings& settings, std::vector<DrawClass> classes,
            std::vector<PlayTimeRecord> playTimes, const Mask* mask)
     : lrec_(settings), classes_(std::move(classes)), playTimes_(std::move(playTimes)), mask_(mask) {
-  lrec_.classCount =
-      std::clamp(lrec_.classCount, 0, std::min<int32_t>(kMaxClasses, static_cast<int32_t>(classes_.size())));
+  lrec_.classCount = std::clamp(
+      lrec_.classCount, 0, std::min<int32_t>(kMaxClasses, static_cast<int32_t>(classes_.size())));
 }
 
 void Draw::BuildMatchSequence(const std::function<void(int32_t c)>& onClass) {
@@ -178,12 +200,13 @@ void Draw::BuildMatchSequence(const std::function<void(int32_t c)>& onClass) {
     const auto u = static_cast<int32_t>(dc.teamNumbers.size());
     if (u <= 1) continue;
     if (u > kMaxClassTeams) {
-      warnings_.push_back(ansi("antalet i klassen \"") + dc.name + ansi("\" överskrider maxantalet ") +
-                          IntToStrS(kMaxClassTeams, 3));
+      warnings_.push_back(ansi("antalet i klassen \"") + dc.name +
+                          ansi("\" överskrider maxantalet ") + IntToStrS(kMaxClassTeams, 3));
       continue;
     }
     auto& lnr = serieLnr_[static_cast<size_t>(c)];
-    for (int32_t k = 1; k <= u; ++k) lnr[static_cast<size_t>(k)] = dc.teamNumbers[static_cast<size_t>(k - 1)];
+    for (int32_t k = 1; k <= u; ++k)
+      lnr[static_cast<size_t>(k)] = dc.teamNumbers[static_cast<size_t>(k - 1)];
     // Paired over the teams found; the class record's lagCount says the same while the
     // counters are sound.
     pairTeams_[static_cast<size_t>(c)] = u;
@@ -194,14 +217,26 @@ void Draw::BuildMatchSequence(const std::function<void(int32_t c)>& onClass) {
   }
   for (size_t j = 1; j < seq_.size(); ++j) seq_[j].ord = static_cast<int32_t>(j);
 
-  dense_.assign(65536, -1);
-  teamTotal_ = 0;
+  // The teams as columns 0..T-1 of the stages' tables, in number order.
+  numbers_.clear();
+  for (int32_t c = 1; c <= lrec_.classCount; ++c) {
+    const auto& lnr = serieLnr_[static_cast<size_t>(c)];
+    numbers_.insert(numbers_.end(), lnr.begin() + 1,
+                    lnr.begin() + 1 + pairTeams_[static_cast<size_t>(c)]);
+  }
+  std::sort(numbers_.begin(), numbers_.end());
+  numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
+  serieColumn_ = {};
   for (int32_t c = 1; c <= lrec_.classCount; ++c)
-    for (int32_t k = 1; k <= pairTeams_[static_cast<size_t>(c)]; ++k) {
-      const int32_t team = serieLnr_[static_cast<size_t>(c)][static_cast<size_t>(k)];
-      int16_t& d = dense_[static_cast<size_t>(static_cast<uint16_t>(static_cast<int16_t>(team)))];
-      if (d < 0) d = static_cast<int16_t>(teamTotal_++);
-    }
+    for (int32_t k = 1; k <= pairTeams_[static_cast<size_t>(c)]; ++k)
+      serieColumn_[static_cast<size_t>(c)][static_cast<size_t>(k)] =
+          column(serieLnr_[static_cast<size_t>(c)][static_cast<size_t>(k)]);
+}
+
+int16_t Draw::column(int32_t team) const {
+  const auto it = std::lower_bound(numbers_.begin(), numbers_.end(), team);
+  return it == numbers_.end() || *it != team ? int16_t{-1}
+                                             : static_cast<int16_t>(it - numbers_.begin());
 }
 
 void Draw::CountClassMatches() {
@@ -280,11 +315,21 @@ void Draw::AssignPlayTimes() {
   const PairOptions options{lrec_.roundOrder, lrec_.homeAway};
   for (ClassEntry& e : lrec_.classes) e.played = 0;
 
+  // A match with its teams' columns.
+  struct Candidate {
+    TeamPair m;
+    int16_t home = 0, away = 0;
+  };
   // The date block: a team is in it when its stamp is the block's generation.
-  std::vector<uint32_t> blockStamp(static_cast<size_t>(teamTotal_), 0);
+  std::vector<uint32_t> blockStamp(numbers_.size(), 0);
   uint32_t block = 1;
-  std::bitset<kMaxTeams> forbidden;  // by the mask, at the current play time
+  std::vector<uint8_t> forbidden(numbers_.size(), 0);  // by the mask, at the current play time
   bool maskHere = false;
+  // The mask's rules for teams of the draw, with their columns.
+  std::vector<std::pair<int16_t, const std::string*>> rules;
+  if (mask_)
+    for (const Mask::Rule& r : mask_->rules())
+      if (const int16_t c = column(r.team); c >= 0) rules.emplace_back(c, &r.pattern);
 
   int32_t s = kMaxGamesPerTime;  // so that the first match opens a play time
   bool overflow = false;
@@ -298,8 +343,9 @@ void Draw::AssignPlayTimes() {
     if (overflow || nextRecord >= playTimes_.size()) {
       overflow = true;
       t.placeholder = true;
-      t.dateTid = ansi("Ändrtid") + IntToStrZ(number, 3);
-      t.chief = ansi("Ändraledare") + IntToStrZ(number, 3);
+      static const std::string kTime = ansi("Ändrtid"), kLeader = ansi("Ändraledare");
+      t.dateTid = kTime + IntToStrZ(number, 3);
+      t.chief = kLeader + IntToStrZ(number, 3);
     } else {
       t.dateTid = playTimes_[nextRecord].dateTid;
       t.chief = playTimes_[nextRecord].chief;
@@ -313,35 +359,32 @@ void Draw::AssignPlayTimes() {
     // The mask is read once per play time into a set of teams.
     maskHere = mask_ && !t.placeholder;
     if (maskHere) {
-      forbidden.reset();
-      for (const Mask::Rule& rule : mask_->rules()) {
-        if (rule.team < INT16_MIN || rule.team > INT16_MAX) continue;
-        const int16_t d = denseOf(rule.team);
-        if (d >= 0 && PatternForbids(rule.pattern, t.dateTid)) forbidden.set(static_cast<size_t>(d));
-      }
+      std::fill(forbidden.begin(), forbidden.end(), 0);
+      for (const auto& [c, pattern] : rules)
+        if (PatternForbids(*pattern, t.dateTid)) forbidden[static_cast<size_t>(c)] = 1;
     }
     result_.push_back(std::move(t));
     s = 0;
     passed = 0;
   };
-  auto conflicts = [&](const TeamPair& m) {
-    const auto h = static_cast<size_t>(denseOf(m.home)), a = static_cast<size_t>(denseOf(m.away));
+  auto conflicts = [&](const Candidate& m) {
+    const auto h = static_cast<size_t>(m.home), a = static_cast<size_t>(m.away);
     return blockStamp[h] == block || blockStamp[a] == block ||
            (maskHere && (forbidden[h] || forbidden[a]));
   };
   // The slots of a play time fill from 1 without gaps: a match is placed only while s is the
   // current play time's match count.
-  auto place = [&](const TeamPair& m) {
+  auto place = [&](const Candidate& m) {
     SpelTid& t = result_.back();
     assert(s == t.nG);
-    t.G[static_cast<size_t>(++t.nG)] = m;
-    blockStamp[static_cast<size_t>(denseOf(m.home))] = block;
-    blockStamp[static_cast<size_t>(denseOf(m.away))] = block;
+    t.G[static_cast<size_t>(++t.nG)] = m.m;
+    blockStamp[static_cast<size_t>(m.home)] = block;
+    blockStamp[static_cast<size_t>(m.away)] = block;
   };
 
   // The waiting list keeps its order; an entry that leaves it is skipped from then on
   // (skip[i] leads to the first entry at or after i still waiting; the last is a sentinel).
-  std::vector<TeamPair> waiting;
+  std::vector<Candidate> waiting;
   std::vector<int32_t> skip{0};
   auto stillWaiting = [&](int32_t i) { return skip[static_cast<size_t>(i)] == i; };
   auto nextWaiting = [&](int32_t i) {
@@ -350,7 +393,7 @@ void Draw::AssignPlayTimes() {
     while (skip[static_cast<size_t>(i)] != r) i = std::exchange(skip[static_cast<size_t>(i)], r);
     return r;
   };
-  auto wait = [&](const TeamPair& m) {
+  auto wait = [&](const Candidate& m) {
     waiting.push_back(m);
     skip.push_back(static_cast<int32_t>(waiting.size()));
   };
@@ -361,13 +404,15 @@ void Draw::AssignPlayTimes() {
     ClassEntry& ce = lrec_.classes[static_cast<size_t>(e.klass)];
     const TeamPair p = PairOfMatch(pairTeams_[static_cast<size_t>(e.klass)], ++ce.played, options);
     const auto& lnr = serieLnr_[static_cast<size_t>(e.klass)];
-    const TeamPair own{lnr[static_cast<size_t>(p.home)], lnr[static_cast<size_t>(p.away)]};
+    const auto& col = serieColumn_[static_cast<size_t>(e.klass)];
+    const auto h = static_cast<size_t>(p.home), a = static_cast<size_t>(p.away);
+    const Candidate own{{lnr[h], lnr[a]}, col[h], col[a]};
 
     // Only entries that waited before this position are tried, oldest first. Within one play
     // time a conflict lasts (its block only grows, its mask stays), so the entries an earlier
     // try passed over need no second look.
     const auto w0 = static_cast<int32_t>(waiting.size());
-    TeamPair candidate = own;
+    Candidate candidate = own;
     int32_t w = -1;
     bool fitted = false;
     for (;;) {

@@ -74,7 +74,7 @@ struct DrawSettings {
 // What the draw reads of the database: per class entry its name and its teams' numbers in
 // ascending order; the play times in key order.
 struct DrawClass {
-  std::string name;                 // cp1252
+  std::string name;                  // cp1252
   std::vector<int16_t> teamNumbers;  // iSNr, ascending
 };
 struct PlayTimeRecord {
@@ -102,7 +102,7 @@ struct SeqMatch {
   int32_t klass = 0;  // class entry 1..classCount
   int32_t home = 0;   // team numbers
   int32_t away = 0;
-  int32_t ord = 0;    // first position; +10000 once stage C has fixed the entry
+  int32_t ord = 0;  // first position; +10000 once stage C has fixed the entry
 };
 
 // One class of the sequence with its match count (KlasSetArr).
@@ -144,13 +144,22 @@ class Repair {
   Columns columns(const TeamPair& m) const;
   bool plays(size_t g, Columns c) const;
   void add(size_t g, Columns c, int delta);
-  bool forbidden(const SpelTid& t, const TeamPair& m) const;
+  // The mask as stage D applies it: a real play time (index into the list) that forbids
+  // either team.
+  bool forbidden(size_t i, Columns c);
+  // Each match of a placeholder, last slot first, offered to the date groups where neither of
+  // its teams plays, in list order, until `tryGroup(slot, match, columns, group)` takes it.
+  template <typename TryGroup>
+  void eachPlaceholderMatch(SpelTid& ph, TryGroup tryGroup);
 
   std::vector<SpelTid>& times_;
   RepairRules rules_;
   std::vector<int32_t> teams_;  // every team number of the list, ascending: the columns
   std::vector<Group> groups_;
   std::vector<uint8_t> plays_;  // group x column: matches of the team in the group
+  std::vector<int32_t> room_;   // per group: its play times with a free slot
+  std::vector<std::vector<uint8_t>> forbiddenAt_;  // per play time, by column (made when asked)
+  int32_t capacity_ = 1;
 };
 
 // One run of stage E or F on a list.
@@ -165,10 +174,10 @@ class Draw {
 
   // Stage A; `onClass(c)` is told before class entry c is built (for a progress line).
   void BuildMatchSequence(const std::function<void(int32_t c)>& onClass = {});
-  void CountClassMatches();          // B, only when n > 1
-  void SpreadClasses(Random& rnd);   // C, only when n > 1
-  void AssignPlayTimes();            // D
-  void Refine();                     // G (E and F)
+  void CountClassMatches();         // B, only when n > 1
+  void SpreadClasses(Random& rnd);  // C, only when n > 1
+  void AssignPlayTimes();           // D
+  void Refine();                    // G (E and F)
   // A to G in order.
   void Run(Random& rnd);
 
@@ -190,9 +199,8 @@ class Draw {
   Counts counts() const;
 
  private:
-  int16_t denseOf(int32_t team) const {
-    return dense_[static_cast<size_t>(static_cast<uint16_t>(static_cast<int16_t>(team)))];
-  }
+  // A team's column in the stages' tables, -1 for a team not in the draw.
+  int16_t column(int32_t team) const;
 
   DrawSettings lrec_;
   std::vector<DrawClass> classes_;
@@ -204,8 +212,8 @@ class Draw {
   std::vector<ClassCount> klasSet_;
   std::vector<SpelTid> result_;
   std::vector<std::string> warnings_;
-  std::vector<int16_t> dense_;  // team number (as uint16) -> 0..teams-1, or -1
-  int32_t teamTotal_ = 0;
+  std::vector<int32_t> numbers_;  // the draw's team numbers, ascending: the columns
+  std::array<std::array<int16_t, kMaxClassTeams + 1>, kMaxClasses + 1> serieColumn_{};
   int fixRuns_ = 0, swapRuns_ = 0;
 };
 

@@ -23,7 +23,8 @@ std::string folderOf(const std::string& path) {
 
 std::string DrawTimeText(int64_t millis) {
   const int64_t seconds = millis / 1000;
-  return "Lottningsarbete tid (mmm:ss) " + IntToStrS(seconds / 60, 3) + ":" + IntToStrZ(seconds % 60, 2);
+  return "Lottningsarbete tid (mmm:ss) " + IntToStrS(seconds / 60, 3) + ":" +
+         IntToStrZ(seconds % 60, 2);
 }
 
 DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder) {
@@ -35,8 +36,8 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
   DrawSettings lrec;
   std::vector<std::string> classNames;
   const bool ready =
-      InitDistribution(ctx.db, messages, progress, DefaultOutputFolder(folder, ctx.db.dataDir()), lrec,
-                       classNames) &&
+      InitDistribution(ctx.db, messages, progress, DefaultOutputFolder(folder, ctx.db.dataDir()),
+                       lrec, classNames) &&
       dialog.Run(lrec);
   struct Remember {  // the output's folder, however the command ends
     std::string& folder;
@@ -55,7 +56,8 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
 
   std::unique_ptr<LineWriter> out = ctx.files.Create(lrec.outFile);
   if (!out) {
-    messages.ShowMessageText(200, ansi("Kan inte öppna filen ") + inQuotes(lrec.outFile) + ansi(" för skrivning"));
+    messages.ShowMessageText(
+        200, ansi("Kan inte öppna filen ") + inQuotes(lrec.outFile) + ansi(" för skrivning"));
     return outcome;
   }
 
@@ -73,11 +75,13 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
 
     Draw draw(lrec, data.classes, data.playTimes, mask ? &*mask : nullptr);
     draw.BuildMatchSequence([&](int32_t c) {
-      progress.setLine(3, "Klasser antal:" + IntToStrS(c, 3) + " [" + IntToStrS(lrec.classCount, 3) + "]");
+      progress.setLine(
+          3, "Klasser antal:" + IntToStrS(c, 3) + " [" + IntToStrS(lrec.classCount, 3) + "]");
     });
     for (const std::string& w : draw.warnings()) messages.ShowMessageText(200, w);
     if (draw.n() < 1) {
-      messages.ShowMessageText(200, ansi("Antal matcher mindre än en. Ingen spelfördelning möjlig!"));
+      messages.ShowMessageText(200,
+                               ansi("Antal matcher mindre än en. Ingen spelfördelning möjlig!"));
       return outcome;
     }
     bool going = true;
@@ -95,8 +99,8 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
     outcome.counts = draw.counts();
     const ScheduleHeader header{ctx.db.info().Arr(), ctx.db.info().Tvl(), today.dateTimeText(13)};
     bool wrote = true;
-    for (const std::string& line : ScheduleLines(header, draw.result(), draw.n(), draw.settings(),
-                                                 mask ? &*mask : nullptr))
+    for (const std::string& line :
+         ScheduleLines(header, draw.result(), draw.n(), draw.settings(), mask ? &*mask : nullptr))
       wrote = wrote && out->WriteLine(line);
     closed = wrote && out->Close();
   }

@@ -13,7 +13,9 @@ namespace {
 
 using league::FileKind;
 
-int32_t ceilDiv(int32_t a, int32_t b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+int32_t ceilDiv(int32_t a, int32_t b) {
+  return b <= 0 ? 0 : (a + b - 1) / b;
+}
 
 // A whole number as typed (blanks around allowed); nullopt for anything else. Large numbers
 // are capped, so they still compare as too large.
@@ -73,8 +75,9 @@ bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progre
         lrec.teamCount += k.lagCount();
         lrec.gameCount += k.GameCount0();
         if (k.lagCount() > kMaxClassTeams)
-          message = "maxantalet " + IntToStrS(k.lagCount(), 3) + " [" + IntToStrS(kMaxClassTeams, 3) +
-                    "] i klassen \"" + k.Bet() + ansi("\" överskridet");
+          message = "maxantalet " + IntToStrS(k.lagCount(), 3) + " [" +
+                    IntToStrS(kMaxClassTeams, 3) + "] i klassen \"" + k.Bet() +
+                    ansi("\" överskridet");
         if (walked > kMaxClasses) continue;
         lrec.classes[static_cast<size_t>(walked)] = {k.lagCount(), k.GameCount0(), 0, ref};
         classNames.push_back(k.Bet());
@@ -111,10 +114,11 @@ DrawData ReadDrawData(league::LeagueDb& db, const DrawSettings& lrec,
     TeamListBuilder builder(db.messages());
     for (int32_t c = 1; c <= std::min(lrec.classCount, kMaxClasses); ++c) {
       DrawClass dc;
-      if (static_cast<size_t>(c) <= classNames.size()) dc.name = classNames[static_cast<size_t>(c - 1)];
+      if (static_cast<size_t>(c) <= classNames.size())
+        dc.name = classNames[static_cast<size_t>(c - 1)];
       std::vector<int32_t> recs;
-      builder.BuildTeamList(source, {lrec.classes[static_cast<size_t>(c)].classNdx, SortKind::kClassAndNumber},
-                            recs);
+      builder.BuildTeamList(
+          source, {lrec.classes[static_cast<size_t>(c)].classNdx, SortKind::kClassAndNumber}, recs);
       for (int32_t rec : recs)
         if (auto team = source.readTeam(rec)) dc.teamNumbers.push_back(team->iSNr);
       data.classes.push_back(std::move(dc));
@@ -159,8 +163,8 @@ FormCheck CheckDrawForm(const DrawForm& form, DrawSettings& lrec, DrawSession& s
   lrec.timeCount = static_cast<int32_t>(times.value_or(0));
   lrec.gamesPerTime = static_cast<int32_t>(games.value_or(0));
   lrec.onePerDate = form.onePerDate ? 1 : 0;
-  lrec.refineSteps = static_cast<int32_t>(std::clamp<int64_t>(wholeNumber(form.refineSteps).value_or(0), 0,
-                                                              kMaxRefineSteps));
+  lrec.refineSteps = static_cast<int32_t>(
+      std::clamp<int64_t>(wholeNumber(form.refineSteps).value_or(0), 0, kMaxRefineSteps));
   lrec.roundOrder = form.roundOrder;
   lrec.homeAway = form.homeAway;
   lrec.maskFile = form.maskFile;
@@ -174,12 +178,15 @@ FormCheck CheckDrawForm(const DrawForm& form, DrawSettings& lrec, DrawSession& s
     return fail("Antal matcher per speltid är för stort. Flera speltider!", DrawControl::Edit8);
   if (times && *times > kMaxTimes)
     return fail("Antal speltider är för stort. Minska matcher/speltid", DrawControl::Edit10);
-  if (!games || *games < 1) return fail("Antal matcher per speltid måste vara minst 1.", DrawControl::Edit10);
+  if (!games || *games < 1)
+    return fail("Antal matcher per speltid måste vara minst 1.", DrawControl::Edit10);
   if (!times || *times < 1) return fail("Antal speltider måste vara minst 1.", DrawControl::Edit8);
-  if (form.outFile.empty()) return fail("Filnamn för import/exportfil måste anges.", DrawControl::BnUtfil);
+  if (form.outFile.empty())
+    return fail("Filnamn för import/exportfil måste anges.", DrawControl::BnUtfil);
   if (form.outFile != session.lastConfirmedOut) {
     if (files.Exists(form.outFile) &&
-        messages.ShowMessageText(100, ansi("Filnamnet existerar redan. Skriva över")) != Answer::Yes)
+        messages.ShowMessageText(100, ansi("Filnamnet existerar redan. Skriva över")) !=
+            Answer::Yes)
       return fail("Ändra filnamnet för import/exportfil.", DrawControl::BnUtfil);
     session.lastConfirmedOut = form.outFile;
   }

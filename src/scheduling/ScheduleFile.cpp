@@ -64,8 +64,9 @@ class StoreLineWriter : public LineWriter {
 
 }  // namespace
 
-std::vector<std::string> ScheduleLines(const ScheduleHeader& header, const std::vector<SpelTid>& times,
-                                       int32_t n, const DrawSettings& settings, const Mask* mask) {
+std::vector<std::string> ScheduleLines(const ScheduleHeader& header,
+                                       const std::vector<SpelTid>& times, int32_t n,
+                                       const DrawSettings& settings, const Mask* mask) {
   std::vector<std::string> lines;
   lines.push_back(ansi("; lottning av spelfördelning: ") + std::string(kScheduleSignature));
   lines.push_back("; " + header.arr + " " + header.yymmdd + " " + header.tvl);
@@ -91,7 +92,9 @@ std::vector<std::string> ScheduleLines(const ScheduleHeader& header, const std::
   return lines;
 }
 
-bool StoreScheduleFiles::Exists(const std::string& path) { return fs_.Exists(path); }
+bool StoreScheduleFiles::Exists(const std::string& path) {
+  return fs_.Exists(path);
+}
 
 std::optional<std::vector<std::string>> StoreScheduleFiles::ReadLines(const std::string& path) {
   std::unique_ptr<store::File> file;

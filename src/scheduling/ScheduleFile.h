@@ -44,8 +44,9 @@ struct ScheduleHeader {
 
 // The lines of the schedule file for a finished draw (cp1252, without line ends; the last one
 // is the empty line). `n` is the number of matches drawn; `mask` the mask in use, if any.
-std::vector<std::string> ScheduleLines(const ScheduleHeader& header, const std::vector<SpelTid>& times,
-                                       int32_t n, const DrawSettings& settings, const Mask* mask);
+std::vector<std::string> ScheduleLines(const ScheduleHeader& header,
+                                       const std::vector<SpelTid>& times, int32_t n,
+                                       const DrawSettings& settings, const Mask* mask);
 
 // A file being written line by line. Nothing appears under the file's name until Close
 // succeeds; dropping the writer without Close leaves any old file as it was.

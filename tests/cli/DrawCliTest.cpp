@@ -34,7 +34,8 @@ struct DrawCli : ::testing::Test {
       for (int k = 0; k < 5; ++k) env.addTeam(c, std::string(name) + std::to_string(k));
     }
     for (int d = 2; d <= 30; d += 7)
-      for (const char* t : {"18:00", "19:00"}) env.addPlayTime("2024-09-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + t);
+      for (const char* t : {"18:00", "19:00"})
+        env.addPlayTime("2024-09-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + t);
     env.db.CloseCompetition();
   }
   std::string Out(const char* name) { return dir.str() + "/" + name; }
@@ -70,8 +71,8 @@ TEST_F(DrawCli, DrawsWritesTheFileAndSummarises) {
   EXPECT_NE(r.err.find("Filnamnet existerar redan. Skriva över"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Ändra filnamnet för import/exportfil."), std::string::npos) << r.err;
   EXPECT_EQ(Read(Out("a.lot")), file);
-  r = RunCli(LIGORA_CLI, {"--data", dir.str(), "--yes", "draw", "1", "--out", Out("a.lot"), "--one-per-date", "0",
-                          "--refine", "0", "--seed", "6"});
+  r = RunCli(LIGORA_CLI, {"--data", dir.str(), "--yes", "draw", "1", "--out", Out("a.lot"),
+                          "--one-per-date", "0", "--refine", "0", "--seed", "6"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string redrawn = Read(Out("a.lot"));
   EXPECT_EQ(redrawn.find("; endast en match per datum och lag"), std::string::npos);
@@ -102,7 +103,8 @@ TEST_F(DrawCli, WrongUsage) {
       {"draw", "1", "--out"},
       {"draw", "1", "--vad"},
   };
-  for (const auto& args : cases) EXPECT_EQ(RunIn(dir, args).status, 2) << ::testing::PrintToString(args);
+  for (const auto& args : cases)
+    EXPECT_EQ(RunIn(dir, args).status, 2) << ::testing::PrintToString(args);
 }
 
 TEST_F(DrawCli, ARefusedCompetitionSaysWhy) {
@@ -114,7 +116,9 @@ TEST_F(DrawCli, ARefusedCompetitionSaysWhy) {
   }
   const CliResult r = RunIn(dir, {"draw", "2"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Inga deltagande lag finns. Ingen spelfördelning möjlig!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Inga deltagande lag finns. Ingen spelfördelning möjlig!"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

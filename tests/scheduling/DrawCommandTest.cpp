@@ -107,9 +107,10 @@ TEST_F(DrawCommandTest, WritesTheScheduleFileByteForByte) {
   // The progress window names the file and the stages.
   std::vector<std::string> shown;
   for (const auto& [bar, text] : env.port.progressBars) shown.push_back(cp1252ToUtf8(text));
-  for (const char* line : {"Initierar variabler!", "Antal 1 [1]", "Spelfördelar till \"/out/SPELDAG.LOT\"",
-                           "Klasser antal:  1 [  1]", "Sprider klassernas matcher",
-                           "Fördelar matcherna på speltiderna", "Försöker fixa ändrtider"})
+  for (const char* line :
+       {"Initierar variabler!", "Antal 1 [1]", "Spelfördelar till \"/out/SPELDAG.LOT\"",
+        "Klasser antal:  1 [  1]", "Sprider klassernas matcher",
+        "Fördelar matcherna på speltiderna", "Försöker fixa ändrtider"})
     EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
 }
 
@@ -137,7 +138,9 @@ TEST_F(DrawCommandTest, InitialisationCountsTheCompetition) {
   Class("Herrar", 4, 2);  // 12 matches
   Class("Damer", 3, 1);   // 3
   dialog.cancel = true;
-  for (const char* d : {"2024-09-02 19:00", "2024-09-03 19:00", "2024-09-04 19:00", "2024-09-05 19:00"}) PlayTime(d);
+  for (const char* d :
+       {"2024-09-02 19:00", "2024-09-03 19:00", "2024-09-04 19:00", "2024-09-05 19:00"})
+    PlayTime(d);
   folder = "/exports/";
   Run();
   const DrawSettings& s = dialog.shown;
@@ -149,8 +152,10 @@ TEST_F(DrawCommandTest, InitialisationCountsTheCompetition) {
   EXPECT_EQ(s.gamesPerTime, 4);  // 15 / 4 rounded up
   EXPECT_EQ(s.outFile, "/exports/SPELDAG.LOT");
   EXPECT_EQ(s.maskFile, "");
-  EXPECT_EQ((std::array{s.roundOrder, s.homeAway, s.onePerDate, s.refineSteps}), (std::array{1, 1, 1, 2}));
-  EXPECT_EQ((std::array{s.maxClasses, s.maxTeams, s.maxTimes, s.maxGamesPerTime}), (std::array{10, 160, 4800, 16}));
+  EXPECT_EQ((std::array{s.roundOrder, s.homeAway, s.onePerDate, s.refineSteps}),
+            (std::array{1, 1, 1, 2}));
+  EXPECT_EQ((std::array{s.maxClasses, s.maxTeams, s.maxTimes, s.maxGamesPerTime}),
+            (std::array{10, 160, 4800, 16}));
   EXPECT_EQ(s.classes[1].games + s.classes[2].games, 15);
   // Cancelled: nothing written; the folder of the output is remembered.
   EXPECT_FALSE(outFiles.Exists("/exports/SPELDAG.LOT"));
@@ -165,6 +170,12 @@ TEST_F(DrawCommandTest, WithoutPlayTimesEveryMatchHasAPlayTimeOfItsOwn) {
   EXPECT_EQ(dialog.shown.timeCount, 6);
   EXPECT_EQ(dialog.shown.gamesPerTime, 1);
   EXPECT_EQ(dialog.shown.outFile, "/data/SPELDAG.LOT");
+}
+
+void ClassOfTwo(LeagueEnv& e, const std::string& name, int rounds) {
+  const int32_t c = e.addClass(name, rounds);
+  e.addTeam(c, "Alfa");
+  e.addTeam(c, "Beta");
 }
 
 TEST(DrawInit, RefusesWithOneBoxAndNoDialog) {
@@ -185,13 +196,7 @@ TEST(DrawInit, RefusesWithOneBoxAndNoDialog) {
          ASSERT_TRUE(e.db.DeleteKlass(league::kByNumber, "", c, true));
        },
        "Inga klasser finns"},
-      {"no match",
-       [](LeagueEnv& e) {
-         const int32_t c = e.addClass("Herrar", 0);
-         e.addTeam(c, "Alfa");
-         e.addTeam(c, "Beta");
-       },
-       "Antal matcher mindre än en"},
+      {"no match", [](LeagueEnv& e) { ClassOfTwo(e, "Herrar", 0); }, "Antal matcher mindre än en"},
       {"17 teams",
        [](LeagueEnv& e) {
          const int32_t c = e.addClass("Herrar", 1);
@@ -200,19 +205,10 @@ TEST(DrawInit, RefusesWithOneBoxAndNoDialog) {
        "maxantalet  17 [ 16] i klassen \"Herrar\" överskridet"},
       {"11 classes",
        [](LeagueEnv& e) {
-         for (int k = 0; k < 11; ++k) {
-           const int32_t c = e.addClass("Klass" + std::to_string(k), 1);
-           e.addTeam(c, "A");
-           e.addTeam(c, "B");
-         }
+         for (int k = 0; k < 11; ++k) ClassOfTwo(e, "Klass" + std::to_string(k), 1);
        },
        "maxantalet  11 [ 10] klasser överskridet"},
-      {"more than 4800 matches",
-       [](LeagueEnv& e) {
-         const int32_t c = e.addClass("Herrar", 4801);
-         e.addTeam(c, "Alfa");
-         e.addTeam(c, "Beta");
-       },
+      {"more than 4800 matches", [](LeagueEnv& e) { ClassOfTwo(e, "Herrar", 4801); },
        "maxantalet 4801 [4800] matcher överskridet"},
   };
   for (const Case& c : cases) {
@@ -231,7 +227,8 @@ TEST(DrawInit, RefusesWithOneBoxAndNoDialog) {
     EXPECT_FALSE(Distribute(ctx, dialog, folder).written) << c.name;
     EXPECT_EQ(dialog.runs, 0) << c.name;
     ASSERT_EQ(env.port.boxes.size(), 1u) << c.name;
-    EXPECT_EQ(env.port.lastBoxUtf8(), std::string(c.box) + ". Ingen spelfördelning möjlig!") << c.name;
+    EXPECT_EQ(env.port.lastBoxUtf8(), std::string(c.box) + ". Ingen spelfördelning möjlig!")
+        << c.name;
   }
 }
 
@@ -242,12 +239,13 @@ TEST(DrawDialog, PlayTimesAndMatchesPerPlayTimeFollowEachOther) {
     int32_t value;
     TimesAndGames expected;
   } const cases[] = {
-      {45, true, 4, {4, 12}},    {45, false, 16, {3, 15}}, {45, true, 45, {45, 1}},
+      {45, true, 4, {4, 12}},        {45, false, 16, {3, 15}}, {45, true, 45, {45, 1}},
       {4320, true, 1, {270, 16}},  // 4320 in one play time: 16 is the most a play time holds
-      {4320, true, 9999, {4320, 1}}, {1, false, 16, {1, 1}}, {45, false, 0, {45, 1}},
+      {4320, true, 9999, {4320, 1}}, {1, false, 16, {1, 1}},   {45, false, 0, {45, 1}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.fromTimes ? CoupleFromTimes(c.games, c.value) : CoupleFromGames(c.games, c.value), c.expected)
+    EXPECT_EQ(c.fromTimes ? CoupleFromTimes(c.games, c.value) : CoupleFromGames(c.games, c.value),
+              c.expected)
         << c.games << (c.fromTimes ? " times " : " games ") << c.value;
 }
 
@@ -259,12 +257,16 @@ TEST(DrawDialog, OkChecksInOrderWithFocusAndBeep) {
   } const cases[] = {
       {[](DrawForm& f) { f.gamesPerTime = "17", f.timeCount = "9999", f.outFile = ""; },
        "Antal matcher per speltid är för stort. Flera speltider!", DrawControl::Edit8},
-      {[](DrawForm& f) { f.timeCount = "4801", f.outFile = ""; }, "Antal speltider är för stort. Minska matcher/speltid",
+      {[](DrawForm& f) { f.timeCount = "4801", f.outFile = ""; },
+       "Antal speltider är för stort. Minska matcher/speltid", DrawControl::Edit10},
+      {[](DrawForm& f) { f.gamesPerTime = "0"; }, "Antal matcher per speltid måste vara minst 1.",
        DrawControl::Edit10},
-      {[](DrawForm& f) { f.gamesPerTime = "0"; }, "Antal matcher per speltid måste vara minst 1.", DrawControl::Edit10},
-      {[](DrawForm& f) { f.gamesPerTime = "x"; }, "Antal matcher per speltid måste vara minst 1.", DrawControl::Edit10},
-      {[](DrawForm& f) { f.timeCount = ""; }, "Antal speltider måste vara minst 1.", DrawControl::Edit8},
-      {[](DrawForm& f) { f.outFile = ""; }, "Filnamn för import/exportfil måste anges.", DrawControl::BnUtfil},
+      {[](DrawForm& f) { f.gamesPerTime = "x"; }, "Antal matcher per speltid måste vara minst 1.",
+       DrawControl::Edit10},
+      {[](DrawForm& f) { f.timeCount = ""; }, "Antal speltider måste vara minst 1.",
+       DrawControl::Edit8},
+      {[](DrawForm& f) { f.outFile = ""; }, "Filnamn för import/exportfil måste anges.",
+       DrawControl::BnUtfil},
       {[](DrawForm&) {}, "", DrawControl::None},
   };
   store::MemFileSystem fs;
@@ -314,9 +316,10 @@ TEST(DrawDialog, TheOverwriteQuestionIsAskedOncePerName) {
   EXPECT_EQ(ok("/out/SPELDAG.LOT", Answer::Yes), std::pair(true, size_t{1}));
   EXPECT_EQ(cp1252ToUtf8(port.boxes.at(0).text), "Filnamnet existerar redan. Skriva över");
   EXPECT_EQ(ok("/out/SPELDAG.LOT", std::nullopt), std::pair(true, size_t{0}));  // confirmed already
-  EXPECT_EQ(ok("/out/NY.LOT", std::nullopt), std::pair(true, size_t{0}));        // does not exist
+  EXPECT_EQ(ok("/out/NY.LOT", std::nullopt), std::pair(true, size_t{0}));       // does not exist
   EXPECT_EQ(ok("/out/B.LOT", Answer::Yes), std::pair(true, size_t{1}));
-  EXPECT_EQ(ok("/out/SPELDAG.LOT", Answer::Yes), std::pair(true, size_t{1}));  // another name came between
+  EXPECT_EQ(ok("/out/SPELDAG.LOT", Answer::Yes),
+            std::pair(true, size_t{1}));  // another name came between
 }
 
 TEST_F(DrawCommandTest, AFileThatCannotBeCreatedStopsTheDrawBeforeItBegins) {
@@ -326,7 +329,8 @@ TEST_F(DrawCommandTest, AFileThatCannotBeCreatedStopsTheDrawBeforeItBegins) {
   const std::string out = tmp.str() + "/saknas/SPELDAG.LOT";
   dialog.edit = [&](DrawForm& f) { f.outFile = out; };
   EXPECT_FALSE(Run(&real).written);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Kan inte öppna filen \"" + out + "\" för skrivning"});
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{"Kan inte öppna filen \"" + out + "\" för skrivning"});
   EXPECT_EQ(env.myMsg(), "");  // no time: nothing was drawn
 }
 
@@ -372,9 +376,11 @@ TEST_F(DrawCommandTest, TheMaskIsReadFromItsFileAndCopiedIntoTheTrailer) {
     const std::string file = outFiles.Contents("/out/SPELDAG.LOT");
     const bool used = std::string(mask) == "/out/lag.msk";
     EXPECT_EQ(file.find("2016-10-03 19:00,\r\n*!1-2,") != std::string::npos, used) << file;
-    EXPECT_EQ(file.find("; lagens ej spelbara speltillfällen\r\n; lagnummer,datum\r\n; 1,2016-09-??\r\n\r\n") !=
-                  std::string::npos,
-              used)
+    EXPECT_EQ(
+        file.find(
+            "; lagens ej spelbara speltillfällen\r\n; lagnummer,datum\r\n; 1,2016-09-??\r\n\r\n") !=
+            std::string::npos,
+        used)
         << file;
   }
 }

@@ -3,7 +3,9 @@
 // mask forbids, slots contiguous and at most gamesPerTime, placeholders named by their place in
 // the list and only after the registered play times, trailer counts true.
 //
-// LIGORA_DRAW_SEED=S runs another series of leagues; LIGORA_DRAW_LEAGUES=N another count.
+// LIGORA_DRAW_SEED=S runs another series of leagues; LIGORA_DRAW_LEAGUES=N another count. The
+// sanitizer build (ten times slower) runs 300 of them: it looks for memory faults, which a few
+// hundred leagues of every shape reach as well as thousands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +33,9 @@ struct League {
   std::vector<std::string> maskLines;  // empty: no mask
 };
 
-std::string two(int v) { return IntToStrZ(v, 2); }
+std::string two(int v) {
+  return IntToStrZ(v, 2);
+}
 
 // 1..9 classes of 2..16 teams (at most 159 teams), 1..4 rounds each; play times from far too
 // few to plenty, on distinct dates, on shared dates, all on one date or with short texts;
@@ -85,15 +89,29 @@ League RandomLeague(std::mt19937_64& g) {
     L.maskLines.push_back("lagnummer,datum");  // a heading: field 1 of 6 characters or more
     for (int k = pick(0, 40); k > 0; --k) {
       const DrawClass& dc = L.classes[static_cast<size_t>(pick(0, s.classCount - 1))];
-      const int team = pick(0, 9) ? dc.teamNumbers[static_cast<size_t>(pick(0, static_cast<int>(dc.teamNumbers.size()) - 1))]
+      const int team = pick(0, 9) ? dc.teamNumbers[static_cast<size_t>(
+                                        pick(0, static_cast<int>(dc.teamNumbers.size()) - 1))]
                                   : pick(1, 99999);
-      std::string d = L.times[static_cast<size_t>(pick(0, static_cast<int>(L.times.size()) - 1))].dateTid;
+      std::string d =
+          L.times[static_cast<size_t>(pick(0, static_cast<int>(L.times.size()) - 1))].dateTid;
       switch (d.size() < 10 ? 3 : pick(0, 4)) {
-        case 0: d = d.substr(0, 10); break;                  // a whole date
-        case 1: d = d.substr(0, 9) + "?"; break;            // ten days
-        case 2: d = d.substr(0, 8) + "??"; break;           // a month
-        case 3: break;                                       // date and time
-        default: d = d.substr(0, 4) + "-?" "?-" + d.substr(8, 2); break;
+        case 0:
+          d = d.substr(0, 10);
+          break;  // a whole date
+        case 1:
+          d = d.substr(0, 9) + "?";
+          break;  // ten days
+        case 2:
+          d = d.substr(0, 8) + "??";
+          break;  // a month
+        case 3:
+          break;  // date and time
+        default:
+          d = d.substr(0, 4) +
+              "-?"
+              "?-" +
+              d.substr(8, 2);
+          break;
       }
       L.maskLines.push_back((pick(0, 1) ? std::to_string(team) : IntToStrZ(team, 4)) + "," + d +
                             (pick(0, 3) ? "" : ",anm"));
@@ -102,9 +120,15 @@ League RandomLeague(std::mt19937_64& g) {
 
   TimesAndGames tg{s.timeCount, s.gamesPerTime};
   switch (pick(0, 2)) {
-    case 0: tg = CoupleFromTimes(s.gameCount, registered); break;
-    case 1: tg = CoupleFromTimes(s.gameCount, pick(1, 4800)); break;
-    default: tg = CoupleFromGames(s.gameCount, pick(1, 16)); break;
+    case 0:
+      tg = CoupleFromTimes(s.gameCount, registered);
+      break;
+    case 1:
+      tg = CoupleFromTimes(s.gameCount, pick(1, 4800));
+      break;
+    default:
+      tg = CoupleFromGames(s.gameCount, pick(1, 16));
+      break;
   }
   s.timeCount = tg.timeCount;
   s.gamesPerTime = tg.gamesPerTime;
@@ -162,7 +186,8 @@ struct Entry {
 };
 
 // Every breach of a rule, as text; empty when the file is sound.
-std::vector<std::string> Breaches(const League& L, const std::string& bytes, const std::string& yymmdd) {
+std::vector<std::string> Breaches(const League& L, const std::string& bytes,
+                                  const std::string& yymmdd) {
   std::vector<std::string> out;
   auto fail = [&](const std::string& s) {
     if (out.size() < 20) out.push_back(s);
@@ -205,14 +230,17 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes, con
         if (end == p || *end != ',') break;
         p = end + 1;
         if (h == 0 || a == 0) fail("empty slot inside " + lines[i]);
-        if (!entries.empty()) entries.back().matches.push_back({static_cast<int>(h), static_cast<int>(a)});
+        if (!entries.empty())
+          entries.back().matches.push_back({static_cast<int>(h), static_cast<int>(a)});
       }
       if (*p) fail("match line " + lines[i]);
       continue;
     }
     const size_t comma = lines[i].find(',');
     if (comma == std::string::npos) fail("play time without comma: " + lines[i]);
-    entries.push_back({lines[i].substr(0, comma), comma == std::string::npos ? "" : lines[i].substr(comma + 1), {}});
+    entries.push_back({lines[i].substr(0, comma),
+                       comma == std::string::npos ? "" : lines[i].substr(comma + 1),
+                       {}});
   }
   if (i >= lines.size()) return {"no *Lottad"};
 
@@ -227,7 +255,8 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes, con
         fail("play time " + std::to_string(k + 1) + " out of order: " + entries[k].dateTid);
       ++real;
     } else {
-      if (entries[k].dateTid != ansi("Ändrtid") + nr || entries[k].chief != ansi("Ändraledare") + nr)
+      if (entries[k].dateTid != ansi("Ändrtid") + nr ||
+          entries[k].chief != ansi("Ändraledare") + nr)
         fail("placeholder named " + entries[k].dateTid + "," + entries[k].chief);
       if (real != L.times.size()) fail("placeholder before the play times ran out");
     }
@@ -243,15 +272,16 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes, con
     const auto n = static_cast<int32_t>(nums.size());
     for (int32_t a = 1; a <= s.classes[static_cast<size_t>(c)].games; ++a) {
       const TeamPair p = PairOfMatch(n, a, options);
-      expected.push_back({nums[static_cast<size_t>(p.home - 1)], nums[static_cast<size_t>(p.away - 1)]});
+      expected.push_back(
+          {nums[static_cast<size_t>(p.home - 1)], nums[static_cast<size_t>(p.away - 1)]});
     }
   }
   for (const Entry& e : entries) drawn.insert(drawn.end(), e.matches.begin(), e.matches.end());
   std::sort(expected.begin(), expected.end());
   std::sort(drawn.begin(), drawn.end());
   if (expected != drawn)
-    fail("matches differ: " + std::to_string(drawn.size()) + " drawn, " + std::to_string(expected.size()) +
-         " expected");
+    fail("matches differ: " + std::to_string(drawn.size()) + " drawn, " +
+         std::to_string(expected.size()) + " expected");
 
   // No team twice in a date block; no team on a masked date.
   const std::vector<MaskRule> rules = maskRules(L.maskLines);
@@ -260,7 +290,8 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes, con
   for (size_t k = 0; k < entries.size(); ++k) {
     const Entry& e = entries[k];
     const bool placeholder = k >= real;
-    const std::string key = placeholder ? "#" + std::to_string(k) : e.dateTid.substr(0, s.onePerDate ? 10 : 16);
+    const std::string key =
+        placeholder ? "#" + std::to_string(k) : e.dateTid.substr(0, s.onePerDate ? 10 : 16);
     if (k == 0 || key != blockKey) inBlock.clear();
     blockKey = key;
     for (const auto& [h, a] : e.matches)
@@ -279,7 +310,8 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes, con
   if (s.onePerDate) trailer.push_back("; endast en match per datum och lag");
   if (s.refineSteps > 0) trailer.push_back(ansi("; försöker fixa ändrtider"));
   if (s.refineSteps > 1)
-    trailer.push_back("; byter i " + std::to_string(s.refineSteps) + ansi(" steg och försöker fixa ändrtider"));
+    trailer.push_back("; byter i " + std::to_string(s.refineSteps) +
+                      ansi(" steg och försöker fixa ändrtider"));
   if (!L.maskLines.empty()) {
     trailer.push_back("; lagens ej spelbara speltillfällen");
     for (const std::string& m : L.maskLines) trailer.push_back("; " + m);
@@ -297,7 +329,11 @@ uint64_t envOr(const char* name, uint64_t fallback) {
 
 TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
   const uint64_t base = envOr("LIGORA_DRAW_SEED", 20240416);
+#ifdef __SANITIZE_ADDRESS__
+  const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 300);
+#else
   const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 2000);
+#endif
   store::MemFileSystem fs;
   StoreScheduleFiles files(fs);
   int withPlaceholders = 0, withMask = 0;
@@ -313,12 +349,14 @@ TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
     auto out = files.Create("/SPELDAG.LOT");
     ASSERT_TRUE(out);
     for (const std::string& line :
-         ScheduleLines({"Korpen", "Serie", "240416"}, draw.result(), draw.n(), draw.settings(), mask ? &*mask : nullptr))
+         ScheduleLines({"Korpen", "Serie", "240416"}, draw.result(), draw.n(), draw.settings(),
+                       mask ? &*mask : nullptr))
       ASSERT_TRUE(out->WriteLine(line));
     ASSERT_TRUE(out->Close());
 
     const auto breaches = Breaches(L, fs.Contents("/SPELDAG.LOT"), "240416");
-    ASSERT_TRUE(breaches.empty()) << "league seed " << base + k << ": " << ::testing::PrintToString(breaches);
+    ASSERT_TRUE(breaches.empty()) << "league seed " << base + k << ": "
+                                  << ::testing::PrintToString(breaches);
     withPlaceholders += draw.counts().placeholders > 0;
     withMask += mask.has_value();
   }

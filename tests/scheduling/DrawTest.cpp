@@ -58,7 +58,8 @@ std::vector<std::string> Text(const std::vector<SpelTid>& times) {
 
 std::string Classes(const Draw& d) {
   std::string s;
-  for (int32_t j = 1; j <= d.n(); ++j) s += static_cast<char>('A' + d.sequence()[static_cast<size_t>(j)].klass - 1);
+  for (int32_t j = 1; j <= d.n(); ++j)
+    s += static_cast<char>('A' + d.sequence()[static_cast<size_t>(j)].klass - 1);
   return s;
 }
 
@@ -72,11 +73,11 @@ TEST(Mask, PatternTable) {
       {"2016-09-??", "2016-10-15 19:00", false},
       {"2016-10-0?", "2016-10-05 18:00", true},
       {"2016-10-0?", "2016-10-15 18:00", false},
-      {"19:00", "2016-10-05 19:00", true},    // no '?': anywhere
-      {"1?", "2016-10-05", false},            // '?' only at its own position: "2?16-10-05"
-      {"?0", "2016-10-05", true},             // "?016-10-05" holds "?0"
+      {"19:00", "2016-10-05 19:00", true},  // no '?': anywhere
+      {"1?", "2016-10-05", false},          // '?' only at its own position: "2?16-10-05"
+      {"?0", "2016-10-05", true},           // "?016-10-05" holds "?0"
       {"2016-10-05 19:00 ", "2016-10-05 19:00", true},  // padded with blanks
-      {"", "2016-10-05", false},              // an empty pattern forbids nothing
+      {"", "2016-10-05", false},                        // an empty pattern forbids nothing
       {"2016-10-05", "2016-10-0", false},
   };
   for (const Case& c : cases)
@@ -84,9 +85,9 @@ TEST(Mask, PatternTable) {
 }
 
 TEST(Mask, LinesNameTeamsUnlessField1IsLongOrNoNumber) {
-  const Mask m = Mask::FromLines({"lagnummer,datum", "123456,2016", "012345,2016", "abc,2016",
-                                  "12,2016-10-0?", "0013,2016-11-01,sjuk", " 14 \t,2016-12-24 18:00xyzzy",
-                                  "15"});
+  const Mask m =
+      Mask::FromLines({"lagnummer,datum", "123456,2016", "012345,2016", "abc,2016", "12,2016-10-0?",
+                       "0013,2016-11-01,sjuk", " 14 \t,2016-12-24 18:00xyzzy", "15"});
   struct Case {
     int32_t team;
     const char* dateTid;
@@ -97,7 +98,8 @@ TEST(Mask, LinesNameTeamsUnlessField1IsLongOrNoNumber) {
       {12345, "2016-10-03", false},   {123456, "2016-10-03", false},
       {15, "2016-10-03", false},      {16, "2016-10-03", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(m.Forbids(c.team, c.dateTid), c.forbids) << c.team << " " << c.dateTid;
+  for (const Case& c : cases)
+    EXPECT_EQ(m.Forbids(c.team, c.dateTid), c.forbids) << c.team << " " << c.dateTid;
   EXPECT_EQ(m.lines().size(), 8u);  // every line, for the file's trailer
 }
 
@@ -145,8 +147,8 @@ TEST(DrawStages, ClassesWithEqualCountsTakeTurnsInOneRandomOrder) {
 TEST(DrawStages, OneSeedReproducesTheDrawAndOthersChangeIt) {
   // Classes of equal counts take turns in a drawn order, and the sequence is rotated.
   const LeagueSpec spec{{{6, 1}, {6, 1}, {6, 1}, {4, 2}},
-                        {"2024-09-02 19:00", "2024-09-03 19:00", "2024-09-04 19:00", "2024-09-05 19:00",
-                         "2024-09-06 19:00", "2024-09-07 19:00"},
+                        {"2024-09-02 19:00", "2024-09-03 19:00", "2024-09-04 19:00",
+                         "2024-09-05 19:00", "2024-09-06 19:00", "2024-09-07 19:00"},
                         6};
   auto run = [&](uint64_t seed) {
     Draw d = MakeDraw(spec);
@@ -178,16 +180,18 @@ TEST(DrawStages, SingleClassDrawsAsTheRulesSay) {
       {"distinct dates: what waits opens the next date, then a placeholder",
        {{{4, 1}}, {"2024-09-02 19:00", "2024-09-09 19:00"}, 4},
        {},
-       {"2024-09-02 19:00: 11-12 13-14", "2024-09-09 19:00: 11-13 12-14", "Ändrtid003: 11-14 12-13"}},
+       {"2024-09-02 19:00: 11-12 13-14", "2024-09-09 19:00: 11-13 12-14",
+        "Ändrtid003: 11-14 12-13"}},
       {"one date, one match a team and date: the rest in placeholders of their own",
        {{{4, 1}}, {"2024-09-02 18:00", "2024-09-02 19:00", "2024-09-02 20:00"}, 2},
        {},
-       {"2024-09-02 18:00: 11-12 13-14", "2024-09-02 19:00:", "2024-09-02 20:00:", "Ändrtid004: 11-13 12-14",
-        "Ändrtid005: 11-14 12-13"}},
+       {"2024-09-02 18:00: 11-12 13-14", "2024-09-02 19:00:", "2024-09-02 20:00:",
+        "Ändrtid004: 11-13 12-14", "Ändrtid005: 11-14 12-13"}},
       {"one date, one match a team and time",
        {{{4, 1}}, {"2024-09-02 18:00", "2024-09-02 19:00", "2024-09-02 20:00"}, 2, 0},
        {},
-       {"2024-09-02 18:00: 11-12 13-14", "2024-09-02 19:00: 11-13 12-14", "2024-09-02 20:00: 11-14 12-13"}},
+       {"2024-09-02 18:00: 11-12 13-14", "2024-09-02 19:00: 11-13 12-14",
+        "2024-09-02 20:00: 11-14 12-13"}},
       {"a September mask keeps the team to October",
        {{{2, 1}}, {"2016-09-05 19:00", "2016-09-20 19:00", "2016-10-03 19:00"}, 1},
        {"11,2016-09-??"},
@@ -222,7 +226,8 @@ TEST(DrawStages, RefineStepsRunTheRepairsAsOften) {
     int32_t steps;
     bool placeholders;  // whether the draw leaves any
     int fixRuns, swapRuns;
-  } const cases[] = {{0, true, 0, 0}, {1, true, 1, 0}, {3, true, 3, 2}, {3, false, 1, 2}, {10, true, 10, 9}};
+  } const cases[] = {
+      {0, true, 0, 0}, {1, true, 1, 0}, {3, true, 3, 2}, {3, false, 1, 2}, {10, true, 10, 9}};
   for (const Case& c : cases) {
     LeagueSpec spec{{{4, 1}}, {"2024-09-02 19:00", "2024-09-09 19:00"}, 4, 1, c.steps};
     if (!c.placeholders) spec.dateTids.push_back("2024-09-16 19:00");
@@ -254,7 +259,8 @@ struct RepairCase {
   std::vector<std::string> expected;
 };
 
-void RunRepairCases(const std::vector<RepairCase>& cases, bool (*stage)(std::vector<SpelTid>&, const RepairRules&)) {
+void RunRepairCases(const std::vector<RepairCase>& cases,
+                    bool (*stage)(std::vector<SpelTid>&, const RepairRules&)) {
   for (const RepairCase& c : cases) {
     std::vector<SpelTid> times = c.times;
     const Mask mask = Mask::FromLines(c.mask);
@@ -271,14 +277,17 @@ TEST(Repair, FixOverflowTimesMovesIntoTheFirstGroupWithRoomWhereNeitherTeamPlays
             Time("2024-09-09 19:00", {}), Time("Ändrtid004", {{15, 16}, {11, 13}})},
            1,
            {},
-           {"2024-09-02 18:00: 11-12", "2024-09-09 18:00: 13-14", "2024-09-09 19:00: 15-16", "Ändrtid004: 11-13"}},
+           {"2024-09-02 18:00: 11-12", "2024-09-09 18:00: 13-14", "2024-09-09 19:00: 15-16",
+            "Ändrtid004: 11-13"}},
           {"the mask holds as in the assignment (mended)",
-           {Time("2016-09-05 19:00", {}), Time("2016-09-12 19:00", {}), Time("Ändrtid003", {{11, 12}})},
+           {Time("2016-09-05 19:00", {}), Time("2016-09-12 19:00", {}),
+            Time("Ändrtid003", {{11, 12}})},
            1,
            {"11,2016-09-05", "12,2016-09-12"},
            {"2016-09-05 19:00:", "2016-09-12 19:00:", "Ändrtid003: 11-12"}},
           {"in a group, the first play time the mask allows",
-           {Time("2016-09-05 18:00", {}), Time("2016-09-05 19:00", {}), Time("Ändrtid003", {{11, 12}})},
+           {Time("2016-09-05 18:00", {}), Time("2016-09-05 19:00", {}),
+            Time("Ändrtid003", {{11, 12}})},
            1,
            {"11,2016-09-05 18"},
            {"2016-09-05 18:00:", "2016-09-05 19:00: 11-12", "Ändrtid003:"}},
@@ -300,19 +309,22 @@ TEST(Repair, SwapOverflowMatchesSwapsWithTheLastMatchOfTheFirstFreeGroup) {
            {},
            {"2024-09-02 18:00: 13-14 11-12", "Ändrtid002: 15-16"}},
           {"a group whose first play time is empty is passed over",
-           {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {{13, 14}}), Time("2024-09-09 18:00", {{15, 16}}),
-            Time("Ändrtid004", {{11, 12}})},
+           {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {{13, 14}}),
+            Time("2024-09-09 18:00", {{15, 16}}), Time("Ändrtid004", {{11, 12}})},
            1,
            {},
-           {"2024-09-02 18:00:", "2024-09-02 19:00: 13-14", "2024-09-09 18:00: 11-12", "Ändrtid004: 15-16"}},
+           {"2024-09-02 18:00:", "2024-09-02 19:00: 13-14", "2024-09-09 18:00: 11-12",
+            "Ändrtid004: 15-16"}},
           {"the mask holds as in the assignment (mended)",
-           {Time("2016-09-05 19:00", {{13, 14}}), Time("2016-09-12 19:00", {{15, 16}}), Time("Ändrtid003", {{11, 12}})},
+           {Time("2016-09-05 19:00", {{13, 14}}), Time("2016-09-12 19:00", {{15, 16}}),
+            Time("Ändrtid003", {{11, 12}})},
            1,
            {"11,2016-09-05"},
            {"2016-09-05 19:00: 13-14", "2016-09-12 19:00: 11-12", "Ändrtid003: 15-16"}},
           {"no team twice in the placeholder (mended): the next group is tried",
            {Time("2024-09-02 18:00", {{16, 17}}), Time("2024-09-09 18:00", {{18, 19}}),
-            Time("2024-09-16 18:00", {{16, 22}, {20, 21}}), Time("Ändrtid004", {{16, 19}, {11, 12}})},
+            Time("2024-09-16 18:00", {{16, 22}, {20, 21}}),
+            Time("Ändrtid004", {{16, 19}, {11, 12}})},
            2,
            {},
            {"2024-09-02 18:00: 16-17", "2024-09-09 18:00: 18-19", "2024-09-16 18:00: 16-22 11-12",

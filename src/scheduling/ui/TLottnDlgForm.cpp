@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <array>
 #include <filesystem>
 
 #include "common/ui/FormScale.h"
@@ -23,7 +24,9 @@ namespace {
 using registers::ui::TUpDown;
 using registers::ui::WithUpDown;
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 QLineEdit* edit(QWidget* parent, const char* name, bool readOnly, int width = 70) {
   auto* e = new QLineEdit(parent);
@@ -41,7 +44,8 @@ QGroupBox* group(QWidget* parent, const char* title, QLayout* layout) {
 }
 
 // An edit with its arrows, no taller than the edit.
-QWidget* withArrows(QWidget* parent, QLineEdit* e, TUpDown*& ud, const char* name, int min, int max) {
+QWidget* withArrows(QWidget* parent, QLineEdit* e, TUpDown*& ud, const char* name, int min,
+                    int max) {
   QWidget* box = WithUpDown(parent, e, ud, name, min, max);
   box->setMaximumHeight(e->sizeHint().height());
   return box;
@@ -69,17 +73,19 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   setWindowTitle(u("spelfördelning"));
 
   // FormCreate: every control from Lrec.
-  Edit1 = edit(this, "Edit1", true);
-  Edit2 = edit(this, "Edit2", true);
-  Edit3 = edit(this, "Edit3", true);
-  Edit4 = edit(this, "Edit4", true);
-  Edit5 = edit(this, "Edit5", true);
-  auto* current = new QFormLayout;
-  current->addRow(u("antal klasser"), Edit1);
-  current->addRow(u("antal lag"), Edit2);
-  current->addRow(u("antal speltider"), Edit3);
-  current->addRow(u("antal matcher"), Edit4);
-  current->addRow(u("antal matcher/speltid"), Edit5);
+  // The counts of the competition and the limits, each a column of five read-only numbers.
+  auto counts = [this](std::array<QLineEdit**, 5> edits, int firstNumber) {
+    auto* form = new QFormLayout;
+    const char* labels[] = {"antal klasser", "antal lag", "antal speltider", "antal matcher",
+                            "antal matcher/speltid"};
+    for (int i = 0; i < 5; ++i) {
+      *edits[static_cast<size_t>(i)] =
+          edit(this, QStringLiteral("Edit%1").arg(firstNumber + i).toLatin1().constData(), true);
+      form->addRow(u(labels[i]), *edits[static_cast<size_t>(i)]);
+    }
+    return form;
+  };
+  QFormLayout* current = counts({&Edit1, &Edit2, &Edit3, &Edit4, &Edit5}, 1);
 
   Edit8 = edit(this, "Edit8", false);
   Edit10 = edit(this, "Edit10", false);
@@ -88,17 +94,7 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   wanted->addRow(u("antal matcher/speltid"),
                  withArrows(this, Edit10, UpDown10, "UpDown10", 1, kMaxGamesPerTime));
 
-  Edit11 = edit(this, "Edit11", true);
-  Edit12 = edit(this, "Edit12", true);
-  Edit13 = edit(this, "Edit13", true);
-  Edit14 = edit(this, "Edit14", true);
-  Edit15 = edit(this, "Edit15", true);
-  auto* allowed = new QFormLayout;
-  allowed->addRow(u("antal klasser"), Edit11);
-  allowed->addRow(u("antal lag"), Edit12);
-  allowed->addRow(u("antal speltider"), Edit13);
-  allowed->addRow(u("antal matcher"), Edit14);
-  allowed->addRow(u("antal matcher/speltid"), Edit15);
+  QFormLayout* allowed = counts({&Edit11, &Edit12, &Edit13, &Edit14, &Edit15}, 11);
 
   CheckBox1 = new QCheckBox(u("endast en match/dag och lag"), this);
   CheckBox1->setObjectName("CheckBox1");
@@ -108,7 +104,7 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   sorting->addRow(u("antal steg att  försöka förfina"),
                   withArrows(this, Edit9, UpDown1, "UpDown1", 0, kMaxRefineSteps));
 
-  auto radios = [this](QRadioButton* (&buttons)[2], const char* name, const char* first,
+  auto radios = [this](QRadioButton*(&buttons)[2], const char* name, const char* first,
                        const char* second) {
     auto* box = new QVBoxLayout;
     buttons[0] = new QRadioButton(u(first), this);
@@ -263,10 +259,17 @@ void TLottnDlgForm::okButtonClick() {
   StatusBar1->showMessage(qs(check.error));
   QWidget* focus = nullptr;
   switch (check.focus) {
-    case DrawControl::Edit8: focus = Edit8; break;
-    case DrawControl::Edit10: focus = Edit10; break;
-    case DrawControl::BnUtfil: focus = bnUtfil; break;
-    case DrawControl::None: break;
+    case DrawControl::Edit8:
+      focus = Edit8;
+      break;
+    case DrawControl::Edit10:
+      focus = Edit10;
+      break;
+    case DrawControl::BnUtfil:
+      focus = bnUtfil;
+      break;
+    case DrawControl::None:
+      break;
   }
   if (focus) focus->setFocus();
 }
@@ -283,7 +286,8 @@ QtDrawDialog::QtDrawDialog(QWidget* owner, DrawSession& session, Messages& messa
       formScale_(formScale) {}
 
 bool QtDrawDialog::Run(DrawSettings& lrec) {
-  TLottnDlgForm dlg(owner_, lrec, session_, messages_, files_, chooser_, rememberFolder_, formScale_);
+  TLottnDlgForm dlg(owner_, lrec, session_, messages_, files_, chooser_, rememberFolder_,
+                    formScale_);
   return dlg.exec() == QDialog::Accepted;
 }
 

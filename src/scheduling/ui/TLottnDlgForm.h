@@ -43,14 +43,16 @@ class TLottnDlgForm : public QDialog {
   DrawForm form() const;
 
   // "aktuella värden"
-  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
+  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
+            *Edit5 = nullptr;
   // "önskade"
   QLineEdit* Edit8 = nullptr;
   registers::ui::TUpDown* UpDown8 = nullptr;
   QLineEdit* Edit10 = nullptr;
   registers::ui::TUpDown* UpDown10 = nullptr;
   // "tillåtna"
-  QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr;
+  QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr,
+            *Edit15 = nullptr;
   // "sorteringar"
   QCheckBox* CheckBox1 = nullptr;
   QLineEdit* Edit9 = nullptr;

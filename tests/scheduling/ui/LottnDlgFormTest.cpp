@@ -68,13 +68,14 @@ TEST_F(LottnDlgFormTest, ShowsTheCountsTheLimitsAndTheDefaults) {
   auto d = Open();
   EXPECT_EQ(d->windowTitle(), QString::fromUtf8("spelfördelning"));
   const std::vector<std::pair<QLineEdit*, const char*>> shown = {
-      {d->Edit1, "3"},  {d->Edit2, "14"},   {d->Edit3, "2"},    {d->Edit4, "45"}, {d->Edit5, "23"},
-      {d->Edit8, "2"},  {d->Edit10, "23"},  {d->Edit11, "10"},  {d->Edit12, "160"},
-      {d->Edit13, "4800"}, {d->Edit14, "4800"}, {d->Edit15, "16"}, {d->Edit9, "2"},
-      {d->Edit7, ""},   {d->Edit6, "/ut/SPELDAG.LOT"}};
+      {d->Edit1, "3"},     {d->Edit2, "14"},    {d->Edit3, "2"},
+      {d->Edit4, "45"},    {d->Edit5, "23"},    {d->Edit8, "2"},
+      {d->Edit10, "23"},   {d->Edit11, "10"},   {d->Edit12, "160"},
+      {d->Edit13, "4800"}, {d->Edit14, "4800"}, {d->Edit15, "16"},
+      {d->Edit9, "2"},     {d->Edit7, ""},      {d->Edit6, "/ut/SPELDAG.LOT"}};
   for (const auto& [e, text] : shown) EXPECT_EQ(e->text(), text) << e->objectName().toStdString();
-  for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4, d->Edit5, d->Edit11, d->Edit12, d->Edit13,
-                       d->Edit14, d->Edit15})
+  for (QLineEdit* e : {d->Edit1, d->Edit2, d->Edit3, d->Edit4, d->Edit5, d->Edit11, d->Edit12,
+                       d->Edit13, d->Edit14, d->Edit15})
     EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
   EXPECT_TRUE(d->CheckBox1->isChecked());
   EXPECT_TRUE(d->RadioGroup1[0]->isChecked());
@@ -112,7 +113,8 @@ TEST_F(LottnDlgFormTest, OkRefusesWithTheTextFocusAndABeep) {
   Type(d->Edit8, "5", d->Edit9);
   d->Edit6->clear();
   QTest::mouseClick(d->okButton, Qt::LeftButton);
-  EXPECT_EQ(d->StatusBar1->currentMessage(), QString::fromUtf8("Filnamn för import/exportfil måste anges."));
+  EXPECT_EQ(d->StatusBar1->currentMessage(),
+            QString::fromUtf8("Filnamn för import/exportfil måste anges."));
   EXPECT_EQ(QApplication::focusWidget(), d->bnUtfil);
   EXPECT_EQ(port.beeps, 2);
 
@@ -122,8 +124,8 @@ TEST_F(LottnDlgFormTest, OkRefusesWithTheTextFocusAndABeep) {
   d->Edit9->setText("7");
   QTest::mouseClick(d->okButton, Qt::LeftButton);
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_EQ((std::array{lrec.timeCount, lrec.gamesPerTime, lrec.onePerDate, lrec.roundOrder, lrec.homeAway,
-                        lrec.refineSteps}),
+  EXPECT_EQ((std::array{lrec.timeCount, lrec.gamesPerTime, lrec.onePerDate, lrec.roundOrder,
+                        lrec.homeAway, lrec.refineSteps}),
             (std::array{5, 9, 0, 2, 1, 7}));
   EXPECT_EQ(lrec.outFile, "/ut/V1.LOT");
 }
