@@ -12,6 +12,7 @@
 #include "league/LeagueDb.h"
 #include "registers/ui/RegFormDlg.h"
 #include "reports/ReportWriter.h"
+#include "reports/ui/LeagueReportMenus.h"
 #include "scheduling/DrawSetup.h"
 #include "shell/ui/MainForm.h"
 #include "store/Isam.h"
@@ -39,6 +40,7 @@ class Program : public QObject {
 
  private:
   void registerCommands();
+  void registerReportCommands();
   MainStateInput dataState();
   std::array<std::string, 3> statusValues();
   void showInfo();
@@ -61,6 +63,7 @@ class Program : public QObject {
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
   reports::ReportWriter writer_{messages_, clock_};
   scheduling::DrawSession drawSession_;  // the output file last confirmed
+  std::unique_ptr<reports::ui::LeagueReportMenus> reportMenus_;
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;
   bool shutDown_ = false;
