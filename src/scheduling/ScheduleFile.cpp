@@ -85,7 +85,7 @@ std::vector<std::string> ScheduleLines(const ScheduleHeader& header,
     lines.push_back("; byter i " + std::to_string(settings.refineSteps) +
                     ansi(" steg och försöker fixa ändrtider"));
   if (mask) {
-    lines.push_back("; lagens ej spelbara speltillfällen");
+    lines.push_back(ansi("; lagens ej spelbara speltillfällen"));
     for (const std::string& l : mask->lines()) lines.push_back(Cut("; " + l, kMaxLineLen));
   }
   lines.emplace_back();

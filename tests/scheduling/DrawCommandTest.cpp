@@ -378,7 +378,7 @@ TEST_F(DrawCommandTest, TheMaskIsReadFromItsFileAndCopiedIntoTheTrailer) {
     EXPECT_EQ(file.find("2016-10-03 19:00,\r\n*!1-2,") != std::string::npos, used) << file;
     EXPECT_EQ(
         file.find(
-            "; lagens ej spelbara speltillfällen\r\n; lagnummer,datum\r\n; 1,2016-09-??\r\n\r\n") !=
+            "; lagens ej spelbara speltillf\xE4llen\r\n; lagnummer,datum\r\n; 1,2016-09-??\r\n\r\n") !=
             std::string::npos,
         used)
         << file;

@@ -313,7 +313,7 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes,
     trailer.push_back("; byter i " + std::to_string(s.refineSteps) +
                       ansi(" steg och försöker fixa ändrtider"));
   if (!L.maskLines.empty()) {
-    trailer.push_back("; lagens ej spelbara speltillfällen");
+    trailer.push_back("; lagens ej spelbara speltillf\xE4llen");
     for (const std::string& m : L.maskLines) trailer.push_back("; " + m);
   }
   trailer.emplace_back();
