@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "common/ui/SwedishTranslator.h"
+#include "common/ui/TypedTextGuard.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Program.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   ligora::shell::SetUpApplication();
   ligora::SwedishTranslator translator;
   QApplication::installTranslator(&translator);
+  // Typed and pasted text in every window: characters that would be misread are mended or refused.
+  ligora::TypedTextGuard::Install(app);
 
   ligora::shell::SingleInstance instance;
   if (instance.alreadyRunning()) {

@@ -34,5 +34,8 @@ const std::vector<Command>& Commands();
 
 // Text of the program (cp1252) as UTF-8 for the terminal.
 std::string U8(const std::string& cp1252);
+// A text argument (UTF-8) as cp1252 for storing; false, after saying on stderr which character
+// is refused, when one cannot be stored or would be read back as another letter.
+bool ArgText(Context& ctx, const std::string& utf8, std::string& cp1252);
 
 }  // namespace ligora::cli

@@ -7,6 +7,7 @@
 #include "cli/Cli.h"
 #include "cli/CliUserPort.h"
 #include "common/Cp1252.h"
+#include "common/TypedText.h"
 
 namespace ligora::cli {
 
@@ -40,6 +41,13 @@ bool Register(const Command& c) {
 const std::vector<Command>& Commands() { return registry(); }
 
 std::string U8(const std::string& cp1252) { return cp1252ToUtf8(cp1252); }
+
+bool ArgText(Context& ctx, const std::string& utf8, std::string& cp1252) {
+  std::string message;
+  if (ArgToCp1252(utf8, cp1252, message)) return true;
+  ctx.err << message << '\n';
+  return false;
+}
 
 }  // namespace ligora::cli
 

@@ -47,6 +47,11 @@ bool ParseDateTime(const std::string& text, LocalDateTime& out) {
   return true;
 }
 
+std::string ElapsedText(int64_t millis) {
+  const int64_t seconds = millis > 0 ? millis / 1000 : 0;
+  return IntToStrZ(seconds / 60, 3) + ":" + IntToStrZ(seconds % 60, 2);
+}
+
 uint32_t SeededRandom::below(uint32_t bound) {
   if (bound == 0) return 0;
   return std::uniform_int_distribution<uint32_t>(0, bound - 1)(gen_);

@@ -45,6 +45,10 @@ class FixedClock : public Clock {
   int64_t millis_ = 0;
 };
 
+// A time taken, as the program shows it: minutes in at least three digits, a colon and the
+// seconds in two ("000:07"); negative times count as 0.
+std::string ElapsedText(int64_t millis);
+
 class Random {
  public:
   virtual ~Random() = default;

@@ -17,6 +17,11 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // Characters without a cp1252 byte become '?'. Invalid UTF-8 bytes become '?'.
 std::string utf8ToCp1252(std::string_view utf8);
 
+// One code point of UTF-8 text at i, moving i past it; an invalid or overlong sequence, a
+// surrogate or a value past Unicode gives U+FFFD and moves one byte on.
+char32_t DecodeUtf8(std::string_view utf8, size_t& i);
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // cp850, the "OEM" code page of texts written by old installations.
 std::string cp850ToCp1252(std::string_view oem);
 std::string cp1252ToCp850(std::string_view ansi);
@@ -25,5 +30,7 @@ std::string cp1252ToCp850(std::string_view ansi);
 
 namespace ligora {
 // A program text written in UTF-8 source, as the cp1252 bytes the program works with.
-inline std::string ansi(std::string_view utf8) { return utf8ToCp1252(utf8); }
+inline std::string ansi(std::string_view utf8) {
+  return utf8ToCp1252(utf8);
+}
 }  // namespace ligora

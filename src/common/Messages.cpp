@@ -9,7 +9,7 @@ void Messages::setMyMsg(std::string_view text) { myMsg_ = Cut(text, kMyMsgMax); 
 
 Answer Messages::ShowMessageText(int32_t code, std::string_view rawText) {
   std::string text = Cut(rawText, kMyMsgMax);
-  if (HasOemLetters(text, /*allTwelve=*/false)) text = OemToAnsiIfNeeded(text);
+  if (LooksLikeOem(text, /*allTwelve=*/false)) text = OemToAnsiIfNeeded(text);
   switch (code / 100) {
     case 0:
       setMyMsg(text);

@@ -28,7 +28,7 @@ void Progress::setLine(int line, std::string_view text) {
   Window& w = stack_.back();
   if (w.aborted) return;
   std::string shown(text);
-  if (HasOemLetters(shown, /*allTwelve=*/false)) shown = OemToAnsiIfNeeded(shown);
+  if (LooksLikeOem(shown, /*allTwelve=*/false)) shown = OemToAnsiIfNeeded(shown);
   w.view->setBar(barOfLine(line), shown);
 }
 

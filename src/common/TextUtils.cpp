@@ -10,7 +10,7 @@ namespace {
 
 // cp850 bytes of Å Ä Ö å ä ö, then É é Ü ü Æ æ.
 constexpr unsigned char kOemLetters[12] = {143, 142, 153, 134, 132, 148, 144, 130, 154, 129, 146, 145};
-constexpr size_t kOemMax = 1024;
+constexpr size_t kOemMax = 1024;  // AnsiToOemIfEnabled only
 constexpr size_t kShortMax = 255;
 
 bool oemStorage = false;
@@ -37,9 +37,15 @@ bool HasOemLetters(std::string_view text, bool allTwelve) {
   return false;
 }
 
+bool LooksLikeOem(std::string_view text, bool allTwelve) {
+  for (unsigned char c : text)
+    if (c >= 0xC0) return false;
+  return HasOemLetters(text, allTwelve);
+}
+
 std::string OemToAnsiIfNeeded(std::string_view text) {
-  if (!HasOemLetters(text)) return std::string(text);
-  return cp850ToCp1252(text.substr(0, kOemMax));
+  if (!LooksLikeOem(text)) return std::string(text);
+  return cp850ToCp1252(text);
 }
 
 bool OemStorageEnabled() { return oemStorage; }

@@ -6,9 +6,13 @@
 
 namespace ligora {
 
-// Texts written by old DOS installations are in cp850; a text holding one of the twelve
-// Nordic OEM letters (and only then) is converted, at most 1024 characters.
+// Texts written by old DOS installations are in cp850. A text is taken for cp850 when it holds
+// one of the twelve bytes cp850 uses for the Nordic letters (0x81 0x82 0x84 0x86 0x8E 0x8F 0x90
+// 0x91 0x92 0x94 0x99 0x9A) and no byte of 0xC0..0xFF: such a byte is a cp1252 letter (Å Ä Ö
+// å ä ö é ...), so a text holding one is cp1252 already, whatever else it holds. Only a text
+// taken for cp850 is converted, and then the whole of it.
 bool HasOemLetters(std::string_view text, bool allTwelve = true);
+bool LooksLikeOem(std::string_view text, bool allTwelve = true);
 std::string OemToAnsiIfNeeded(std::string_view text);
 
 // The OEM storage flag is off and nothing in the program sets it; it exists so a build for an

@@ -99,7 +99,7 @@ class PosixFile : public File {
 class PosixFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) override {
-    int flags = O_RDWR | O_CLOEXEC;
+    int flags = (mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (mode == OpenMode::CreateAlways) flags |= O_CREAT | O_TRUNC;
     if (mode == OpenMode::CreateNew) flags |= O_CREAT | O_EXCL;
     int fd;
@@ -285,7 +285,7 @@ FileSystem& RealFileSystem() {
 
 int MemFileSystem::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) {
   auto it = files_.find(path);
-  if (mode == OpenMode::Existing) {
+  if (mode == OpenMode::Existing || mode == OpenMode::ReadOnly) {
     if (it == files_.end()) return ENOENT;
   } else if (mode == OpenMode::CreateNew) {
     if (it != files_.end()) return EEXIST;
@@ -362,7 +362,7 @@ void MemFileSystem::SetContents(const std::string& path, const std::string& byte
 // ---------------------------------------------------------------------------------------------
 
 int FaultFileSystem::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) {
-  if (crashed_ && mode != OpenMode::Existing) return EIO;
+  if (crashed_ && mode != OpenMode::Existing && mode != OpenMode::ReadOnly) return EIO;
   std::unique_ptr<File> inner;
   if (int e = inner_.Open(path, mode, inner)) return e;
   file = std::make_unique<FaultFile>(*this, std::move(inner));

@@ -29,7 +29,9 @@ class File {
   virtual int Close() = 0;
 };
 
-enum class OpenMode { Existing, CreateAlways, CreateNew };
+// ReadOnly opens an existing file for reading only (an exchange file may be write-protected);
+// the other modes open for reading and writing.
+enum class OpenMode { Existing, CreateAlways, CreateNew, ReadOnly };
 
 class FileSystem {
  public:

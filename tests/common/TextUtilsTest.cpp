@@ -46,6 +46,12 @@ TEST(TextUtils, OemConversion) {
   // cp850 "Göteborg" (ö = 148) becomes cp1252; an ANSI text is left alone.
   EXPECT_EQ(cp1252ToUtf8(OemToAnsiIfNeeded("G\x94teborg")), "Göteborg");
   EXPECT_EQ(OemToAnsiIfNeeded(ansi("Göteborg")), ansi("Göteborg"));
+  // A cp1252 letter (0xC0..0xFF) says the text is cp1252 already, whatever else it holds.
+  EXPECT_EQ(OemToAnsiIfNeeded(ansi("Åke’s „lag”")), ansi("Åke’s „lag”"));
+  // Without one, a cp1252 quote still reads as an OEM letter (cp850 0x92 is Æ).
+  EXPECT_EQ(cp1252ToUtf8(OemToAnsiIfNeeded(ansi("O’Neil"))), "OÆNeil");
+  // Long texts are converted whole.
+  EXPECT_EQ(OemToAnsiIfNeeded(std::string(2000, 'a') + "\x94"), std::string(2000, 'a') + "\xF6");
   EXPECT_EQ(AnsiToOemIfEnabled(ansi("Göteborg")), ansi("Göteborg"));
   SetOemStorage(true);
   EXPECT_EQ(AnsiToOemIfEnabled(ansi("Göteborg")), "G\x94teborg");

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/Cp1252.h"
+#include "exchange/ui/IxportDialogs.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "reports/GridPrint.h"
@@ -184,15 +184,11 @@ void Tgridform::printBtnClick() {
 }
 
 std::optional<std::string> Tgridform::askFile(ExportKind kind) {
+  // The framework's save dialog: "Spara fil som...", the kind's filter and extension.
   const ExportDialog d = ExportDialogOf(kind);
-  QString filter = QString("%1 (%2)").arg(d.defaultExt, QString(d.filter).replace(';', ' '));
-  QFileDialog dialog(this, "Spara fil som...", QString::fromStdString(env_.exportFolder), filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDefaultSuffix(d.defaultExt);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  exchange::ui::QtFileChooser chooser(this, env_.formScale);
+  return chooser.Choose(exchange::IxportDialogRequest(store::RealFileSystem(), exchange::Mode::Create,
+                                                      d.filter, d.defaultExt, env_.exportFolder));
 }
 
 void Tgridform::exportClick(ExportKind kind) {

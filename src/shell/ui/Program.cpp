@@ -9,6 +9,7 @@
 #include "common/ui/QtText.h"
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
+#include "exchange/ui/ExchangeCommands.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
@@ -146,6 +147,11 @@ void Program::registerCommands() {
     mail::ui::TFormSendEmail dlg(form_.get(), o);
     dlg.exec();
   });
+  for (const exchange::ExportCommand& c : exchange::kExportCommands)
+    f->setCommand(c.menuItem, [this, kind = c.kind] {
+      exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,
+                                     clock_, settings_);
+    });
   const auto backup = [this] {
     league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
       return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),

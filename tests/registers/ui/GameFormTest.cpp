@@ -23,6 +23,7 @@
 #include "registers/ui/GameForm.h"
 #include "registers/ui/GameRegisterDlg.h"
 #include "registers/ui/PickForm.h"
+#include "support/OnModal.h"
 
 namespace ligora::registers::ui {
 namespace {
@@ -31,21 +32,7 @@ using league::FileKind;
 using league::kNoScore;
 using league::TMatchSlot;
 
-// Runs `fn` on the modal dialog of type T once it is shown. A dialog the script left open is
-// closed so the test fails instead of hanging.
-template <typename T>
-void OnModal(std::function<void(T*)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr) << "no " << T::staticMetaObject.className();
-    QPointer<T> guard(w);
-    fn(w);
-    if (guard && guard->isVisible()) {
-      ADD_FAILURE() << "the dialog stayed open";
-      guard->reject();
-    }
-  });
-}
+using ligora::test::OnModal;
 
 QPoint CellCenter(QTableWidget* grid, int row, int col) {
   return grid->visualRect(grid->model()->index(row, col)).center();

@@ -22,6 +22,7 @@
 #include "registers/ui/KlassDlg.h"
 #include "registers/ui/LagForm.h"
 #include "registers/ui/PickForm.h"
+#include "support/OnModal.h"
 #include "registers/ui/Registers.h"
 #include "reports/ReportWriter.h"
 
@@ -30,21 +31,7 @@ namespace {
 
 using league::FileKind;
 
-// Runs `fn` on the modal dialog of type T once it is shown. A dialog the script left open is
-// closed so the test fails instead of hanging.
-template <typename T>
-void OnModal(std::function<void(T*)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr) << "no " << T::staticMetaObject.className();
-    QPointer<T> guard(w);
-    fn(w);
-    if (guard && guard->isVisible()) {
-      ADD_FAILURE() << "the dialog stayed open";
-      guard->reject();
-    }
-  });
-}
+using ligora::test::OnModal;
 
 QStringList Items(QListWidget* list) {
   QStringList out;

@@ -1,0 +1,235 @@
+#include "exchange/LeagueExport.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/Cp1252.h"
+#include "common/TextUtils.h"
+
+namespace ligora::exchange {
+namespace {
+
+using league::FileKind;
+using league::LeagueDb;
+
+constexpr int kClassNameWidth = 22;
+
+std::string N(int64_t v) {
+  return IntToStrZ(v, 0);
+}
+
+const char* GiroCode(league::Tgirotyp t) {
+  switch (t) {
+    case league::Tgirotyp::plusgiro:
+      return "PL";
+    case league::Tgirotyp::postgiro:
+      return "PN";
+    case league::Tgirotyp::postgiro1:
+      return "PG";
+    case league::Tgirotyp::bankgiro:
+      return "BN";
+    case league::Tgirotyp::bankgiro1:
+      return "BG";
+  }
+  return "";  // a kind the import does not know: it keeps its default
+}
+
+// A team number as four digits; a stored number that is not one is written as it stands.
+std::string FourDigits(const std::string& snr) {
+  const std::string t = TrimRight(snr);
+  if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != std::string::npos)
+    return snr;
+  return IntToStrZ(std::stoi(t), 4);
+}
+
+class Exporter {
+ public:
+  Exporter(LeagueDb& db, IxportFile& f) : db_(db), f_(f), gemen_(db.info().gemen()) {}
+
+  bool Competition() {
+    const league::InfoRec& i = db_.info();
+    int total = 7;
+    bool ok = line(i.Arr() + "," + i.Typ(), i.Arr() + " " + i.Tvl(), total) &&
+              line(i.Tvl() + "," + N(i.RoundCount()), i.Tvl(), total) &&
+              line(i.BetMottagare() + "," + i.PGiroNr() + "," + i.BGiroNr() + "," +
+                       RealToStrZ(i.giroavg(), 0) + "," + GiroCode(i.pgiromode()) +
+                       (i.girotom() ? ",X" : ""),
+                   i.BetMottagare(), total);
+    for (int k = 1; ok && k <= 4; ++k) {
+      const league::TAdress a = i.Kontakt(k);
+      ok = line(a.lines[0] + "," + a.lines[1] + "," + a.lines[2] + "," + a.lines[3] + ",",
+                a.lines[0], total);
+    }
+    return ok;
+  }
+
+  bool Classes() {
+    const int total = db_.UsedRecs(FileKind::Klass);
+    int32_t ref = 0;
+    db_.FindKlass(league::kClearKey, "", ref);
+    while (db_.FindKlass(league::kNextKey, "", ref)) {
+      const league::KlassRec& k = db_.klass();
+      if (!line(PadRight(k.Bet(), ' ', kClassNameWidth) + "," + N(k.RoundCount()) + "," +
+                    N(k.pointsforwin()) + "," + N(k.pointsforsame()) + "," +
+                    IntToStrZ(k.startsnr(), 4),
+                k.Bet(), total) ||
+          f_.Cancelled())
+        return false;
+    }
+    return true;
+  }
+
+  bool Teams() {
+    const int total = db_.UsedRecs(FileKind::KV);
+    const int32_t len = db_.FileLen(FileKind::KV);
+    for (int32_t r = 1; r < len; ++r) {
+      int32_t ref = r;
+      if (!db_.FindKV(league::kByNumber, "", ref)) continue;  // deleted or unreadable
+      const league::KVRec t = db_.kv();
+      const std::string klass = db_.ref(FileKind::Klass) == t.ClassNdx() ? db_.klass().Bet() : "";
+      const std::string name = league::PrintedName(t.Klubb(), gemen_);
+      if (!line(FourDigits(t.Snr()) + "," + name + "," + klass + "," + N(t.RNr()) + "," +
+                    N(t.bPoints()) + "," + N(t.bL()) + "," + N(t.bV()),
+                name, total))
+        return false;
+      for (int p = 0; p <= league::kMaxPersons; ++p) {
+        const league::TPerson person = t.Person(p);
+        const auto& l = person.adress.lines;
+        if (l[0].empty() && l[1].empty() && l[2].empty() && l[3].empty()) continue;
+        if (!f_.WriteIxportLine("*#" + N(person.nr) + "," + league::PrintedName(l[0], gemen_) +
+                                "," + l[1] + "," + l[2] + "," + l[3]))
+          return false;
+      }
+      if (f_.Cancelled()) return false;
+    }
+    return true;
+  }
+
+  bool PlayTimes(bool results) {
+    const int total = db_.UsedRecs(FileKind::Game);
+    int32_t ref = 0;
+    db_.FindGame(league::kClearKey, "", ref);
+    while (db_.FindGame(league::kNextKey, "", ref)) {
+      const league::GameRec g = db_.game();
+      if (!line(g.DateTid() + "," + g.Chief() + "," + g.Arena(), g.DateTid() + " " + g.Chief(),
+                total))
+        return false;
+      const int slots = std::clamp<int>(g.gCount(), 0, league::kMaxGamesPerTime);
+      for (int s = 1; s <= slots; ++s) {
+        const league::TMatchSlot m = g.G(s);
+        std::string home, away;
+        if (!teamNumber(m.first, home) || !teamNumber(m.second, away)) continue;
+        std::string text = "*!" + home + "-" + away;
+        if (results && hasScore(m.score1) && hasScore(m.score2))
+          text += "=" + N(m.score1) + "-" + N(m.score2);
+        if (!f_.WriteIxportLine(text)) return false;
+      }
+      if (f_.Cancelled()) return false;
+    }
+    return !db_.info().Lottad() || f_.WriteIxportLine("*Lottad");
+  }
+
+ private:
+  // A record line, counted and shown.
+  bool line(const std::string& text, const std::string& description, int total) {
+    if (!f_.WriteIxportLine(text)) return false;
+    f_.ExportProgress(description, 1, total);
+    return true;
+  }
+
+  bool teamNumber(int32_t rec, std::string& snr) {
+    int32_t r = rec;
+    if (rec <= 0 || !db_.FindKV(league::kByNumber, "", r)) return false;
+    snr = FourDigits(db_.kv().Snr());
+    return true;
+  }
+
+  // A score the import reads back: "no result" (above 9998) and negative values are left out.
+  static bool hasScore(int16_t s) { return s >= 0 && s < 9999; }
+
+  LeagueDb& db_;
+  IxportFile& f_;
+  bool gemen_;
+};
+
+const char* Tag(ExportKind kind) {
+  switch (kind) {
+    case ExportKind::Tavling:
+      return "*Bas";
+    case ExportKind::Klasser:
+      return "*Klasser";
+    case ExportKind::Lag:
+      return "*Lag";
+    default:
+      return "*Speldag";
+  }
+}
+
+}  // namespace
+
+std::optional<ExportKind> ExportKindNamed(std::string_view name) {
+  for (const ExportCommand& c : kExportCommands)
+    if (name == c.name) return c.kind;
+  return std::nullopt;
+}
+
+bool WriteLeagueExport(LeagueDb& db, IxportFile& file, ExportKind kind, const TimeStamp& stamp) {
+  if (db.CompetitionOpen() &&
+      !file.WriteIxportLine("; " + db.info().Tvl() + " " + stamp.dateTimeText(21)))
+    return false;
+  if (!file.WriteIxportLine("; vindelsoft, ligora, " + stamp.dateTimeText(19))) return false;
+  if (!file.WriteIxportLine(Tag(kind))) return false;
+  if (!db.CompetitionOpen()) return true;
+  Exporter e(db, file);
+  switch (kind) {
+    case ExportKind::Tavling:
+      return e.Competition();
+    case ExportKind::Klasser:
+      return e.Classes();
+    case ExportKind::Lag:
+      return e.Teams();
+    case ExportKind::Spelmoten:
+      return e.PlayTimes(false);
+    case ExportKind::Resultat:
+      return e.PlayTimes(true);
+  }
+  return false;
+}
+
+namespace {
+
+bool Finish(LeagueDb& db, const IxportEnv& env, IxportFile& file, ExportKind kind) {
+  TimeStamp stamp;
+  stamp.refresh(env.clock);
+  WriteLeagueExport(db, file, kind, stamp);
+  return file.CloseIxportFile().ok;
+}
+
+const char* NameOf(ExportKind kind) {
+  for (const ExportCommand& c : kExportCommands)
+    if (c.kind == kind) return c.name;
+  return "";
+}
+
+}  // namespace
+
+bool RunLeagueExport(LeagueDb& db, const IxportEnv& env, ExportKind kind, std::string& folder) {
+  IxportFile file(env);
+  // The dialog suggests a name after the kind of data in the import/export folder.
+  std::string start = folder.empty() ? std::string() : folder + "/";
+  start += std::string(NameOf(kind)) + "." + kExportDefaultExt;
+  if (!file.OpenIxportFile(';', Mode::Create, kExportProgressLines, kExportExtraFilter,
+                           kExportDefaultExt, start))
+    return false;
+  folder = start;
+  return Finish(db, env, file, kind);
+}
+
+bool ExportLeagueToFile(LeagueDb& db, const IxportEnv& env, ExportKind kind,
+                        const std::string& path) {
+  IxportFile file(env);
+  if (!file.OpenIxportFileByName(';', Mode::Create, path, kExportProgressLines)) return false;
+  return Finish(db, env, file, kind);
+}
+
+}  // namespace ligora::exchange
