@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "QuietPort.h"
 #include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
 #include "common/TextUtils.h"
 #include "scheduling/ScheduleFile.h"
 #include "store/FileSystem.h"
@@ -112,7 +115,11 @@ int main(int argc, char** argv) {
   const League L = Largest();
   std::mt19937_64 g(4320);
   const Mask mask = Mask::FromLines(MaskLines(L, g));
-  StoreScheduleFiles files(store::RealFileSystem());
+  bench::QuietPort port;
+  Messages messages(port);
+  Progress progress(messages);
+  SystemClock clock;
+  IxportScheduleFiles files(store::RealFileSystem(), messages, progress, clock);
   const std::string out = folder + "/bench_draw_SPELDAG.LOT";
 
   std::printf(

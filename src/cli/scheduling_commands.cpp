@@ -169,11 +169,11 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
     if (!settings.config().ixportDir().empty()) folder = settings.ixportDirPath().string();
     ctx.messages.clearMyMsg();
   }
-  scheduling::StoreScheduleFiles files(store::RealFileSystem());
+  Progress progress(ctx.messages);
+  scheduling::IxportScheduleFiles files(store::RealFileSystem(), ctx.messages, progress, ctx.clock);
   OptionDialog dialog(ctx, o, files);
   std::unique_ptr<Random> random =
       seed ? std::make_unique<SeededRandom>(*seed) : MakeClockSeededRandom(ctx.clock);
-  Progress progress(ctx.messages);
   scheduling::DrawContext dc{session.db(), ctx.messages, progress, ctx.clock, *random, files};
   const scheduling::DrawOutcome r = scheduling::Distribute(dc, dialog, folder);
   if (!r.written) {

@@ -1,7 +1,5 @@
 #include "scheduling/ScheduleFile.h"
 
-#include <filesystem>
-
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 
@@ -17,49 +15,20 @@ std::string matchLine(const SpelTid& t) {
   return line;
 }
 
-class StoreLineWriter : public LineWriter {
+// Nothing reaches the target unless Close succeeds: dropped unclosed (the draw stopped), the
+// temporary goes and any old file stays.
+class IxportLineWriter : public LineWriter {
  public:
-  StoreLineWriter(store::FileSystem& fs, std::string path, std::string temp,
-                  std::unique_ptr<store::File> file)
-      : fs_(fs), path_(std::move(path)), temp_(std::move(temp)), file_(std::move(file)) {}
-  ~StoreLineWriter() override {
-    if (file_) {
-      file_->Close();
-      fs_.Remove(temp_);
-    }
+  explicit IxportLineWriter(const exchange::IxportEnv& env) : file_(env) {}
+  ~IxportLineWriter() override { file_.DiscardIxportFile(); }
+  bool Open(const std::string& path) {
+    return file_.OpenIxportFileByName(exchange::kNoComment, exchange::Mode::Create, path, 0);
   }
-
-  bool WriteLine(std::string_view line) override {
-    if (!file_ || failed_) return false;
-    std::string bytes(line);
-    bytes += "\r\n";
-    size_t written = 0;
-    if (file_->Write(offset_, bytes.data(), bytes.size(), written) != 0 || written != bytes.size())
-      failed_ = true;
-    offset_ += static_cast<int64_t>(written);
-    return !failed_;
-  }
-
-  bool Close() override {
-    if (!file_) return false;
-    const bool synced = !failed_ && file_->Sync() == 0;
-    const bool closed = file_->Close() == 0;
-    file_.reset();
-    if (!synced || !closed || fs_.Rename(temp_, path_, /*noReplace=*/false) != 0) {
-      fs_.Remove(temp_);
-      return false;
-    }
-    const std::string dir = std::filesystem::path(path_).parent_path().string();
-    fs_.SyncDir(dir.empty() ? "." : dir);
-    return true;
-  }
+  bool WriteLine(std::string_view line) override { return file_.WriteIxportLine(line); }
+  bool Close() override { return file_.isOpen() && file_.CloseIxportFile().ok; }
 
  private:
-  store::FileSystem& fs_;
-  std::string path_, temp_;
-  std::unique_ptr<store::File> file_;
-  int64_t offset_ = 0;
-  bool failed_ = false;
+  exchange::IxportFile file_;
 };
 
 }  // namespace
@@ -92,45 +61,32 @@ std::vector<std::string> ScheduleLines(const ScheduleHeader& header,
   return lines;
 }
 
-bool StoreScheduleFiles::Exists(const std::string& path) {
-  return fs_.Exists(path);
+bool IxportScheduleFiles::Exists(const std::string& path) {
+  return env_.fs.Exists(path);
 }
 
-std::optional<std::vector<std::string>> StoreScheduleFiles::ReadLines(const std::string& path) {
-  std::unique_ptr<store::File> file;
-  if (fs_.Open(path, store::OpenMode::Existing, file) != 0) return std::nullopt;
-  std::string bytes;
-  char buf[65536];
-  for (int64_t offset = 0;;) {
-    size_t got = 0;
-    if (file->Read(offset, buf, sizeof buf, got) != 0) {
-      file->Close();
-      return std::nullopt;
-    }
-    bytes.append(buf, got);
-    offset += static_cast<int64_t>(got);
-    if (got < sizeof buf) break;
-  }
-  file->Close();
-
+std::optional<std::vector<std::string>> IxportScheduleFiles::ReadLines(const std::string& path) {
+  exchange::LineReader reader;
+  if (reader.Open(env_.fs, path) != 0) return std::nullopt;
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(OemToAnsiIfNeeded(line));
-    start = end + 1;
-  }
+  for (std::string line; reader.Next(line);) lines.push_back(line);
+  if (reader.error() != 0) return std::nullopt;
   return lines;
 }
 
-std::unique_ptr<LineWriter> StoreScheduleFiles::Create(const std::string& path) {
-  const std::string temp = path + ".ligora-tmp";
-  std::unique_ptr<store::File> file;
-  if (path.empty() || fs_.Open(temp, store::OpenMode::CreateAlways, file) != 0) return nullptr;
-  return std::make_unique<StoreLineWriter>(fs_, path, temp, std::move(file));
+std::unique_ptr<LineWriter> IxportScheduleFiles::Create(const std::string& path) {
+  auto writer = std::make_unique<IxportLineWriter>(env_);
+  if (path.empty() || !writer->Open(path)) return nullptr;
+  return writer;
+}
+
+exchange::FileDialogRequest IxportScheduleFiles::DialogRequest(bool output,
+                                                               const std::string& start) {
+  exchange::FileDialogRequest r =
+      exchange::IxportDialogRequest(env_.fs, output ? exchange::Mode::Create : exchange::Mode::Open,
+                                    "", output ? "lot" : "msk", start);
+  r.filter = output ? "export|*.*|" : "alla|*.*|";
+  return r;
 }
 
 }  // namespace ligora::scheduling

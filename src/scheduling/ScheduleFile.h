@@ -19,13 +19,17 @@
 //   (an empty line)
 //
 // The files themselves go through ScheduleFiles, so the draw never touches a path: the program
-// uses the file layer of the store, tests a memory or failing one.
+// uses the import/export framework on the real file system, tests on a memory or failing one.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "exchange/IxportFile.h"
 #include "scheduling/Draw.h"
 #include "scheduling/Mask.h"
 #include "store/FileSystem.h"
@@ -67,19 +71,24 @@ class ScheduleFiles {
   virtual std::optional<std::vector<std::string>> ReadLines(const std::string& path) = 0;
   // A file to write, nullptr when it cannot be created.
   virtual std::unique_ptr<LineWriter> Create(const std::string& path) = 0;
+  // The file dialog of the button "utfil" (`output`) or "maskfil", starting at `start`.
+  virtual exchange::FileDialogRequest DialogRequest(bool output, const std::string& start) = 0;
 };
 
-// On the store's file layer: the lines go to "<path>.ligora-tmp", which Close syncs and renames
-// over the path.
-class StoreScheduleFiles : public ScheduleFiles {
+// On the import/export framework: IxportFile writes the schedule file (no first comment line of
+// its own, all or nothing), LineReader reads the mask; the dialogs are the framework's, with
+// "export|*.*|" and "lot" for the output, "alla|*.*|" and "msk" for the mask.
+class IxportScheduleFiles : public ScheduleFiles {
  public:
-  explicit StoreScheduleFiles(store::FileSystem& fs) : fs_(fs) {}
+  IxportScheduleFiles(store::FileSystem& fs, Messages& messages, Progress& progress, Clock& clock)
+      : env_{fs, messages, progress, clock, nullptr, {}} {}
   bool Exists(const std::string& path) override;
   std::optional<std::vector<std::string>> ReadLines(const std::string& path) override;
   std::unique_ptr<LineWriter> Create(const std::string& path) override;
+  exchange::FileDialogRequest DialogRequest(bool output, const std::string& start) override;
 
  private:
-  store::FileSystem& fs_;
+  exchange::IxportEnv env_;
 };
 
 }  // namespace ligora::scheduling

@@ -50,7 +50,7 @@ struct DrawCommandTest : ::testing::Test {
   store::MemFileSystem outFiles;    // schedule and mask files
   LeagueEnv env{storeFiles, "/data"};
   league::LeagueDb& db = env.db;
-  StoreScheduleFiles files{outFiles};
+  IxportScheduleFiles files{outFiles, env.messages, env.progress, env.clock};
   ScriptedDialog dialog{env.messages, files};
   SeededRandom random{1};
   std::string folder = "/out";
@@ -218,7 +218,7 @@ TEST(DrawInit, RefusesWithOneBoxAndNoDialog) {
     env.createDataFiles();
     ASSERT_EQ(env.addCompetition("Korpen"), 1);
     c.build(env);
-    StoreScheduleFiles files(fs);
+    IxportScheduleFiles files(fs, env.messages, env.progress, env.clock);
     ScriptedDialog dialog(env.messages, files);
     SeededRandom random(1);
     DrawContext ctx{env.db, env.messages, env.progress, env.clock, random, files};
@@ -270,9 +270,11 @@ TEST(DrawDialog, OkChecksInOrderWithFocusAndBeep) {
       {[](DrawForm&) {}, "", DrawControl::None},
   };
   store::MemFileSystem fs;
-  StoreScheduleFiles files(fs);
   test::ScriptedUserPort port;
   Messages messages(port);
+  Progress progress(messages);
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
+  IxportScheduleFiles files(fs, messages, progress, clock);
   for (const Case& c : cases) {
     DrawSettings lrec;
     lrec.timeCount = 10;
@@ -295,9 +297,11 @@ TEST(DrawDialog, TheOverwriteQuestionIsAskedOncePerName) {
   store::MemFileSystem fs;
   fs.SetContents("/out/SPELDAG.LOT", "gammal");
   fs.SetContents("/out/B.LOT", "gammal");
-  StoreScheduleFiles files(fs);
   test::ScriptedUserPort port;
   Messages messages(port);
+  Progress progress(messages);
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
+  IxportScheduleFiles files(fs, messages, progress, clock);
   DrawSession session;
   auto ok = [&](const char* out, std::optional<Answer> answer) {
     port.boxes.clear();
@@ -325,13 +329,13 @@ TEST(DrawDialog, TheOverwriteQuestionIsAskedOncePerName) {
 TEST_F(DrawCommandTest, AFileThatCannotBeCreatedStopsTheDrawBeforeItBegins) {
   Class("Herrar", 4, 1);
   test::TempDir tmp;
-  StoreScheduleFiles real(store::RealFileSystem());
+  IxportScheduleFiles real(store::RealFileSystem(), env.messages, env.progress, env.clock);
   const std::string out = tmp.str() + "/saknas/SPELDAG.LOT";
   dialog.edit = [&](DrawForm& f) { f.outFile = out; };
   EXPECT_FALSE(Run(&real).written);
   EXPECT_EQ(Boxes(),
             std::vector<std::string>{"Kan inte öppna filen \"" + out + "\" för skrivning"});
-  EXPECT_EQ(env.myMsg(), "");  // no time: nothing was drawn
+  EXPECT_EQ(env.myMsg().find("Lottningsarbete"), std::string::npos);  // nothing was drawn
 }
 
 TEST_F(DrawCommandTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
@@ -340,7 +344,7 @@ TEST_F(DrawCommandTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   for (auto op : {store::FaultFileSystem::Write, store::FaultFileSystem::Sync}) {
     outFiles.SetContents("/out/SPELDAG.LOT", "den gamla lottningen\r\n");
     store::FaultFileSystem faulty(outFiles);
-    StoreScheduleFiles through(faulty);
+    IxportScheduleFiles through(faulty, env.messages, env.progress, env.clock);
     faulty.FailNth(op, 1);
     dialog.session.lastConfirmedOut = "/out/SPELDAG.LOT";
     EXPECT_FALSE(Run(&through).written);
@@ -356,10 +360,15 @@ TEST_F(DrawCommandTest, AvbrytBetweenStagesWritesNothing) {
   Class("Herrar", 4, 1);
   Class("Damer", 4, 1);
   PlayTime("2024-09-02 19:00");
+  outFiles.SetContents("/out/SPELDAG.LOT", "den gamla lottningen\r\n");
+  dialog.session.lastConfirmedOut = "/out/SPELDAG.LOT";
   for (int polls : {0, 1, 2, 3}) {
     env.port.abortAfterPolls = polls;
     EXPECT_FALSE(Run().written) << polls;
-    EXPECT_FALSE(outFiles.Exists("/out/SPELDAG.LOT")) << polls;
+    std::vector<std::string> names;
+    outFiles.List("/out", names);
+    EXPECT_EQ(names, std::vector<std::string>{"SPELDAG.LOT"}) << polls;  // no temporary left
+    EXPECT_EQ(outFiles.Contents("/out/SPELDAG.LOT"), "den gamla lottningen\r\n") << polls;
     EXPECT_EQ(env.myMsg(), "Spelfördelningen avbröts. Ingen fil skriven.") << polls;
   }
 }
@@ -376,11 +385,9 @@ TEST_F(DrawCommandTest, TheMaskIsReadFromItsFileAndCopiedIntoTheTrailer) {
     const std::string file = outFiles.Contents("/out/SPELDAG.LOT");
     const bool used = std::string(mask) == "/out/lag.msk";
     EXPECT_EQ(file.find("2016-10-03 19:00,\r\n*!1-2,") != std::string::npos, used) << file;
-    EXPECT_EQ(
-        file.find(
-            "; lagens ej spelbara speltillf\xE4llen\r\n; lagnummer,datum\r\n; 1,2016-09-??\r\n\r\n") !=
-            std::string::npos,
-        used)
+    EXPECT_EQ(file.find("; lagens ej spelbara speltillf\xE4llen\r\n; lagnummer,datum\r\n; "
+                        "1,2016-09-??\r\n\r\n") != std::string::npos,
+              used)
         << file;
   }
 }

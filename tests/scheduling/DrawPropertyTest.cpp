@@ -22,6 +22,7 @@
 #include "scheduling/DrawSetup.h"
 #include "scheduling/ScheduleFile.h"
 #include "store/FileSystem.h"
+#include "support/ScriptedUserPort.h"
 
 namespace ligora::scheduling {
 namespace {
@@ -335,7 +336,11 @@ TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
   const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 2000);
 #endif
   store::MemFileSystem fs;
-  StoreScheduleFiles files(fs);
+  test::ScriptedUserPort port;
+  Messages messages(port);
+  Progress progress(messages);
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
+  IxportScheduleFiles files(fs, messages, progress, clock);
   int withPlaceholders = 0, withMask = 0;
   for (uint64_t k = 0; k < leagues; ++k) {
     std::mt19937_64 g(base + k);

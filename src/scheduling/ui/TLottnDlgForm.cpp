@@ -1,7 +1,6 @@
 #include "scheduling/ui/TLottnDlgForm.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,14 +59,15 @@ std::optional<int> number(const QLineEdit* e) {
 }  // namespace
 
 TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& session,
-                             Messages& messages, ScheduleFiles& files, FileChooserFn chooser,
+                             Messages& messages, ScheduleFiles& files,
+                             exchange::FileChooser& chooser,
                              std::function<void(const std::string&)> rememberFolder, int formScale)
     : QDialog(owner),
       lrec_(lrec),
       session_(session),
       messages_(messages),
       files_(files),
-      chooser_(std::move(chooser)),
+      chooser_(chooser),
       rememberFolder_(std::move(rememberFolder)) {
   setObjectName("LottnDlgForm");
   setWindowTitle(u("spelfördelning"));
@@ -215,20 +215,25 @@ void TLottnDlgForm::Edit10Change() {
   if (const auto g = number(Edit10)) showCoupled(CoupleFromGames(lrec_.gameCount, *g));
 }
 
-void TLottnDlgForm::bnUtfilClick() {
-  if (!chooser_) return;
-  if (auto path = chooser_({true, Edit6->text().toStdString(), "export|*.*|", "lot"})) {
-    Edit6->setText(QString::fromStdString(*path));
-    if (rememberFolder_) rememberFolder_(std::filesystem::path(*path).parent_path().string());
+void TLottnDlgForm::chooseFile(bool output, QLineEdit* e) {
+  if (auto path = chooser_.Choose(files_.DialogRequest(output, pathIn(e)))) {
+    e->setText(QString::fromStdString(*path));
+    if (rememberFolder_) rememberFolder_(exchange::FolderOf(*path));
   }
 }
 
+void TLottnDlgForm::bnUtfilClick() {
+  chooseFile(true, Edit6);
+}
+
 void TLottnDlgForm::bnMaskfilClick() {
-  if (!chooser_) return;
-  if (auto path = chooser_({false, Edit7->text().toStdString(), "alla|*.*|", "msk"})) {
-    Edit7->setText(QString::fromStdString(*path));
-    if (rememberFolder_) rememberFolder_(std::filesystem::path(*path).parent_path().string());
-  }
+  chooseFile(false, Edit7);
+}
+
+std::string TLottnDlgForm::pathIn(const QLineEdit* e) const {
+  const std::string text = e->text().trimmed().toStdString();
+  if (text.empty() || std::filesystem::path(text).is_absolute() || folder_.empty()) return text;
+  return (std::filesystem::path(folder_) / text).string();
 }
 
 DrawForm TLottnDlgForm::form() const {
@@ -239,14 +244,8 @@ DrawForm TLottnDlgForm::form() const {
   f.refineSteps = cp(Edit9->text());
   f.roundOrder = RadioGroup1[1]->isChecked() ? 2 : 1;
   f.homeAway = RadioGroup2[1]->isChecked() ? 2 : 1;
-  // A bare name is taken in the folder the dialog offered, not in the program's working folder.
-  const auto path = [this](const QLineEdit* e) {
-    const std::string text = e->text().trimmed().toStdString();
-    if (text.empty() || std::filesystem::path(text).is_absolute() || folder_.empty()) return text;
-    return (std::filesystem::path(folder_) / text).string();
-  };
-  f.maskFile = path(Edit7);
-  f.outFile = path(Edit6);
+  f.maskFile = pathIn(Edit7);
+  f.outFile = pathIn(Edit6);
   return f;
 }
 
@@ -275,13 +274,13 @@ void TLottnDlgForm::okButtonClick() {
 }
 
 QtDrawDialog::QtDrawDialog(QWidget* owner, DrawSession& session, Messages& messages,
-                           ScheduleFiles& files, FileChooserFn chooser,
+                           ScheduleFiles& files, exchange::FileChooser& chooser,
                            std::function<void(const std::string&)> rememberFolder, int formScale)
     : owner_(owner),
       session_(session),
       messages_(messages),
       files_(files),
-      chooser_(std::move(chooser)),
+      chooser_(chooser),
       rememberFolder_(std::move(rememberFolder)),
       formScale_(formScale) {}
 
@@ -289,30 +288,6 @@ bool QtDrawDialog::Run(DrawSettings& lrec) {
   TLottnDlgForm dlg(owner_, lrec, session_, messages_, files_, chooser_, rememberFolder_,
                     formScale_);
   return dlg.exec() == QDialog::Accepted;
-}
-
-std::optional<std::string> ChooseWithQtDialog(QWidget* owner, const FileRequest& request) {
-  // "name|patterns|..." as Qt filters; "*.*" means every file.
-  QStringList filters;
-  const QStringList parts = QString::fromUtf8(request.filter).split('|');
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ').replace("*.*", "*");
-    filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-  }
-  QFileDialog dlg(owner, request.save ? u("Spara fil som...") : u("Välj filnamn"));
-  dlg.setNameFilters(filters);
-  dlg.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-  dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);  // the dialog's OK asks, once per name
-  const std::filesystem::path start(request.startPath);
-  if (!request.startPath.empty()) {
-    dlg.setDirectory(QString::fromStdString(start.parent_path().string()));
-    dlg.selectFile(QString::fromStdString(start.filename().string()));
-  }
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.selectedFiles().front().toStdString();
 }
 
 }  // namespace ligora::scheduling::ui

@@ -1,10 +1,9 @@
 #pragma once
 // The dialog "spelfördelning" (TLottnDlgForm): what the competition holds, the play times and
 // matches per play time wanted, the orders, the repair steps, the mask and output files. Its
-// rules are DrawSetup's; the file dialogs come in through a chooser.
+// rules are DrawSetup's; the file dialogs are the import/export framework's.
 #include <QDialog>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "scheduling/DrawCommand.h"
@@ -22,22 +21,13 @@ class TUpDown;
 
 namespace ligora::scheduling::ui {
 
-// A file dialog request: the save dialog (output) or the open dialog (mask).
-struct FileRequest {
-  bool save = false;
-  std::string startPath;   // the edit's text: the dialog starts in its folder
-  std::string filter;      // "export|*.*|" or "alla|*.*|"
-  std::string defaultExt;  // "lot" or "msk"
-};
-// The chosen path (UTF-8), or nothing when cancelled.
-using FileChooserFn = std::function<std::optional<std::string>(const FileRequest&)>;
-
 class TLottnDlgForm : public QDialog {
   Q_OBJECT
  public:
-  // `rememberFolder` keeps a chosen file's folder for the next file dialog.
+  // `chooser` shows the file dialogs that `files` asks for; `rememberFolder` keeps a chosen
+  // file's folder for the next file dialog.
   TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& session, Messages& messages,
-                ScheduleFiles& files, FileChooserFn chooser,
+                ScheduleFiles& files, exchange::FileChooser& chooser,
                 std::function<void(const std::string&)> rememberFolder, int formScale);
 
   DrawForm form() const;
@@ -76,12 +66,15 @@ class TLottnDlgForm : public QDialog {
   // Couples when the user has finished typing or stepped with the arrows.
   void couple(QLineEdit* edit, void (TLottnDlgForm::*change)());
   void showCoupled(TimesAndGames tg);
+  // The edit's path; a bare name is taken in the folder the dialog offered.
+  std::string pathIn(const QLineEdit* e) const;
+  void chooseFile(bool output, QLineEdit* e);
 
   DrawSettings& lrec_;
   DrawSession& session_;
   Messages& messages_;
   ScheduleFiles& files_;
-  FileChooserFn chooser_;
+  exchange::FileChooser& chooser_;
   std::function<void(const std::string&)> rememberFolder_;
   std::string folder_;  // of the output offered: where a bare file name goes
   bool updating_ = false;
@@ -91,8 +84,8 @@ class TLottnDlgForm : public QDialog {
 class QtDrawDialog : public DrawDialog {
  public:
   QtDrawDialog(QWidget* owner, DrawSession& session, Messages& messages, ScheduleFiles& files,
-               FileChooserFn chooser, std::function<void(const std::string&)> rememberFolder,
-               int formScale);
+               exchange::FileChooser& chooser,
+               std::function<void(const std::string&)> rememberFolder, int formScale);
   bool Run(DrawSettings& lrec) override;
 
  private:
@@ -100,12 +93,9 @@ class QtDrawDialog : public DrawDialog {
   DrawSession& session_;
   Messages& messages_;
   ScheduleFiles& files_;
-  FileChooserFn chooser_;
+  exchange::FileChooser& chooser_;
   std::function<void(const std::string&)> rememberFolder_;
   int formScale_;
 };
-
-// The platform's file dialogs for the requests above.
-std::optional<std::string> ChooseWithQtDialog(QWidget* owner, const FileRequest& request);
 
 }  // namespace ligora::scheduling::ui

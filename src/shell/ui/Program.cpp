@@ -10,6 +10,7 @@
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
 #include "exchange/ui/ExchangeCommands.h"
+#include "exchange/ui/IxportDialogs.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
@@ -192,13 +193,13 @@ void Program::registerReportCommands() {
 void Program::distribute() {
   // The import/export folder: the default output's folder, the file dialogs' start, and
   // afterwards the output's folder.
-  std::string folder = settings_.config().ixportDir().empty() ? std::string() : settings_.ixportDirPath().string();
+  std::string folder =
+      settings_.config().ixportDir().empty() ? std::string() : settings_.ixportDirPath().string();
   const auto remember = [this](const std::string& f) { settings_.setIxportDirPath(f); };
-  scheduling::StoreScheduleFiles files(store::RealFileSystem());
-  scheduling::ui::QtDrawDialog dialog(
-      form_.get(), drawSession_, messages_, files,
-      [this](const scheduling::ui::FileRequest& r) { return scheduling::ui::ChooseWithQtDialog(form_.get(), r); },
-      remember, form_->formScale());
+  scheduling::IxportScheduleFiles files(store::RealFileSystem(), messages_, progress_, clock_);
+  exchange::ui::QtFileChooser chooser(form_.get(), form_->formScale());
+  scheduling::ui::QtDrawDialog dialog(form_.get(), drawSession_, messages_, files, chooser,
+                                      remember, form_->formScale());
   const std::unique_ptr<Random> random = MakeClockSeededRandom(clock_);
   scheduling::DrawContext ctx{league_, messages_, progress_, clock_, *random, files};
   scheduling::Distribute(ctx, dialog, folder);

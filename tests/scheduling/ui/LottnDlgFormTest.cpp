@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "common/ui/QtText.h"
+#include "exchange/ExchangeEnv.h"
 #include "registers/ui/FormParts.h"
 #include "scheduling/ui/TLottnDlgForm.h"
 #include "support/ScriptedUserPort.h"
@@ -21,12 +22,13 @@ namespace {
 struct LottnDlgFormTest : ::testing::Test {
   test::ScriptedUserPort port;
   Messages messages{port};
+  Progress progress{messages};
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
   store::MemFileSystem fs;
-  StoreScheduleFiles files{fs};
+  IxportScheduleFiles files{fs, messages, progress, clock};
+  exchange::test::ScriptedChooser chooser;
   DrawSession session;
   DrawSettings lrec;
-  std::vector<FileRequest> requests;
-  std::optional<std::string> chosen;
   std::string remembered;
 
   LottnDlgFormTest() {
@@ -45,11 +47,7 @@ struct LottnDlgFormTest : ::testing::Test {
   }
   std::unique_ptr<TLottnDlgForm> Open() {
     auto dlg = std::make_unique<TLottnDlgForm>(
-        nullptr, lrec, session, messages, files,
-        [this](const FileRequest& r) {
-          requests.push_back(r);
-          return chosen;
-        },
+        nullptr, lrec, session, messages, files, chooser,
         [this](const std::string& f) { remembered = f; }, 100);
     dlg->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
@@ -132,23 +130,25 @@ TEST_F(LottnDlgFormTest, OkRefusesWithTheTextFocusAndABeep) {
 
 TEST_F(LottnDlgFormTest, FileButtonsOpenTheirDialogsOnTheEditsText) {
   auto d = Open();
-  chosen = "/hem/lottning/V2.LOT";
+  chooser.answers.push_back("/hem/lottning/V2.LOT");
   QTest::mouseClick(d->bnUtfil, Qt::LeftButton);
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_TRUE(requests[0].save);
-  EXPECT_EQ(requests[0].startPath, "/ut/SPELDAG.LOT");
-  EXPECT_EQ(requests[0].filter, "export|*.*|");
-  EXPECT_EQ(requests[0].defaultExt, "lot");
+  ASSERT_EQ(chooser.requests.size(), 1u);
+  const exchange::FileDialogRequest& out = chooser.requests[0];
+  EXPECT_EQ(out.mode, exchange::Mode::Create);  // no question of its own: OK asks, once per name
+  EXPECT_EQ((std::array{out.folder, out.fileName, out.filter, out.defaultExt}),
+            (std::array<std::string, 4>{"/ut", "SPELDAG.LOT", "export|*.*|", "lot"}));
   EXPECT_EQ(d->Edit6->text(), "/hem/lottning/V2.LOT");
   EXPECT_EQ(remembered, "/hem/lottning");
 
-  chosen.reset();  // cancelled: the edit keeps its text
+  // Cancelled: the edit keeps its text. A bare name starts in the folder the dialog offered.
+  d->Edit7->setText("lag.msk");
   QTest::mouseClick(d->bnMaskfil, Qt::LeftButton);
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_FALSE(requests[1].save);
-  EXPECT_EQ(requests[1].filter, "alla|*.*|");
-  EXPECT_EQ(requests[1].defaultExt, "msk");
-  EXPECT_EQ(d->Edit7->text(), "");
+  ASSERT_EQ(chooser.requests.size(), 2u);
+  const exchange::FileDialogRequest& mask = chooser.requests[1];
+  EXPECT_EQ(mask.mode, exchange::Mode::Open);
+  EXPECT_EQ((std::array{mask.folder, mask.fileName, mask.filter, mask.defaultExt}),
+            (std::array<std::string, 4>{"/ut", "lag.msk", "alla|*.*|", "msk"}));
+  EXPECT_EQ(d->Edit7->text(), "lag.msk");
 }
 
 }  // namespace
