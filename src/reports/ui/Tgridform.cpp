@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "common/Cp1252.h"
-#include "exchange/ui/IxportDialogs.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "exchange/ui/IxportDialogs.h"
 #include "reports/GridPrint.h"
 #include "reports/ReportWriter.h"
 #include "reports/ui/ReportPrint.h"
@@ -125,7 +125,9 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   setMinimumSize(625, 526);
   resize(617 + 8, 492 + 34);
   ApplyFormScale(this, grid_.scale());
-  chooseFile = [this](ExportKind kind) { return askFile(kind); };
+  chooseFile = [this](const exchange::FileDialogRequest& r) {
+    return exchange::ui::QtFileChooser(this, env_.formScale).Choose(r);
+  };
 }
 
 Tgridform* Tgridform::OpenGrid(QWidget* owner, const std::string& caption,
@@ -183,21 +185,30 @@ void Tgridform::printBtnClick() {
   showMessage();
 }
 
-std::optional<std::string> Tgridform::askFile(ExportKind kind) {
-  // The framework's save dialog: "Spara fil som...", the kind's filter and extension.
-  const ExportDialog d = ExportDialogOf(kind);
-  exchange::ui::QtFileChooser chooser(this, env_.formScale);
-  return chooser.Choose(exchange::IxportDialogRequest(store::RealFileSystem(), exchange::Mode::Create,
-                                                      d.filter, d.defaultExt, env_.exportFolder));
-}
+namespace {
+
+// The framework's dialogs, shown through the window's replaceable chooseFile.
+struct WindowChooser : exchange::FileChooser {
+  explicit WindowChooser(Tgridform& w) : w_(w) {}
+  std::optional<std::string> Choose(const exchange::FileDialogRequest& r) override {
+    return w_.chooseFile ? w_.chooseFile(r) : std::nullopt;
+  }
+  Tgridform& w_;
+};
+
+}  // namespace
 
 void Tgridform::exportClick(ExportKind kind) {
   if (!env_.messages || !env_.clock || !env_.random || !env_.pdfPages) return;
-  const std::optional<std::string> path = chooseFile(kind);
-  if (!path || path->empty()) return;
+  WindowChooser chooser(*this);
   DisplayExportEnv e{*env_.messages, *env_.clock,  *env_.random,
                      *env_.pdfPages, env_.setting, env_.creator};
-  ExportDisplay(grid_, kind, *path, e);
+  std::string folder = env_.exportFolder;
+  if (ExportDisplayByDialog(grid_, kind, chooser, folder, e)) {
+    // The next export starts where this one went.
+    env_.exportFolder = folder;
+    if (env_.exportFolderChosen) env_.exportFolderChosen(folder);
+  }
   showMessage();
 }
 

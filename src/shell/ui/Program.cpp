@@ -22,6 +22,9 @@
 #include "scheduling/DrawCommand.h"
 #include "scheduling/ui/TLottnDlgForm.h"
 #include "shell/Launch.h"
+#include "results/ui/RepairCommand.h"
+#include "results/ui/ResultForm.h"
+#include "scheduling/ui/MoveGameForm.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -139,6 +142,11 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  for (const exchange::ExportCommand& c : exchange::kExportCommands)
+    f->setCommand(c.menuItem, [this, kind = c.kind] {
+      exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,
+                                     clock_, settings_);
+    });
   f->setCommand("email1", [this] {
     mail::ui::SendEmailOptions o;
     o.db = &league_;
@@ -148,11 +156,15 @@ void Program::registerCommands() {
     mail::ui::TFormSendEmail dlg(form_.get(), o);
     dlg.exec();
   });
-  for (const exchange::ExportCommand& c : exchange::kExportCommands)
-    f->setCommand(c.menuItem, [this, kind = c.kind] {
-      exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,
-                                     clock_, settings_);
-    });
+  const auto results = [this] {
+    ui::OpenResultForm(form_.get(), league_, messages_, form_->formScale());
+  };
+  f->setCommand("resultat4", results);
+  f->setCommand("tbResultat", results);
+  f->setCommand("flyttamatcher1", [this] {
+    ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale());
+  });
+  f->setCommand("reparera1", [this] { ui::RunRepair(form_.get(), league_, messages_); });
   const auto backup = [this] {
     league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
       return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),
@@ -173,8 +185,9 @@ void Program::registerReportCommands() {
       std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
           form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
           [this] { return reports::PrintSettingFrom(settings_.report()); },
-          [this] { return settings_.ixportDirPath().string(); },
-          [this] { return form_->formScale(); }, cp(form_->windowTitle())});
+          [this] { return exchange::ui::IxportStartFolder(settings_); },
+          [this] { return form_->formScale(); }, cp(form_->windowTitle()),
+          [this](const std::string& folder) { settings_.setIxportDirPath(folder); }});
   const std::pair<const char*, const char*> items[] = {{"haltmatcher", "haltmatcher1"},
                                                        {"laglista", "laglista1"},
                                                        {"lagspelpgm", "lagspelprogram1"},
