@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietPort.h"
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/Messages.h"
@@ -62,15 +63,6 @@ int PdfPages(const std::string& path) {
     n += bytes.compare(p, 12, "/Type /Pages") != 0;
   return n;
 }
-
-struct QuietPort : UserPort {
-  Answer showBox(BoxKind, const std::string&, const std::string&) override { return Answer::Yes; }
-  bool askNumber(const std::string&, int&) override { return false; }
-  void beep() override {}
-  std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override {
-    return nullptr;
-  }
-};
 
 [[noreturn]] void Die(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -160,7 +152,7 @@ int main(int argc, char** argv) {
                                   : std::filesystem::path(argv[1]);
   std::filesystem::create_directories(dir);
 
-  QuietPort port;
+  bench::QuietPort port;
   Messages messages(port);
   Progress progress(messages);
   FixedClock clock({2024, 4, 16, 19, 30, 5, 2});

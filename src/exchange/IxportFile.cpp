@@ -401,6 +401,23 @@ void IxportFile::discardTemporary() {
   if (!tempPath_.empty()) env_.fs.Remove(tempPath_);
 }
 
+void IxportFile::DiscardIxportFile() {
+  if (!open_) return;
+  open_ = false;
+  if (mode_ == Mode::Create) {
+    if (file_) file_->Close();
+    file_.reset();
+    discardTemporary();
+  } else {
+    reader_.Close();
+  }
+  buffer_.clear();
+  if (progressOpen_) {
+    env_.progress.close();
+    progressOpen_ = false;
+  }
+}
+
 IxportCounts IxportFile::CloseIxportFile() {
   IxportCounts c{added_, modified_, lines_, true};
   if (!open_) return c;

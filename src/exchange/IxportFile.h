@@ -176,6 +176,9 @@ class IxportFile {
   // Closes the file and the progress window and shows
   // "Import/export av " + lines in 4 + " rader " + the time taken, or what went wrong.
   IxportCounts CloseIxportFile();
+  // Closes without a closing text; a created file is not moved into place, so the target keeps
+  // what it held (a caller that stopped half-way, e.g. the draw's avbryt).
+  void DiscardIxportFile();
 
   bool isOpen() const { return open_; }
   Mode mode() const { return mode_; }

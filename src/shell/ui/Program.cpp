@@ -10,6 +10,7 @@
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
 #include "exchange/ui/ExchangeCommands.h"
+#include "exchange/ui/IxportDialogs.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
@@ -18,6 +19,8 @@
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
+#include "scheduling/DrawCommand.h"
+#include "scheduling/ui/TLottnDlgForm.h"
 #include "shell/Launch.h"
 #include "results/ui/RepairCommand.h"
 #include "results/ui/ResultForm.h"
@@ -173,6 +176,7 @@ void Program::registerCommands() {
   f->setCommand("kopiera1", backup);
   f->setCommand("tbKopiera", backup);
   f->setCommand("indexbygg1", [this] { league::RebuildIndexes(league_); });
+  f->setCommand("spelfrdela1", [this] { distribute(); });
   registerReportCommands();
 }
 
@@ -198,6 +202,23 @@ void Program::registerReportCommands() {
     form_->setCommand(items[i].first, [this, r] { reportMenus_->Print(r); });
     form_->setCommand(items[i].second, [this, r] { reportMenus_->Show(r); });
   }
+}
+
+void Program::distribute() {
+  // The import/export folder: the default output's folder, the file dialogs' start, and
+  // afterwards the output's folder.
+  std::string folder =
+      settings_.config().ixportDir().empty() ? std::string() : settings_.ixportDirPath().string();
+  const auto remember = [this](const std::string& f) { settings_.setIxportDirPath(f); };
+  scheduling::IxportScheduleFiles files(store::RealFileSystem(), messages_, progress_, clock_);
+  exchange::ui::QtFileChooser chooser(form_.get(), form_->formScale());
+  scheduling::ui::QtDrawDialog dialog(form_.get(), drawSession_, messages_, files, chooser,
+                                      remember, form_->formScale());
+  const std::unique_ptr<Random> random = MakeClockSeededRandom(clock_);
+  scheduling::DrawContext ctx{league_, messages_, progress_, clock_, *random, files};
+  scheduling::Distribute(ctx, dialog, folder);
+  if (!folder.empty()) remember(folder);
+  form_->UpdateMainState();  // the menu item's check mark says whether a schedule is imported
 }
 
 void Program::showInfo() {

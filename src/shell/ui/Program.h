@@ -13,6 +13,7 @@
 #include "registers/ui/RegFormDlg.h"
 #include "reports/ReportWriter.h"
 #include "reports/ui/LeagueReportMenus.h"
+#include "scheduling/DrawSetup.h"
 #include "shell/ui/MainForm.h"
 #include "store/Isam.h"
 
@@ -47,6 +48,7 @@ class Program : public QObject {
   void changeDataDir();
   void runSettingsDialog();
   void competitionDialog(bool add);
+  void distribute();  // "spelfördela"
   registers::ui::RegisterPrinting registerPrinting();
 
   QtUserPort qtPort_;
@@ -60,6 +62,7 @@ class Program : public QObject {
   store::Isam isam_;
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
   reports::ReportWriter writer_{messages_, clock_};
+  scheduling::DrawSession drawSession_;  // the output file last confirmed
   std::unique_ptr<reports::ui::LeagueReportMenus> reportMenus_;
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;

@@ -1,0 +1,56 @@
+#pragma once
+// The menu command "spelfördela" (Distribute) and ligora-cli's "draw": the counts, the dialog,
+// the draw and its schedule file.
+//
+//   1. InitDistribution, then the dialog; refused or cancelled: nothing more.
+//   2. The mask is read once, when its file exists. The output file is created (it stays a
+//      temporary until the end); when it cannot be, "Kan inte öppna filen "…" för skrivning"
+//      and nothing is drawn.
+//   3. Stages A to G under the progress window; "avbryt" stops between two stages and writes
+//      nothing.
+//   4. The schedule file written and closed: "Lottningsarbete tid (mmm:ss) …" in the status
+//      line; or "Fel vid stänging av filen "…"" with any old file kept.
+// Whatever happened, the output's folder becomes the remembered import/export folder.
+#include <cstdint>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "league/LeagueDb.h"
+#include "scheduling/Draw.h"
+#include "scheduling/ScheduleFile.h"
+
+namespace ligora::scheduling {
+
+// TLottnDlgForm as the command sees it: shown on `lrec`; true when closed with OK, `lrec`
+// then holds the choices (CheckDrawForm has passed).
+class DrawDialog {
+ public:
+  virtual ~DrawDialog() = default;
+  virtual bool Run(DrawSettings& lrec) = 0;
+};
+
+struct DrawContext {
+  league::LeagueDb& db;
+  Messages& messages;
+  Progress& progress;
+  Clock& clock;    // today's date in the file, the stopwatch
+  Random& random;  // the program's is seeded from the clock; tests and the CLI give a seed
+  ScheduleFiles& files;
+};
+
+struct DrawOutcome {
+  bool written = false;
+  Draw::Counts counts;
+  int64_t millis = 0;
+  std::string outFile;
+};
+
+// `folder`: in, the remembered import/export folder (empty: none); out, the output's folder.
+DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder);
+
+// "Lottningsarbete tid (mmm:ss) " and the time.
+std::string DrawTimeText(int64_t millis);
+
+}  // namespace ligora::scheduling

@@ -1,0 +1,125 @@
+// ligora-cli draw: the same initialisation, checks and draw as the menu command, a schedule file
+// and one summary line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/TextUtils.h"
+#include "league/LeagueEnv.h"
+#include "support/RunCli.h"
+
+namespace ligora::test {
+namespace {
+
+CliResult RunIn(const TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--data", dir.str(), "--now", "2024-04-16 19:30:00"});
+  return RunCli(LIGORA_CLI, args);
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct DrawCli : ::testing::Test {
+  TempDir dir;
+  void SetUp() override {
+    LeagueEnv env(store::RealFileSystem(), dir.str());
+    env.start();
+    env.createDataFiles();
+    ASSERT_EQ(env.addCompetition("Tallby höst"), 1);
+    for (const char* name : {"Herrar", "Damer"}) {
+      const int32_t c = env.addClass(name, 2);
+      for (int k = 0; k < 5; ++k) env.addTeam(c, std::string(name) + std::to_string(k));
+    }
+    for (int d = 2; d <= 30; d += 7)
+      for (const char* t : {"18:00", "19:00"})
+        env.addPlayTime("2024-09-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + t);
+    env.db.CloseCompetition();
+  }
+  std::string Out(const char* name) { return dir.str() + "/" + name; }
+};
+
+TEST_F(DrawCli, DrawsWritesTheFileAndSummarises) {
+  CliResult r = RunIn(dir, {"draw", "1", "--out", Out("a.lot"), "--per-time", "4", "--seed", "5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // play times, placeholders, matches, matches in placeholders, seconds
+  std::vector<std::string> f;
+  for (size_t at = 0, tab; at < r.out.size(); at = tab + 1) {
+    tab = r.out.find_first_of("\t\n", at);
+    f.push_back(r.out.substr(at, tab - at));
+  }
+  ASSERT_EQ(f.size(), 5u) << r.out;
+  EXPECT_EQ(f[2], "40");
+  EXPECT_EQ(f[4], "0.000");  // the clock is fixed
+  const std::string file = Read(Out("a.lot"));
+  EXPECT_NE(file.find(";  240416 Tallby h\xF6st\r\n*Speldag\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("; Antal speltider " + IntToStrS(std::stoi(f[0]), 3) +
+                      "\r\n; Antal spel/tid   4\r\n; Antal matcher  40\r\n"),
+            std::string::npos)
+      << file;
+
+  // The same seed draws the same file.
+  r = RunIn(dir, {"draw", "1", "--out", Out("b.lot"), "--per-time", "4", "--seed", "5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read(Out("b.lot")), file);
+
+  // An existing file is only replaced when the question is answered Yes.
+  r = RunIn(dir, {"draw", "1", "--out", Out("a.lot"), "--seed", "6"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Filnamnet existerar redan. Skriva över"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Ändra filnamnet för import/exportfil."), std::string::npos) << r.err;
+  EXPECT_EQ(Read(Out("a.lot")), file);
+  r = RunCli(LIGORA_CLI, {"--data", dir.str(), "--yes", "draw", "1", "--out", Out("a.lot"),
+                          "--one-per-date", "0", "--refine", "0", "--seed", "6"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string redrawn = Read(Out("a.lot"));
+  EXPECT_EQ(redrawn.find("; endast en match per datum och lag"), std::string::npos);
+  EXPECT_EQ(redrawn.find(ansi("; försöker fixa ändrtider")), std::string::npos);
+}
+
+TEST_F(DrawCli, DefaultsToTheDialogsFileAndItsChecks) {
+  // No --out: SPELDAG.LOT in the data directory (no import/export folder remembered). The
+  // registered play times give 10 play times of 4 matches.
+  CliResult r = RunIn(dir, {"draw", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(Read(dir.str() + "/SPELDAG.LOT").find("; Antal spel/tid   4\r\n"), std::string::npos);
+
+  // Two play times asked for 40 matches: the up-downs keep 16 a play time, so 3 play times.
+  r = RunIn(dir, {"draw", "1", "--out", Out("c.lot"), "--time-count", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(Read(Out("c.lot")).find("; Antal spel/tid  16\r\n"), std::string::npos);
+}
+
+TEST_F(DrawCli, WrongUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"draw"},
+      {"draw", "11"},
+      {"draw", "1", "--time-count", "4", "--per-time", "2"},
+      {"draw", "1", "--per-time", "17"},
+      {"draw", "1", "--round-order", "3"},
+      {"draw", "1", "--seed", "x"},
+      {"draw", "1", "--out"},
+      {"draw", "1", "--vad"},
+  };
+  for (const auto& args : cases)
+    EXPECT_EQ(RunIn(dir, args).status, 2) << ::testing::PrintToString(args);
+}
+
+TEST_F(DrawCli, ARefusedCompetitionSaysWhy) {
+  {
+    LeagueEnv env(store::RealFileSystem(), dir.str());
+    env.start();
+    ASSERT_EQ(env.addCompetition("Tom"), 2);
+    env.db.CloseCompetition();
+  }
+  const CliResult r = RunIn(dir, {"draw", "2"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Inga deltagande lag finns. Ingen spelfördelning möjlig!"),
+            std::string::npos)
+      << r.err;
+}
+
+}  // namespace
+}  // namespace ligora::test
