@@ -31,7 +31,7 @@ int exportCommand(Context& ctx, const std::vector<std::string>& args) {
   if (!s.openCompetition(n)) return 1;
   Progress progress(ctx.messages);
   const exchange::IxportEnv env{store::RealFileSystem(), ctx.messages, progress, ctx.clock, nullptr,
-                                shell::kMainCaption};
+                                shell::kMainWindowCaption};
   ctx.messages.clearMyMsg();
   if (!exchange::ExportLeagueToFile(s.db(), env, *kind, args[2])) {
     printPending(ctx);

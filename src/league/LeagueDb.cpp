@@ -6,6 +6,7 @@
 #include "common/Cp1252.h"
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
+#include "league/Rebuild.h"
 
 namespace ligora::league {
 namespace {
@@ -88,9 +89,11 @@ void LeagueDb::ChangeDataDirEnd(const std::string& chosen) {
 
 // ---------------------------------------------------------------- files and records
 
-std::string LeagueDb::path(const std::string& name) const {
-  return dataDir_.empty() ? name : (dataDir_ == "/" ? "/" + name : dataDir_ + "/" + name);
+std::string DataFilePath(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
 }
+
+std::string LeagueDb::path(const std::string& name) const { return DataFilePath(dataDir_, name); }
 
 std::string LeagueDb::fileName(FileKind k, int32_t n) {
   static const char* const kNames[] = {"klass", "kv", "game"};
@@ -161,8 +164,10 @@ bool LeagueDb::dataDirUsable() {
   return false;
 }
 
-void LeagueDb::saveOpenCompetition() {
-  if (competitionOpen_ && currentCompetition_ == openNumber_) SaveCompetition(currentCompetition_);
+bool LeagueDb::saveOpenCompetition() {
+  if (competitionOpen_ && currentCompetition_ == openNumber_)
+    return SaveCompetition(currentCompetition_);
+  return true;
 }
 
 store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen, bool quietIfMissing) {
@@ -333,7 +338,7 @@ bool LeagueDb::put(FileKind k, bool adding) {
   }
   f.ref = n;
   convertAfterRead(k);
-  if (k == FileKind::KV) teamCounters(+1, adding);
+  if (k == FileKind::KV) countersStored_ = teamCounters(+1, adding);
   return true;
 }
 
@@ -402,7 +407,7 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
         break;
     }
   }
-  if (k == FileKind::KV) teamCounters(-1, false);
+  if (k == FileKind::KV) countersStored_ = teamCounters(-1, false);
   return true;
 }
 
@@ -424,11 +429,11 @@ bool LeagueDb::DeleteGame(int mode, const std::string& key, int32_t ref, bool re
 
 // ---------------------------------------------------------------- counters
 
-void LeagueDb::teamCounters(int delta, bool adding) {
-  if (!competitionOpen_) return;
+bool LeagueDb::teamCounters(int delta, bool adding) {
+  if (!competitionOpen_) return true;
   int32_t classRef = kv_.ClassNdx();
   // A team without a class (or of a deleted one) counts nowhere.
-  if (!find(FileKind::Klass, kByNumber, "", classRef)) return;
+  if (!find(FileKind::Klass, kByNumber, "", classRef)) return true;
   klass_.setLagCount(clamp16(klass_.lagCount() + delta));
   info_.setLagCount(clamp16(info_.lagCount() + delta));
 
@@ -439,11 +444,11 @@ void LeagueDb::teamCounters(int delta, bool adding) {
     info_.setGameCount(clamp16(info_.gameCount() + total - klass_.gameCount()));
     klass_.setGameCount(clamp16(total));
   }
-  update(FileKind::Klass);
+  const bool klassStored = update(FileKind::Klass);
   // Kept on disk at once, so the sums survive a crash before the competition is closed.
-  saveOpenCompetition();
+  const bool stored = saveOpenCompetition() && klassStored;
 
-  if (!adding) return;
+  if (!adding) return stored;
   std::string msg;
   if (klass_.lagCount() == kMaxTeamsPerClass)
     msg = "Antalet i klassen [" + IntToStrZ(kMaxTeamsPerClass, 3) + "] " + q + klass_.Bet() + q +
@@ -453,18 +458,19 @@ void LeagueDb::teamCounters(int delta, bool adding) {
           (klass_.lagCount() == kMaxTeamsPerClass ? "" : " snart") +
           ansi(" för många för programmet (dags att dela tävlingen)");
   if (!msg.empty()) messages_.ShowMessageText(0, msg);
+  return stored;
 }
 
-void LeagueDb::ResultAdded() {
+bool LeagueDb::ResultAdded() {
   klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() - 1));
   info_.setGameCount(static_cast<int16_t>(info_.gameCount() - 1));
-  saveOpenCompetition();
+  return saveOpenCompetition();
 }
 
-void LeagueDb::ResultRemoved() {
+bool LeagueDb::ResultRemoved() {
   klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() + 1));
   info_.setGameCount(static_cast<int16_t>(info_.gameCount() + 1));
-  saveOpenCompetition();
+  return saveOpenCompetition();
 }
 
 // ---------------------------------------------------------------- competition records
@@ -562,6 +568,9 @@ bool LeagueDb::DeleteCompetitionRecord(int32_t number) {
 // ---------------------------------------------------------------- the file set
 
 bool LeagueDb::CheckDataFiles() {
+  // A rebuild cut short is finished, or its unfinished build dropped, before anything opens.
+  if (storeReady_ && !competitionOpen_ && dataDir_.find(';') == std::string::npos)
+    RecoverRebuilds(isam_, messages_, dataDir_);
   store::FileBlock* b = openCompetitionFile(/*quietIfMissing=*/true);
   if (b) {
     closeCompetitionFile(b);
@@ -600,6 +609,15 @@ void LeagueDb::closeCompetitionBlocks() {
 bool LeagueDb::OpenCompetitionFiles(int32_t n) {
   if (!dataFilesExist_ || n < 1 || n > kMaxCompetitions) return false;
   if (competitionOpen_) CloseCompetition();
+  // Files between an old and a new set are never opened: the rebuild is finished first.
+  if (RebuildPending(isam_.fileSystem(), dataDir_, n)) {
+    RecoverRebuilds(isam_, messages_, dataDir_, /*reportPending=*/false);
+    if (RebuildPending(isam_.fileSystem(), dataDir_, n)) {
+      messages_.ShowMessageText(0, ansi("Tävling ") + IntToStrZ(n, 2) +
+                                       ansi(": indexbygget är inte slutfört, filerna öppnas inte"));
+      return false;
+    }
+  }
   // Class, play-time and team file, each only when the one before opened.
   for (FileKind k : {FileKind::Klass, FileKind::Game, FileKind::KV}) {
     OpenFile& f = files_[idx(k)];

@@ -42,6 +42,9 @@ struct CompetitionSlot {
 
 enum class FileKind { Klass = 0, KV = 1, Game = 2 };
 
+// A file of the data directory: dir + "/" + name ("" is the current folder).
+std::string DataFilePath(const std::string& dir, const std::string& name);
+
 // Find modes.
 enum FindMode : int {
   kFindKey = 0,     // exact key
@@ -111,6 +114,9 @@ class LeagueDb {
   store::Isam& isam() { return isam_; }
   store::FileBlock* block(FileKind k) { return files_[idx(k)].block; }
   Messages& messages() { return messages_; }
+  Progress& progress() { return progress_; }
+  // The file-block name of a competition's file: "klass" + NN, "kv" + NN, "game" + NN.
+  static std::string fileName(FileKind k, int32_t n);
 
   // New-record defaults in the buffers (from the open files' FileLen).
   void SetInfoDefaults();
@@ -137,11 +143,15 @@ class LeagueDb {
   bool DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete);
   bool DeleteKV(int mode, const std::string& key, int32_t ref, bool reallyDelete);
   bool DeleteGame(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  // Whether the last team put or delete stored the class's and the competition's counters.
+  // A put or delete that wrote its record returns true even when they were not (reported).
+  bool CountersStored() const { return countersStored_; }
 
   // A match got its first result / lost its result: the class's and the competition's
-  // gameCount change by one. The caller then updates the class.
-  void ResultAdded();
-  void ResultRemoved();
+  // gameCount change by one. The caller then updates the class. False when the competition
+  // record could not be saved (reported).
+  bool ResultAdded();
+  bool ResultRemoved();
 
   // ---- Competition records (the competition file is opened and closed by each call)
   // mode 0 or 3: number from the two-digit key; 2: CurrentCompetition + 1; 4: none;
@@ -187,7 +197,6 @@ class LeagueDb {
 
   std::string path(const std::string& name) const;
   std::string competitionFileName() const { return path("tabora"); }
-  static std::string fileName(FileKind k, int32_t n);
   unsigned char* buffer(FileKind k);
   static int32_t recordLength(FileKind k);
   std::string keyOf(FileKind k) const;
@@ -197,7 +206,7 @@ class LeagueDb {
   // False (and said so) when the data directory's name cannot be given to the store.
   bool dataDirUsable();
   // Saves the competition record when the buffer holds the open competition.
-  void saveOpenCompetition();
+  bool saveOpenCompetition();
   // Opens a file block and checks its record length; nullptr (reported) on failure.
   store::FileBlock* openChecked(const std::string& name, int32_t recordLength, bool quietIfMissing);
   store::FileBlock* openCompetitionFile(bool quietIfMissing = false);
@@ -213,7 +222,7 @@ class LeagueDb {
   std::vector<unsigned char> convertedForWrite(FileKind k) const;
 
   // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
-  void teamCounters(int delta, bool adding);
+  bool teamCounters(int delta, bool adding);
   void closeCompetitionBlocks();
 
   store::Isam& isam_;
@@ -230,6 +239,7 @@ class LeagueDb {
   int32_t competitionsUsed_ = 0;
   int32_t remembered_ = 0;
   int32_t openNumber_ = 0;  // competition whose files are open
+  bool countersStored_ = true;
   // The competition record as last read or written, so unchanged records are not rewritten.
   InfoRec infoOnDisk_;
   int32_t infoOnDiskNumber_ = 0;

@@ -9,8 +9,8 @@
 
 namespace ligora::shell {
 
-// The main window's caption; exported files name it in their first line.
-inline constexpr char kMainCaption[] = "LigoRW64.2024 240416";
+// The main window's caption; exports name it as their creator.
+inline constexpr char kMainWindowCaption[] = "LigoRW64.2024 240416";
 
 struct CompetitionSlot {
   std::string caption;  // cp1252: a competition name, "vakant" or "raderad"
