@@ -88,11 +88,12 @@ struct ImportEnv {
   ligora::test::LeagueEnv league;
   LinesLog log;
   std::string reason;
+  store::FileSystem* inputs = nullptr;  // where the files to import are written; default `files`
 
  private:
   void write(const std::string& path, const std::string& bytes) {
     std::unique_ptr<store::File> f;
-    ASSERT_EQ(files.Open(path, store::OpenMode::CreateAlways, f), 0);
+    ASSERT_EQ((inputs ? *inputs : files).Open(path, store::OpenMode::CreateAlways, f), 0);
     size_t n = 0;
     ASSERT_EQ(f->Write(0, bytes.data(), bytes.size(), n), 0);
     f->Close();

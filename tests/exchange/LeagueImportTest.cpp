@@ -361,3 +361,32 @@ TEST_F(LeagueImportTest, LogListingOverSeveralFiles) {
 
 }  // namespace
 }  // namespace ligora::exchange::test
+
+namespace ligora::exchange::test {
+namespace {
+
+// Every write of a schedule import failed in turn: whichever write fails, the play times and
+// the teams' lists still agree and the counters follow them.
+TEST(LeagueImportFaults, AFailedWriteLeavesTheLeagueConsistent) {
+  constexpr char kResults[] =
+      "*Speldag\n2024-10-01 19:00\n*!1-2=3-1,3-4\n2024-10-08 19:00\n*!2-1=0-0,4-3=2-2,101-102=1-0\n";
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    store::MemFileSystem mem;
+    store::FaultFileSystem faults(mem);
+    ImportEnv im(faults);
+    im.inputs = &mem;
+    im.start();
+    ASSERT_TRUE(im.Import(std::string(kBaseLeague) + kTeams));
+    faults.Clear();
+    faults.FailNth(store::FaultFileSystem::Write, n);
+    const bool complete = im.Import(kResults);
+    faults.Clear();
+    EXPECT_EQ(im.Breaches(), std::vector<std::string>{});
+    if (complete) break;  // the n-th write came after the last one
+    ASSERT_LT(n, 400) << "the import never completes";
+  }
+}
+
+}  // namespace
+}  // namespace ligora::exchange::test
