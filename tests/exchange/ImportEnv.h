@@ -28,7 +28,8 @@ inline constexpr char kBaseLeague[] =
     "*Klasser\nDIV 1,2,2,1,1\nDAMER,1,3,0,101\n";
 
 struct ImportEnv {
-  explicit ImportEnv(store::FileSystem& fs) : files(fs), league(fs, "/data") {}
+  explicit ImportEnv(store::FileSystem& fs, const std::string& dir = "/data")
+      : files(fs), league(fs, dir) {}
 
   void start() {
     league.start();
