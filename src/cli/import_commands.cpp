@@ -73,7 +73,7 @@ int runImport(Context& ctx, const std::vector<std::string>& args) {
   store::FileSystem& fs = store::RealFileSystem();
   std::vector<std::string> refused;
   const std::vector<std::string> order = exchange::ImportOrder(fs, files, refused);
-  for (const std::string& r : refused) ctx.err << U8(ansi(r)) << '\n';
+  for (const std::string& r : refused) ctx.err << U8(r) << "\n";
 
   LeagueSession s(ctx);
   if (!s.start()) return 1;

@@ -864,7 +864,7 @@ std::vector<std::string> ImportOrder(store::FileSystem& fs, const std::vector<st
                                      std::vector<std::string>& refused) {
   FileList list{std::string(kImportNotAllowed), std::string(kImportSorter)};
   for (const std::string& p : paths)
-    if (list.AddFile(fs, p) < 0) refused.push_back(p + ": " + FileList::RefusalText());
+    if (list.AddFile(fs, p) < 0) refused.push_back(ansi(p) + ": " + FileList::RefusalText());
   std::vector<std::string> out;
   for (const FileListEntry& e : list.entries()) out.push_back(e.path);
   return out;

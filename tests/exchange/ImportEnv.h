@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Cp1252.h"
+#include "common/TextUtils.h"
 #include "exchange/LeagueImport.h"
 #include "league/Check.h"
 #include "league/LeagueEnv.h"
