@@ -48,10 +48,10 @@ struct FaultTest : ResultFixture {
                   const std::vector<Expect>& expected,
                   const std::function<void(size_t, league::LeagueDb&)>& after) {
     db.CloseCompetition();
-    const store::MemFileSystem::Image start = files.Snapshot();
+    const store::MemFileSystem::Image start = mem.Snapshot();
     long writes = 0;
     {
-      Faulty f(files);
+      Faulty f(mem);
       ASSERT_TRUE(op(f.env)) << f.env.myMsg();
       writes = f.fault.Count(store::FaultFileSystem::Write);
       EXPECT_TRUE(f.Breaches().empty()) << ::testing::PrintToString(f.Breaches());
@@ -61,8 +61,8 @@ struct FaultTest : ResultFixture {
       const std::string at =
           std::string(mode == Mode::Fail ? "failing" : "crash at") + " write " + std::to_string(k);
       const Expect& want = expected[static_cast<size_t>(k - 1)];
-      files.Restore(start);
-      auto f = std::make_unique<Faulty>(files);
+      mem.Restore(start);
+      auto f = std::make_unique<Faulty>(mem);
       if (mode == Mode::Fail)
         f->fault.FailNth(store::FaultFileSystem::Write, k);
       else
@@ -77,7 +77,7 @@ struct FaultTest : ResultFixture {
         f->env.db.SelectCompetition(1);
       } else {
         f.reset();  // what it still tries to write is lost
-        f = std::make_unique<Faulty>(files);
+        f = std::make_unique<Faulty>(mem);
       }
       EXPECT_EQ(f->Breaches(), want.breaches) << at;
 
@@ -133,9 +133,9 @@ TEST_F(FaultTest, SavingAResult) {
     EXPECT_EQ(Stored(d, p1).G(1), want) << "write " << k;
     EXPECT_EQ(ClassForStatistics(d, herr).gameCount(), k == 1 ? 12 : 11) << "write " << k;
   };
-  const store::MemFileSystem::Image start = (db.CloseCompetition(), files.Snapshot());
+  const store::MemFileSystem::Image start = (db.CloseCompetition(), mem.Snapshot());
   EveryWrite(Mode::Fail, op, expected, after);
-  files.Restore(start);
+  mem.Restore(start);
   // Stopped at the competition's record, its sum stays behind on disk.
   expected[4] = {{"tävlingen: gameCount 12 men klassernas summa är 11"}, {sumMended}};
   EveryWrite(Mode::Crash, op, expected, after);
@@ -170,9 +170,9 @@ TEST_F(FaultTest, MovingAMatch) {
         << "write " << k;
     EXPECT_EQ(ClassForStatistics(d, herr).gameCount(), 11) << "write " << k;
   };
-  const store::MemFileSystem::Image start = (db.CloseCompetition(), files.Snapshot());
+  const store::MemFileSystem::Image start = (db.CloseCompetition(), mem.Snapshot());
   EveryWrite(Mode::Fail, op, expected, after);
-  files.Restore(start);
+  mem.Restore(start);
   EveryWrite(Mode::Crash, op, expected, after);
 }
 

@@ -37,11 +37,11 @@ TEST_F(ResultEntry, TheGridShowsThePlayTimesMatches) {
   // An empty play time: 16 empty rows, and saving it writes nothing.
   ASSERT_TRUE(e.Load(IndexOf(e, kP3)));
   for (int r = 1; r <= 16; ++r) EXPECT_FALSE(e.HasMatch(r)) << r;
-  const auto before = files.Snapshot();
+  const auto before = mem.Snapshot();
   ResultEdit::Column h, a;
   Columns(e, h, a);
   EXPECT_TRUE(e.Ok(h, a));
-  EXPECT_EQ(files.Snapshot(), before);
+  EXPECT_EQ(mem.Snapshot(), before);
 }
 
 // The Part's sequence on one match, with the half-entered results that used to make the
@@ -101,7 +101,7 @@ TEST_F(ResultEntry, AFaultyScoreIsRefusedOnTheCellAndNothingIsStored) {
   };
   for (const Case& c : cases) {
     const std::string what = std::string("'") + c.home + "' '" + c.away + "'";
-    const auto before = files.Snapshot();
+    const auto before = mem.Snapshot();
     ResultEdit e(db, env.messages, progress);
     ResultEdit::Column h, a;
     Columns(e, h, a);
@@ -114,7 +114,7 @@ TEST_F(ResultEntry, AFaultyScoreIsRefusedOnTheCellAndNothingIsStored) {
     EXPECT_EQ(e.ErrorRow(), c.row) << what;
     EXPECT_EQ(e.ErrorCol(), c.col) << what;
     EXPECT_EQ(env.port.beeps, beeps + 1) << what;
-    EXPECT_EQ(files.Snapshot(), before) << what;
+    EXPECT_EQ(mem.Snapshot(), before) << what;
     // Changing the play time is refused too: the same one stays shown.
     EXPECT_FALSE(e.ChangeTo(IndexOf(e, kP2), h, a)) << what;
     EXPECT_EQ(e.Index(), 0) << what;

@@ -101,17 +101,17 @@ TEST_F(MoveMatchTest, RefusalsInTheirOrderChangeNothing) {
     EXPECT_EQ(cp1252ToUtf8(CheckMove(c.slot, c.fromRec, c.from, c.toRec, c.to)), c.text) << c.what;
 
   // The stored checks: the same play time, and a slot without a match, write nothing.
-  const auto before = files.Snapshot();
+  const auto before = mem.Snapshot();
   EXPECT_EQ(cp1252ToUtf8(Move(p1, 1, p1).message), "Meningslöst att flytta till samma speltid");
   EXPECT_EQ(cp1252ToUtf8(Move(p1, 3, p2).message), "Ingen match registrerad på speltiden här");
-  EXPECT_EQ(files.Snapshot(), before);
+  EXPECT_EQ(mem.Snapshot(), before);
   // A team that does not know the match where it is: the files are in error, nothing moves.
   SetEntries(beta, [&](league::KVRec& t) {
     t.setEncounter(1, {1, -alfa, p2, kNoScore, kNoScore});
   });
-  const auto damaged = files.Snapshot();
+  const auto damaged = mem.Snapshot();
   EXPECT_EQ(cp1252ToUtf8(Move(p1, 1, p3).message), "Fel i filerna! Kan ej finna bortalaget!");
-  EXPECT_EQ(files.Snapshot(), damaged);
+  EXPECT_EQ(mem.Snapshot(), damaged);
 }
 
 // The window's core: left to right as the Part has it, and right to left as users expect.

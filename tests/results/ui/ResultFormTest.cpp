@@ -62,7 +62,7 @@ TEST_F(ResultFormTest, AFaultyCellKeepsTheFormOnItsPlayTime) {
   ResultEdit edit(db, env.messages, progress);
   TResultForm form(nullptr, edit, 100);
   form.show();
-  const auto before = files.Snapshot();
+  const auto before = mem.Snapshot();
   Type(form.sgMatcher1, 2, 6, "x");
   QTest::mouseClick(form.okButton, Qt::LeftButton);
   EXPECT_NE(form.result(), QDialog::Accepted);
@@ -76,7 +76,7 @@ TEST_F(ResultFormTest, AFaultyCellKeepsTheFormOnItsPlayTime) {
   form.cbSpeltider1->setCurrentIndex(1);
   EXPECT_EQ(form.cbSpeltider1->currentIndex(), 0);
   EXPECT_EQ(form.sgMatcher1->item(2, 6)->text(), "x");  // kept for correcting
-  EXPECT_EQ(files.Snapshot(), before);
+  EXPECT_EQ(mem.Snapshot(), before);
 
   // Corrected, the change of play time saves the one shown and shows the next.
   Type(form.sgMatcher1, 2, 6, "4");
@@ -88,10 +88,10 @@ TEST_F(ResultFormTest, AFaultyCellKeepsTheFormOnItsPlayTime) {
   // "avbryt" writes nothing of what was typed since.
   Type(form.sgMatcher1, 1, 4, "7");
   Type(form.sgMatcher1, 1, 6, "0");
-  const auto saved = files.Snapshot();
+  const auto saved = mem.Snapshot();
   QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Rejected);
-  EXPECT_EQ(files.Snapshot(), saved);
+  EXPECT_EQ(mem.Snapshot(), saved);
 }
 
 }  // namespace
