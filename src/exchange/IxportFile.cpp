@@ -368,6 +368,7 @@ bool IxportFile::WriteIxportLine(std::string_view line) {
 bool IxportFile::WriteIxportText(std::string_view text) {
   if (!open_ || mode_ != Mode::Create || writeError_) return false;
   buffer_.append(text);
+  lines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   return flush();
 }
 

@@ -161,7 +161,7 @@ class IxportFile {
   bool ReadIxportLine(std::string& line);
   // The line and CR LF; false when this or an earlier write failed.
   bool WriteIxportLine(std::string_view line);
-  // The text without a line end, flushed to the file.
+  // The text without a line end, flushed to the file; each LF in it counts as a line written.
   bool WriteIxportText(std::string_view text);
   int IxportLineCount() const { return lines_; }
 

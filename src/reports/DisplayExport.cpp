@@ -1,7 +1,7 @@
 #include "reports/DisplayExport.h"
 
+#include "common/Progress.h"
 #include "reports/ClosingPictures.h"
-#include "reports/ExportFile.h"
 
 namespace ligora::reports {
 
@@ -28,28 +28,36 @@ std::vector<PdfPicture> ClosingPicturesForPdf(const PrintSetting& setting) {
   return out;
 }
 
-bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& path,
-                   DisplayExportEnv& env) {
+namespace {
+
+exchange::IxportEnv FrameworkEnv(DisplayExportEnv& env, Progress& progress,
+                                 exchange::FileChooser* chooser) {
+  return {env.fs ? *env.fs : store::RealFileSystem(),
+          env.messages,
+          progress,
+          env.clock,
+          chooser,
+          env.creator};
+}
+
+// Writes the open main file, closes it, and for XML writes the stylesheet beside it.
+bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, exchange::IxportFile& file,
+                   DisplayExportEnv& env, Progress& progress) {
   TimeStamp stamp;
   stamp.refresh(env.clock);
   const std::string now = stamp.dateTimeText(21);
+  const std::string path = file.path();
+  auto writeLines = [](exchange::IxportFile& f, const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+      if (!f.WriteIxportLine(l)) break;
+  };
   switch (kind) {
     case ExportKind::Html:
-      return WriteExportLines(path, HtmlExportLines(grid, {env.programFolder, now}), env.messages);
-    case ExportKind::Xml: {
-      const std::string xsl = XslFileName(path);
-      auto nameOf = [](const std::string& p) {
-        const size_t slash = p.find_last_of('/');
-        return slash == std::string::npos ? p : p.substr(slash + 1);
-      };
-      if (!WriteExportLines(path, XmlExportLines(grid, nameOf(xsl)), env.messages)) return false;
-      XslOptions o{env.programFolder, nameOf(path),
-                   static_cast<int>(env.random.below(kBackgroundCount))};
-      // The stylesheet is written when its file can be; the XML file stands either way.
-      const std::string said = env.messages.myMsg();
-      if (WriteExportLines(xsl, XslExportLines(grid, o), env.messages)) env.messages.setMyMsg(said);
-      return true;
-    }
+      writeLines(file, HtmlExportLines(grid, {env.programFolder, now}));
+      break;
+    case ExportKind::Xml:
+      writeLines(file, XmlExportLines(grid, exchange::FileNameOf(XslFileName(path))));
+      break;
     case ExportKind::Pdf: {
       PdfOptions o;
       o.creator = env.creator;
@@ -57,10 +65,47 @@ bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& 
       o.bold = env.setting.large.bold;
       o.italic = env.setting.large.italic;
       o.pictures = ClosingPicturesForPdf(env.setting);
-      return WriteExportBytes(path, PdfExport(grid, o, env.pdfPages), env.messages);
+      file.WriteIxportText(PdfExport(grid, o, env.pdfPages));
+      break;
     }
   }
-  return false;
+  if (!file.CloseIxportFile().ok) return false;
+  if (kind == ExportKind::Xml) {
+    // The stylesheet is written when its file can be; the XML file stands either way, and
+    // its closing text stays in the status line unless the stylesheet failed.
+    const std::string said = env.messages.myMsg();
+    exchange::IxportFile xsl(FrameworkEnv(env, progress, nullptr));
+    if (xsl.OpenIxportFileByName(exchange::kNoComment, exchange::Mode::Create, XslFileName(path),
+                                 0)) {
+      XslOptions o{env.programFolder, exchange::FileNameOf(path),
+                   static_cast<int>(env.random.below(kBackgroundCount))};
+      writeLines(xsl, XslExportLines(grid, o));
+      if (xsl.CloseIxportFile().ok) env.messages.setMyMsg(said);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& path,
+                   DisplayExportEnv& env) {
+  Progress progress(env.messages);
+  exchange::IxportFile file(FrameworkEnv(env, progress, nullptr));
+  if (!file.OpenIxportFileByName(exchange::kNoComment, exchange::Mode::Create, path, 0))
+    return false;
+  return WriteAndClose(grid, kind, file, env, progress);
+}
+
+bool ExportDisplayByDialog(const DisplayGrid& grid, ExportKind kind, exchange::FileChooser& chooser,
+                           std::string& folder, DisplayExportEnv& env) {
+  Progress progress(env.messages);
+  exchange::IxportFile file(FrameworkEnv(env, progress, &chooser));
+  const ExportDialog d = ExportDialogOf(kind);
+  if (!file.OpenIxportFile(exchange::kNoComment, exchange::Mode::Create, 0, d.filter, d.defaultExt,
+                           folder))
+    return false;
+  return WriteAndClose(grid, kind, file, env, progress);
 }
 
 }  // namespace ligora::reports

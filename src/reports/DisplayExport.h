@@ -1,11 +1,14 @@
 #pragma once
 // One export of a display grid to its file(s): the step behind the grid window's buttons
 // "htm", "xml/xslt" and "pdf" and behind `ligora-cli display`, so both write the same bytes.
+// The files go through the import/export framework (its save dialog, writer and closing text),
+// with no comment line in front whatever the name chosen.
 #include <string>
 #include <vector>
 
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "exchange/IxportFile.h"
 #include "reports/DisplayGrid.h"
 #include "reports/GridExports.h"
 #include "reports/PrintSetting.h"
@@ -30,6 +33,7 @@ struct DisplayExportEnv {
   PrintSetting setting;  // the current report setting: closing pictures, large font
   std::string creator;   // the main window's caption
   std::string programFolder = "LigoRW64";
+  store::FileSystem* fs = nullptr;  // nullptr: the real one
 };
 
 // The active closing pictures of a setting that can be loaded, in slot order.
@@ -39,5 +43,10 @@ std::vector<PdfPicture> ClosingPicturesForPdf(const PrintSetting& setting);
 // False, with the reason as the pending message, when the main file could not be written.
 bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& path,
                    DisplayExportEnv& env);
+// The grid window's form: the framework's save dialog with the kind's filter, starting in
+// `folder`, then the export to the file chosen; `folder` then holds the chosen folder.
+// False when cancelled (nothing written) or when the main file could not be written.
+bool ExportDisplayByDialog(const DisplayGrid& grid, ExportKind kind, exchange::FileChooser& chooser,
+                           std::string& folder, DisplayExportEnv& env);
 
 }  // namespace ligora::reports

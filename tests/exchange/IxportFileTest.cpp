@@ -122,14 +122,14 @@ TEST(IxportFile, TextWithoutLineEndAndCounts) {
   ExchangeEnv e;
   IxportFile f(e.env());
   ASSERT_TRUE(f.OpenIxportFileByName(';', Mode::Create, "/d/out.txt", 0));
-  EXPECT_TRUE(f.WriteIxportText("ab"));
+  EXPECT_TRUE(f.WriteIxportText("z\r\nab"));
   EXPECT_TRUE(f.WriteIxportLine("c"));
   EXPECT_TRUE(f.WriteIxportLine(""));
   e.clock.advanceMillis(65'400);
   const IxportCounts c = f.CloseIxportFile();
-  EXPECT_EQ(c.lines, 3);  // the comment line, "abc" and the empty one
-  EXPECT_EQ(e.mem.Contents("/d/out.txt"), "; LigoRW64.2024 240416\r\nabc\r\n\r\n");
-  EXPECT_EQ(e.myMsg(), "Import/export av    3 rader 001:05");
+  EXPECT_EQ(c.lines, 4);  // the comment line, "z", "abc" and the empty one
+  EXPECT_EQ(e.mem.Contents("/d/out.txt"), "; LigoRW64.2024 240416\r\nz\r\nabc\r\n\r\n");
+  EXPECT_EQ(e.myMsg(), "Import/export av    4 rader 001:05");
   EXPECT_FALSE(f.WriteIxportLine("after close"));
 }
 

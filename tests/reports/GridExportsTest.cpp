@@ -6,8 +6,10 @@
 #include <regex>
 
 #include "ReportTestSupport.h"
+#include "common/Clock.h"
 #include "common/Cp1252.h"
-#include "reports/ExportFile.h"
+#include "exchange/ExchangeEnv.h"
+#include "reports/DisplayExport.h"
 #include "reports/GridExports.h"
 #include "reports/GridPrint.h"
 #include "reports/PageGeometry.h"
@@ -146,12 +148,14 @@ TEST(GridExports, ConsumersReadEveryCell) {
                               {"--"},
                               {"2", "\"Citat\" € BK", "5"}},
                              "LigoRW64: resultattabell: Herrar -- A: Korpen 2024-04-16");
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
+  SeededRandom random{3};
+  PdfPageState pages;
+  DisplayExportEnv env{messages, clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
   const std::string html = (dir / "v.htm").string();
-  ASSERT_TRUE(WriteExportLines(html, HtmlExportLines(g, {}), messages));
+  ASSERT_TRUE(ExportDisplay(g, ExportKind::Html, html, env));
   const std::string xml = (dir / "v.xml").string();
-  ASSERT_TRUE(WriteExportLines(xml, XmlExportLines(g, "v.xsl"), messages));
-  ASSERT_TRUE(
-      WriteExportLines(XslFileName(xml), XslExportLines(g, {"LigoRW64", "v.xml", 3}), messages));
+  ASSERT_TRUE(ExportDisplay(g, ExportKind::Xml, xml, env));
   EXPECT_EQ(cp1252ToUtf8(messages.myMsg()).rfind("Import/export av ", 0), 0u);
 
   auto lint = RunTool("xmllint", {"--html", "--noout", QString::fromStdString(html)});
@@ -274,14 +278,58 @@ TEST(GridExports, PdfKeepsOddTextsInsideTheirStrings) {
     EXPECT_TRUE(text.out.contains(QString::fromUtf8(cell))) << cell << text.out.toStdString();
 }
 
-TEST(GridExports, FailedWriteLeavesNoFile) {
+// The grid window's exports go through the framework's save dialog and writer: the kind's
+// filter and extension, and the file starts with its own first line whatever name was chosen.
+TEST(GridExports, ExportThroughTheFrameworksSaveDialog) {
+  struct Case {
+    ExportKind kind;
+    std::string chosen, start, filter, ext, stylesheet;
+  };
+  const Case cases[] = {
+      {ExportKind::Html, "/ut/v.txt", "<HTML>\r\n<HEAD>\r\n", "*.htm;*.html", "htm", ""},
+      {ExportKind::Xml, "/ut/v.xml", "<?xml", "*.xml", "xml", "/ut/v.xsl"},
+      {ExportKind::Pdf, "/ut/v", "%PDF-1.4", "*.pdf", "pdf", ""},
+  };
+  const DisplayGrid g = Grid({{"Nr", "Lag"}, {"1", "Åby"}});
+  for (const Case& c : cases) {
+    exchange::test::ExchangeEnv x;
+    SeededRandom random{3};
+    PdfPageState pages;
+    DisplayExportEnv env{x.messages, x.clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+    env.fs = &x.mem;
+    x.chooser.answers.push_back(c.chosen);
+    std::string folder = "/start";
+    ASSERT_TRUE(ExportDisplayByDialog(g, c.kind, x.chooser, folder, env)) << c.chosen << x.myMsg();
+    ASSERT_EQ(x.chooser.requests.size(), 1u);
+    const exchange::FileDialogRequest& r = x.chooser.requests[0];
+    EXPECT_EQ(r.mode, exchange::Mode::Create);
+    EXPECT_EQ(r.title, "Spara fil som...");
+    EXPECT_NE(r.filter.find("|" + c.filter), std::string::npos) << r.filter;
+    EXPECT_EQ(r.defaultExt, c.ext);
+    EXPECT_EQ(folder, "/ut");
+    EXPECT_EQ(x.mem.Contents(c.chosen).rfind(c.start, 0), 0u) << c.chosen;
+    if (!c.stylesheet.empty()) {
+      EXPECT_EQ(x.mem.Contents(c.stylesheet).rfind("<?xml", 0), 0u) << c.stylesheet;
+    }
+    EXPECT_EQ(x.mem.Snapshot().size(), c.stylesheet.empty() ? 1u : 2u) << "no temporary left";
+    EXPECT_EQ(x.myMsg().rfind("Import/export av ", 0), 0u) << x.myMsg();
+  }
+
+  // Cancelled: nothing written, the folder as it was. A file that cannot be created: false,
+  // with the framework's text.
+  exchange::test::ExchangeEnv x;
+  SeededRandom random{3};
+  PdfPageState pages;
+  DisplayExportEnv env{x.messages, x.clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+  env.fs = &x.mem;
+  std::string folder = "/start";
+  EXPECT_FALSE(ExportDisplayByDialog(g, ExportKind::Html, x.chooser, folder, env));
+  EXPECT_EQ(folder, "/start");
+  EXPECT_TRUE(x.mem.Snapshot().empty());
   test::TempDir dir;
-  test::ScriptedUserPort port;
-  Messages messages(port);
-  const std::string path = (dir / "saknas" / "v.htm").string();
-  EXPECT_FALSE(WriteExportLines(path, {"<HTML>"}, messages));
-  EXPECT_NE(cp1252ToUtf8(messages.myMsg()).find("Kan ej öppna/skapa ixportfilen"),
-            std::string::npos);
+  env.fs = nullptr;
+  EXPECT_FALSE(ExportDisplay(g, ExportKind::Html, (dir / "saknas" / "v.htm").string(), env));
+  EXPECT_EQ(x.myMsg().rfind("Kan ej öppna IxportFile: ", 0), 0u) << x.myMsg();
 }
 
 }  // namespace

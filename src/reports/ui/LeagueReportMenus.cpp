@@ -76,6 +76,7 @@ Tgridform* LeagueReportMenus::Show(LeagueReport r) {
   genv.setting = env_.setting();
   genv.creator = env_.creator;
   genv.exportFolder = env_.exportFolder();
+  genv.exportFolderChosen = env_.exportFolderChosen;
   genv.formScale = env_.formScale();
   TimeStamp stamp;
   stamp.refresh(env_.clock);

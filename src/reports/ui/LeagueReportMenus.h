@@ -30,6 +30,8 @@ class LeagueReportMenus {
     std::function<std::string()> exportFolder;  // UTF-8
     std::function<int()> formScale;
     std::string creator;  // the main window's caption, cp1252
+    // Told the folder a display export wrote its file in (UTF-8), to store it; may be empty.
+    std::function<void(const std::string&)> exportFolderChosen = {};
   };
   explicit LeagueReportMenus(Env env) : env_(std::move(env)) {}
 

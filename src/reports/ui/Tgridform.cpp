@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 #include "common/Cp1252.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "exchange/ui/IxportDialogs.h"
 #include "reports/GridPrint.h"
 #include "reports/ReportWriter.h"
 #include "reports/ui/ReportPrint.h"
@@ -125,7 +125,9 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   setMinimumSize(625, 526);
   resize(617 + 8, 492 + 34);
   ApplyFormScale(this, grid_.scale());
-  chooseFile = [this](ExportKind kind) { return askFile(kind); };
+  chooseFile = [this](const exchange::FileDialogRequest& r) {
+    return exchange::ui::QtFileChooser(this, env_.formScale).Choose(r);
+  };
 }
 
 Tgridform* Tgridform::OpenGrid(QWidget* owner, const std::string& caption,
@@ -183,25 +185,30 @@ void Tgridform::printBtnClick() {
   showMessage();
 }
 
-std::optional<std::string> Tgridform::askFile(ExportKind kind) {
-  const ExportDialog d = ExportDialogOf(kind);
-  QString filter = QString("%1 (%2)").arg(d.defaultExt, QString(d.filter).replace(';', ' '));
-  QFileDialog dialog(this, "Spara fil som...", QString::fromStdString(env_.exportFolder), filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDefaultSuffix(d.defaultExt);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
+namespace {
+
+// The framework's dialogs, shown through the window's replaceable chooseFile.
+struct WindowChooser : exchange::FileChooser {
+  explicit WindowChooser(Tgridform& w) : w_(w) {}
+  std::optional<std::string> Choose(const exchange::FileDialogRequest& r) override {
+    return w_.chooseFile ? w_.chooseFile(r) : std::nullopt;
+  }
+  Tgridform& w_;
+};
+
+}  // namespace
 
 void Tgridform::exportClick(ExportKind kind) {
   if (!env_.messages || !env_.clock || !env_.random || !env_.pdfPages) return;
-  const std::optional<std::string> path = chooseFile(kind);
-  if (!path || path->empty()) return;
+  WindowChooser chooser(*this);
   DisplayExportEnv e{*env_.messages, *env_.clock,  *env_.random,
                      *env_.pdfPages, env_.setting, env_.creator};
-  ExportDisplay(grid_, kind, *path, e);
+  std::string folder = env_.exportFolder;
+  if (ExportDisplayByDialog(grid_, kind, chooser, folder, e)) {
+    // The next export starts where this one went.
+    env_.exportFolder = folder;
+    if (env_.exportFolderChosen) env_.exportFolderChosen(folder);
+  }
   showMessage();
 }
 

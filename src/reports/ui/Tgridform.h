@@ -10,6 +10,7 @@
 
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "exchange/IxportFile.h"
 #include "reports/DisplayExport.h"
 #include "reports/DisplayGrid.h"
 #include "reports/GridExports.h"
@@ -37,6 +38,8 @@ struct GridWindowEnv {
   std::string creator;               // the main window's caption (cp1252)
   std::string exportFolder;          // where the save dialogs start (UTF-8)
   int formScale = 100;
+  // Told the folder of each file an export wrote (UTF-8), to store it; may be empty.
+  std::function<void(const std::string&)> exportFolderChosen;
 };
 
 class Tgridform : public QWidget {
@@ -54,8 +57,9 @@ class Tgridform : public QWidget {
   void ShowGrid();
 
   const DisplayGrid& grid() const { return grid_; }
-  // The save dialog of an export; tests replace it. Returns a UTF-8 path, nothing on cancel.
-  std::function<std::optional<std::string>(ExportKind)> chooseFile;
+  // The framework's save dialog of an export; tests replace it. Returns a UTF-8 path, nothing
+  // on cancel.
+  std::function<std::optional<std::string>(const exchange::FileDialogRequest&)> chooseFile;
 
   QTableView* estringgrid = nullptr;
   QPushButton* BitBtn1 = nullptr;
@@ -73,7 +77,6 @@ class Tgridform : public QWidget {
   Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env);
   void printBtnClick();
   void exportClick(ExportKind kind);
-  std::optional<std::string> askFile(ExportKind kind);
   void showMessage();
 
   DisplayGrid grid_;

@@ -186,8 +186,9 @@ void Program::registerReportCommands() {
       std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
           form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
           [this] { return reports::PrintSettingFrom(settings_.report()); },
-          [this] { return settings_.ixportDirPath().string(); },
-          [this] { return form_->formScale(); }, cp(form_->windowTitle())});
+          [this] { return exchange::ui::IxportStartFolder(settings_); },
+          [this] { return form_->formScale(); }, cp(form_->windowTitle()),
+          [this](const std::string& folder) { settings_.setIxportDirPath(folder); }});
   const std::pair<const char*, const char*> items[] = {{"haltmatcher", "haltmatcher1"},
                                                        {"laglista", "laglista1"},
                                                        {"lagspelpgm", "lagspelprogram1"},

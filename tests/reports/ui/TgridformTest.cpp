@@ -23,6 +23,7 @@ struct TgridformTest : registers::test::GameFixture {
   SeededRandom random{7};
   PdfPageState pages;
   QWidget owner;
+  std::vector<std::string> stored;  // the folders an export stored
 
   GridWindowEnv Env() {
     GridWindowEnv e;
@@ -32,6 +33,7 @@ struct TgridformTest : registers::test::GameFixture {
     e.pdfPages = &pages;
     e.creator = "LigoRW64.2024 240416";
     e.exportFolder = dir.str();
+    e.exportFolderChosen = [this](const std::string& folder) { stored.push_back(folder); };
     return e;
   }
 };
@@ -60,21 +62,32 @@ TEST_F(TgridformTest, ShowsTheCellsAndExportsWithoutBlocking) {
   QTest::mouseClick(w->bnJpg, Qt::LeftButton);
   EXPECT_EQ(w->StatusBar1->currentMessage(), QString::fromUtf8("ännu ej implementerat"));
 
+  // Each export starts its dialog where the one before went.
+  std::filesystem::create_directory(dir / "ut");
+  std::vector<std::string> starts;
   for (auto [button, name] :
-       {std::pair{w->bnHtm, "v.htm"}, {w->bnXml, "v.xml"}, {w->bnPdf, "v.pdf"}}) {
+       {std::pair{w->bnHtm, "ut/v.htm"}, {w->bnXml, "ut/v.xml"}, {w->bnPdf, "ut/v.pdf"}}) {
     const std::string path = (dir / name).string();
-    w->chooseFile = [&](ExportKind) { return std::optional<std::string>(path); };
+    w->chooseFile = [&](const exchange::FileDialogRequest& r) {
+      starts.push_back(r.folder);
+      return std::optional<std::string>(path);
+    };
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::exists(path)) << name;
     EXPECT_TRUE(w->StatusBar1->currentMessage().startsWith("Import/export av")) << name;
   }
-  EXPECT_TRUE(std::filesystem::exists(dir / "v.xsl"));
-  EXPECT_NE(test::ReadFileBytes(dir / "v.htm").find("&Aring;by &lt;IF&gt;"), std::string::npos);
+  EXPECT_EQ(starts,
+            (std::vector<std::string>{dir.str(), (dir / "ut").string(), (dir / "ut").string()}));
+  EXPECT_EQ(stored, (std::vector<std::string>(3, (dir / "ut").string())));
+  EXPECT_TRUE(std::filesystem::exists(dir / "ut" / "v.xsl"));
+  EXPECT_NE(test::ReadFileBytes(dir / "ut" / "v.htm").find("&Aring;by &lt;IF&gt;"),
+            std::string::npos);
   // Cancelling the save dialog writes nothing.
-  w->chooseFile = [](ExportKind) { return std::optional<std::string>(); };
-  std::filesystem::remove(dir / "v.htm");
+  w->chooseFile = [](const exchange::FileDialogRequest&) { return std::optional<std::string>(); };
+  std::filesystem::remove(dir / "ut" / "v.htm");
   QTest::mouseClick(w->bnHtm, Qt::LeftButton);
-  EXPECT_FALSE(std::filesystem::exists(dir / "v.htm"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ut" / "v.htm"));
+  EXPECT_EQ(stored.size(), 3u);
 
   if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
     w->resize(700, 400);
