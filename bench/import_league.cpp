@@ -2,12 +2,13 @@
 // the time taken and the synced writes: 9 classes, 144 teams with a leader and 22 members each,
 // 1 200 play times, a drawn schedule of 2 160 matches with results.
 //   bench_import_league [folder]   (default: a new folder under $TMPDIR or /tmp)
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/Clock.h"
@@ -55,12 +56,15 @@ std::string Write(const std::filesystem::path& dir, const char* name, const std:
   return path;
 }
 
-std::string Team(int c, int t) { return std::to_string(c * 100 + t); }
+std::string Team(int c, int t) {
+  return std::to_string(c * 100 + t);
+}
 
 // Play time p's date and time, one a day ("2025-01-01 19:00", ...).
 std::string Key(int p) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d 19:00", 2025 + p / 336, 1 + (p / 28) % 12, 1 + p % 28);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d 19:00", 2025 + p / 336, 1 + (p / 28) % 12,
+                1 + p % 28);
   return buf;
 }
 
@@ -68,15 +72,18 @@ std::string Key(int p) {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  const fs::path root = argc > 1 ? fs::path(argv[1])
-                                 : fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
-                                       ("ligora-import-bench-" + std::to_string(::getpid()));
+  const fs::path root = argc > 1
+                            ? fs::path(argv[1])
+                            : fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+                                  ("ligora-import-bench-" + std::to_string(::getpid()));
   fs::create_directories(root / "data");
   fs::create_directories(root / "in");
 
   std::vector<std::pair<const char*, std::string>> phases;
-  phases.push_back({"tävling", Write(root / "in", "bas.txt",
-                                     "*Bas\r\nBench,badminton\r\nSerien,2\r\nMott,,,600,PL,\r\n,\r\n,\r\n,\r\n,\r\n")});
+  phases.push_back(
+      {"tävling",
+       Write(root / "in", "bas.txt",
+             "*Bas\r\nBench,badminton\r\nSerien,2\r\nMott,,,600,PL,\r\n,\r\n,\r\n,\r\n,\r\n")});
   std::string classes = "*Klasser\r\n";
   for (int c = 1; c <= kClasses; ++c) classes += "K" + std::to_string(c) + ",2,2,1,1\r\n";
   phases.push_back({"klasser", Write(root / "in", "klasser.txt", classes)});
@@ -97,7 +104,9 @@ int main(int argc, char** argv) {
   for (int c = 1; c <= kClasses; ++c)
     for (int h = 1; h <= kTeamsPerClass; ++h)
       for (int a = 1; a <= kTeamsPerClass; ++a)
-        if (h != a) matches.push_back(Team(c, h) + "-" + Team(c, a) + "=" + std::to_string(h % 4) + "-" + std::to_string(a % 3));
+        if (h != a)
+          matches.push_back(Team(c, h) + "-" + Team(c, a) + "=" + std::to_string(h % 4) + "-" +
+                            std::to_string(a % 3));
   std::string schedule = "; lottning av spelfördelning: bench\r\n*Speldag\r\n";
   size_t next = 0;
   for (int p = 0; p < kTimes && next < matches.size(); ++p) {

@@ -89,8 +89,8 @@ int runImport(Context& ctx, const std::vector<std::string>& args) {
   if (competition != 0 && !s.open(competition)) return 1;
 
   Progress progress(ctx.messages);
-  const exchange::IxportEnv env{fs, ctx.messages, progress, ctx.clock, nullptr,
-                                shell::kMainWindowCaption};
+  const exchange::IxportEnv env{fs,        ctx.messages, progress,
+                                ctx.clock, nullptr,      shell::kMainWindowCaption};
   exchange::LinesLog log;
   exchange::LeagueImport import(db, env, log);
   bool complete = refused.empty();

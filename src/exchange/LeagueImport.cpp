@@ -69,9 +69,9 @@ constexpr std::array<SectionEntry, 9> kSections = {{{"*Bas", 7},
                                                     {"*Speldag", 1},
                                                     {"*!", 1}}};
 
-constexpr int kClassLimit = 8;       // a class is added while the file holds at most this many
-constexpr int kTeamLimit = 159;      // no team is added once the file holds this many
-constexpr int kMatchLimit = 4799;    // no match line is read once inmCount reaches this
+constexpr int kClassLimit = 8;        // a class is added while the file holds at most this many
+constexpr int kTeamLimit = 159;       // no team is added once the file holds this many
+constexpr int kMatchLimit = 4799;     // no match line is read once inmCount reaches this
 constexpr int kMaxTeamNumber = 9999;  // Snr holds four digits
 
 int SectionOf(const std::string& line) {
@@ -130,7 +130,8 @@ class FileImport {
 
   void log(const std::string& text) { log_.LogListLine(text); }
   // A line that could not be used: the progress window, the status line and the log.
-  void lineError(const std::string& progressText, const std::string& error, const std::string& what);
+  void lineError(const std::string& progressText, const std::string& error,
+                 const std::string& what);
   // Ends the file early: the reason is shown in the status line unless `shown`.
   bool end(const std::string& reason) {
     reason_ = reason;
@@ -171,7 +172,8 @@ class FileImport {
 bool FileImport::Run() {
   const bool complete = groups();
   // A "*Bas" tag whose group did not come leaves the competition it closed open again.
-  if (closedByBas_ != 0 && !basAdded_ && !db_.CompetitionOpen()) db_.SelectCompetition(closedByBas_);
+  if (closedByBas_ != 0 && !basAdded_ && !db_.CompetitionOpen())
+    db_.SelectCompetition(closedByBas_);
   if (db_.CompetitionOpen() && !db_.RecountGamesLeft()) {
     stop(messages_.myMsg());
     return false;
@@ -244,9 +246,13 @@ bool FileImport::tagAction(int section, const std::string& line) {
       }
       basAdded_ = false;
       break;
-    case kKlasser: db_.SetKlassDefaults(); break;
+    case kKlasser:
+      db_.SetKlassDefaults();
+      break;
     case kLag:
-    case kZz2: teamCurrent_ = false; break;
+    case kZz2:
+      teamCurrent_ = false;
+      break;
     case kLottad:
       db_.info().setLottad(true);
       if (!saveCompetition()) return end(messages_.myMsg());
@@ -255,22 +261,34 @@ bool FileImport::tagAction(int section, const std::string& line) {
       if (teamCurrent_ && currentTeam_ > 0) memberLine(line);
       section_ = kLag;
       break;
-    case kSpeldag: timeCurrent_ = false; break;
+    case kSpeldag:
+      timeCurrent_ = false;
+      break;
     case kMatch:
       section_ = kSpeldag;
       return matchLine(line);
-    default: break;
+    default:
+      break;
   }
   return true;
 }
 
 void FileImport::dataRoutine(int section, const std::vector<std::string>& lines) {
   switch (section) {
-    case kBas: competitionGroup(lines); break;
-    case kKlasser: classLine(lines[0]); break;
-    case kLag: teamLine(lines[0]); break;
-    case kSpeldag: playTimeLine(lines[0]); break;
-    default: break;  // placeholders and "*Lottad": read and dropped
+    case kBas:
+      competitionGroup(lines);
+      break;
+    case kKlasser:
+      classLine(lines[0]);
+      break;
+    case kLag:
+      teamLine(lines[0]);
+      break;
+    case kSpeldag:
+      playTimeLine(lines[0]);
+      break;
+    default:
+      break;  // placeholders and "*Lottad": read and dropped
   }
 }
 
@@ -315,22 +333,24 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
   i.setBGiroNr(Cut(GetField(l3, ',', 3), 30));
   // The fee: a whole number of kronor, also when written with zero decimals ("600.00").
   std::string fee = GetField(l3, ',', 4);
-  if (const size_t dot = fee.find('.');
-      dot != std::string::npos && fee.find_first_not_of('0', dot + 1) == std::string::npos &&
-      dot + 1 < fee.size())
+  if (const size_t dot = fee.find('.'); dot != std::string::npos &&
+                                        fee.find_first_not_of('0', dot + 1) == std::string::npos &&
+                                        dot + 1 < fee.size())
     fee.resize(dot);
   long long feeValue = 0;
   if (ReadImportNumber(fee, feeValue)) {
     if (feeValue >= 0 && feeValue <= 9999)
       i.setGiroavg(static_cast<int16_t>(feeValue));
     else
-      log("        " + ansi("Avgiften ") + Quoted(fee) + ansi(" ligger utanför 0..9999, ej använd"));
+      log("        " + ansi("Avgiften ") + Quoted(fee) +
+          ansi(" ligger utanför 0..9999, ej använd"));
   }
   const std::string kind = UpperSwe(GetField(l3, ',', 5));
-  const std::pair<const char*, league::Tgirotyp> kinds[] = {
-      {"PL", league::Tgirotyp::plusgiro},  {"PN", league::Tgirotyp::postgiro},
-      {"PG", league::Tgirotyp::postgiro1}, {"BG", league::Tgirotyp::bankgiro1},
-      {"BN", league::Tgirotyp::bankgiro}};
+  const std::pair<const char*, league::Tgirotyp> kinds[] = {{"PL", league::Tgirotyp::plusgiro},
+                                                            {"PN", league::Tgirotyp::postgiro},
+                                                            {"PG", league::Tgirotyp::postgiro1},
+                                                            {"BG", league::Tgirotyp::bankgiro1},
+                                                            {"BN", league::Tgirotyp::bankgiro}};
   for (const auto& [code, mode] : kinds)
     if (kind.find(code) != std::string::npos) {
       i.setPgiromode(mode);
@@ -394,7 +414,7 @@ void FileImport::classLine(const std::string& line) {
   take(4, {0, 0, 99}, [&](int16_t v) { k.setPointsforsame(v); });
   take(5, {1, 1, 9901}, [&](int16_t v) { k.setStartsnr(v); });
   // New rounds change the class's matches; the competition's sums follow.
-  const bool ok = !found ? db_.PutKlass(true)
+  const bool ok = !found                           ? db_.PutKlass(true)
                   : k.RoundCount() != roundsBefore ? registers::RecountClassGames(db_)
                                                    : db_.UpdateKlass();
   if (!ok) {
@@ -410,8 +430,8 @@ void FileImport::classLine(const std::string& line) {
 
 void FileImport::teamLine(const std::string& line) {
   if (db_.UsedRecs(FileKind::KV) >= kTeamLimit) {
-    const std::string text =
-        "Max antal [" + IntToStrS(league::kMaxTeamsTotal, 4) + ansi("] namn uppnått kan ej addera!");
+    const std::string text = "Max antal [" + IntToStrS(league::kMaxTeamsTotal, 4) +
+                             ansi("] namn uppnått kan ej addera!");
     messages_.setMyMsg(text);
     log("        " + text);
     stop(text);
@@ -678,10 +698,12 @@ void FileImport::matchText(const std::string& text) {
   auto find = [&](long long nr, int32_t& ref) {
     return nr >= 0 && nr <= kMaxTeamNumber && db_.FindKV(league::kFindKey, IntToStrZ(nr, 4), ref);
   };
-  if (!find(homeNr, homeRef) || !find(awayNr, awayRef)) return refuse("Hittar ej lag enligt nummer!");
+  if (!find(homeNr, homeRef) || !find(awayNr, awayRef))
+    return refuse("Hittar ej lag enligt nummer!");
   if (homeRef == awayRef) return refuse("Lag inte spela mot sig själv!");
   KVRec home, away;
-  if (!readTeam(homeRef, home) || !readTeam(awayRef, away)) return refuse("Hittar ej lag enligt nummer!");
+  if (!readTeam(homeRef, home) || !readTeam(awayRef, away))
+    return refuse("Hittar ej lag enligt nummer!");
   if (home.ClassNdx() != away.ClassNdx()) return refuse("Olika klasser!");
   KlassRec klass;
   const bool classRead = readClass(home.ClassNdx(), klass);
@@ -853,8 +875,8 @@ bool LeagueImport::ImportFile(const std::string& path, int position, int count) 
   const IxportCounts c = file.CloseIxportFile();
   // A message of the import outranks the framework's closing text.
   if (!complete && !endReason_.empty()) env_.messages.setMyMsg(pending);
-  log_.LogListLine("Adderade: " + IntToStrS(c.added, 3) + " Modifierade: " + IntToStrS(c.modified, 3) +
-                   " Rader: " + IntToStrS(c.lines, 3));
+  log_.LogListLine("Adderade: " + IntToStrS(c.added, 3) + " Modifierade: " +
+                   IntToStrS(c.modified, 3) + " Rader: " + IntToStrS(c.lines, 3));
   log_.LogListLine("");
   finishLog();
   return complete;

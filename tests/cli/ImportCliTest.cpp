@@ -36,11 +36,13 @@ TEST(ImportCli, ImportsInFileListOrderAnswersAndLogs) {
   EXPECT_TRUE(Has(r.out, "IMPORT KLAR!\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "tävling 1 öppen")) << r.out;
 
-  ASSERT_EQ(RunCli(LIGORA_CLI, {"--data", data, "import", "--competition", "1", schedule}).status, 0);
+  ASSERT_EQ(RunCli(LIGORA_CLI, {"--data", data, "import", "--competition", "1", schedule}).status,
+            0);
   // Again: the question is answered No without --yes, and the file ends early.
   r = RunCli(LIGORA_CLI, {"--data", data, "import", "--competition", "1", schedule});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Has(r.err, "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?\n-> nej"))
+  EXPECT_TRUE(
+      Has(r.err, "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?\n-> nej"))
       << r.err;
   const std::string pdf = (dir / "logg.pdf").string();
   r = RunCli(LIGORA_CLI,

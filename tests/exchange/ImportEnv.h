@@ -46,7 +46,8 @@ struct ImportEnv {
     for (size_t i = 0; i < utf8Files.size(); ++i) {
       const std::string path = "/in/f" + std::to_string(i + 1) + ".txt";
       write(path, ImportFileBytes(utf8Files[i]));
-      all = imp.ImportFile(path, static_cast<int>(i + 1), static_cast<int>(utf8Files.size())) && all;
+      all =
+          imp.ImportFile(path, static_cast<int>(i + 1), static_cast<int>(utf8Files.size())) && all;
       reason = cp1252ToUtf8(imp.endReason());
     }
     return all;

@@ -41,7 +41,9 @@ std::multiset<Match> Matches(ImportEnv& im, const league::KVRec& t) {
 }
 
 std::string ClassName(ImportEnv& im, const league::KVRec& t) {
-  return league::LiveRecords<league::KlassRec>(im.league.db, FileKind::Klass).at(t.ClassNdx()).Bet();
+  return league::LiveRecords<league::KlassRec>(im.league.db, FileKind::Klass)
+      .at(t.ClassNdx())
+      .Bet();
 }
 
 // A slot with team numbers in place of record numbers.
@@ -83,7 +85,8 @@ TEST(ImportRoundTrip, ExportThenImportKeepsTheLeague) {
   ASSERT_TRUE(refused.empty());
   LeagueImport imp(b.league.db, b.env(), b.log);
   for (size_t f = 0; f < order.size(); ++f)
-    ASSERT_TRUE(imp.ImportFile(order[f], int(f + 1), int(order.size()))) << order[f] << imp.endReason();
+    ASSERT_TRUE(imp.ImportFile(order[f], int(f + 1), int(order.size())))
+        << order[f] << imp.endReason();
   ASSERT_EQ(b.Breaches(), std::vector<std::string>{});
 
   const league::InfoRec& x = a.league.db.info();

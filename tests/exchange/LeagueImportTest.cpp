@@ -126,13 +126,13 @@ TEST_F(LeagueImportTest, TeamNumbersAndTheClassQuestion) {
            "        .passed Felaktig tal utanför fältet: DIV 1 dNr:  22  Stort Tal    0",
        })
     EXPECT_TRUE(im.Logged(line)) << line;
-
 }
 
 TEST_F(LeagueImportTest, TeamLimitStopsTheFile) {
   Base();
   std::string file = "*Lag\n";
-  for (int i = 1; i <= 170; ++i) file += std::to_string(i) + ",Lag " + std::to_string(i) + ",DIV 1\n";
+  for (int i = 1; i <= 170; ++i)
+    file += std::to_string(i) + ",Lag " + std::to_string(i) + ",DIV 1\n";
   // 16 teams fit a class for the draw, but the import's own limit is the file's.
   EXPECT_FALSE(im.Import(file));
   EXPECT_EQ(im.league.db.UsedRecs(FileKind::KV), 159);
@@ -144,9 +144,9 @@ TEST_F(LeagueImportTest, MemberLines) {
   ASSERT_TRUE(
       im.Import("*Lag\n0001,Tallby IF,DIV 1\n"
                 "*#0,Anna Lind,Byv. 2,Tallby,0611-123\n"
-                "*#0,Bo Ek\n"              // the leader again: overwritten
+                "*#0,Bo Ek\n"                  // the leader again: overwritten
                 "*#5,Pizzeria Rizzo,Torget\n"  // "zz" in a name is no tag
-                "*#5,Carl Öst\n"           // entry 5 is named: the highest empty one
+                "*#5,Carl Öst\n"               // entry 5 is named: the highest empty one
                 "*#x,Fel\n"
                 "0002,Utan medlemmar,DIV 1\n"
                 "*#1,Dora\n"));
@@ -188,7 +188,8 @@ TEST_F(LeagueImportTest, TagsAndCommentsAndEndsOfFile) {
 TEST_F(LeagueImportTest, PlayTimesAddAndChange) {
   Base();
   ASSERT_TRUE(im.Import("*Speldag\n2024-10-01 19:00,Anna,Tallbyhallen\n2024-10-08 19:00\n"));
-  ASSERT_TRUE(im.Import("*Speldag\n2024-10-01 19:00,Bo\n2024-10-08 19:00 och mer text,,Hallen\n,\n"));
+  ASSERT_TRUE(
+      im.Import("*Speldag\n2024-10-01 19:00,Bo\n2024-10-08 19:00 och mer text,,Hallen\n,\n"));
   EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), 3);
   const league::GameRec g = im.Time("2024-10-01 19:00");
   EXPECT_EQ(g.Chief(), "Bo");
@@ -288,7 +289,8 @@ TEST_F(LeagueImportTest, ResultsCountOnceAndSlotsAreReused) {
 TEST_F(LeagueImportTest, SixteenSlotsAPlayTime) {
   Base();
   std::string teams = "*Klasser\nSTOR,4\n*Lag\n";
-  for (int i = 1; i <= 9; ++i) teams += "20" + std::to_string(i) + ",L" + std::to_string(i) + ",STOR\n";
+  for (int i = 1; i <= 9; ++i)
+    teams += "20" + std::to_string(i) + ",L" + std::to_string(i) + ",STOR\n";
   ASSERT_TRUE(im.Import(teams));
   std::string line = "*Speldag\n2024-10-01 19:00\n*!";
   int matches = 0;
@@ -327,7 +329,8 @@ TEST_F(LeagueImportTest, SameFilesTwiceAddNothing) {
   ASSERT_TRUE(im.ImportAll({teams, kSchedule}));
   const auto snapshot = mem.Snapshot();
   im.league.port.answers = {Answer::Yes};
-  ASSERT_TRUE(im.ImportAll({teams, "*Speldag\n2024-10-01 19:00,Anna\n2024-10-08 19:00,Bo\n", kSchedule}));
+  ASSERT_TRUE(
+      im.ImportAll({teams, "*Speldag\n2024-10-01 19:00,Anna\n2024-10-08 19:00,Bo\n", kSchedule}));
   EXPECT_EQ(im.league.db.UsedRecs(FileKind::KV), 6);
   EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), 3);
   EXPECT_EQ(im.Team(102).Person(0).adress.lines[0], "LEDARE");
@@ -369,7 +372,8 @@ namespace {
 // the teams' lists still agree and the counters follow them.
 TEST(LeagueImportFaults, AFailedWriteLeavesTheLeagueConsistent) {
   constexpr char kResults[] =
-      "*Speldag\n2024-10-01 19:00\n*!1-2=3-1,3-4\n2024-10-08 19:00\n*!2-1=0-0,4-3=2-2,101-102=1-0\n";
+      "*Speldag\n2024-10-01 19:00\n*!1-2=3-1,3-4\n2024-10-08 "
+      "19:00\n*!2-1=0-0,4-3=2-2,101-102=1-0\n";
   for (long n = 1;; ++n) {
     SCOPED_TRACE(n);
     store::MemFileSystem mem;

@@ -42,7 +42,11 @@ void ShowLogPreview(QWidget* owner, const std::vector<std::string>& lines) {
 void RunImportCommand(QWidget* owner, int formScale, league::LeagueDb& db, Messages& messages,
                       Progress& progress, Clock& clock, config::Settings& settings,
                       const LogViewer& viewer) {
-  const IxportEnv env{store::RealFileSystem(), messages, progress, clock, nullptr,
+  const IxportEnv env{store::RealFileSystem(),
+                      messages,
+                      progress,
+                      clock,
+                      nullptr,
                       owner ? cp(owner->windowTitle()) : std::string()};
   PreviewLog log(owner, viewer);
   LeagueImport import(db, env, log);
