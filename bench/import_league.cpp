@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietImport.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Progress.h"
@@ -24,26 +25,8 @@ namespace {
 
 using namespace ligora;
 
-struct QuietPort : UserPort {
-  struct Quiet : ProgressView {
-    void setBar(int, const std::string&) override {}
-    bool abortPressed() override { return false; }
-  };
-  Answer showBox(BoxKind k, const std::string&, const std::string&) override {
-    return k == BoxKind::Question ? Answer::Yes : Answer::Ok;
-  }
-  bool askNumber(const std::string&, int&) override { return false; }
-  void beep() override {}
-  std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override {
-    return std::make_unique<Quiet>();
-  }
-};
-
-struct NullLog : exchange::ImportLog {
-  void StartLogList(const std::string&) override {}
-  void LogListLine(const std::string&) override {}
-  void EndLogList() override {}
-};
+using bench::NullLog;
+using bench::YesPort;
 
 constexpr int kClasses = 9, kTeamsPerClass = 16, kMembers = 22, kTimes = 1200;
 
@@ -118,7 +101,7 @@ int main(int argc, char** argv) {
   phases.push_back({"spelfördelning med resultat", Write(root / "in", "lottning.txt", schedule)});
 
   store::FaultFileSystem counting(store::RealFileSystem());  // no faults: counts the calls
-  QuietPort port;
+  YesPort port;
   Messages messages(port);
   Progress progress(messages);
   SystemClock clock;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../QuietImport.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Progress.h"
@@ -21,26 +22,8 @@ using namespace ligora;
 
 // Says yes to every question, so the schedule reset runs too; the Cancel button is never
 // pressed.
-struct YesPort : UserPort {
-  struct Quiet : ProgressView {
-    void setBar(int, const std::string&) override {}
-    bool abortPressed() override { return false; }
-  };
-  Answer showBox(BoxKind k, const std::string&, const std::string&) override {
-    return k == BoxKind::Question ? Answer::Yes : Answer::Ok;
-  }
-  bool askNumber(const std::string&, int&) override { return false; }
-  void beep() override {}
-  std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override {
-    return std::make_unique<Quiet>();
-  }
-};
-
-struct NullLog : exchange::ImportLog {
-  void StartLogList(const std::string&) override {}
-  void LogListLine(const std::string&) override {}
-  void EndLogList() override {}
-};
+using bench::NullLog;
+using bench::YesPort;
 
 constexpr char kSeason[] =
     "*Bas\r\nArr,Typ\r\nSerien,2\r\nMott,,,600,PL,\r\n,\r\n,\r\n,\r\n,\r\n"

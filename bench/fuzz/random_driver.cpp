@@ -27,14 +27,19 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     seeds.push_back(ss.str());
   }
-  const char* tokens[] = {"*Bas\r\n", "*Klasser\r\n", "*Lag\r\n", "*#", "*Speldag\r\n", "*!",
-                          "*Lottad\r\n", "zz", ",", "-", "=", "\r\n", "\n", ";", "0", "9999",
-                          "10001", "-32769", "32768", "4800", "16", "\x84", "\xff", "  "};
+  const char* tokens[] = {"*Bas\r\n", "*Klasser\r\n", "*Lag\r\n", "*#",    "*Speldag\r\n",
+                          "*!",       "*Lottad\r\n",  "zz",       ",",     "-",
+                          "=",        "\r\n",         "\n",       ";",     "0",
+                          "9999",     "10001",        "-32769",   "32768", "4800",
+                          "16",       "\x84",         "\xff",     "  "};
   std::mt19937_64 rng(12345);
-  auto pick = [&](size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0; };
+  auto pick = [&](size_t n) {
+    return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0;
+  };
   const auto start = std::chrono::steady_clock::now();
   long runs = 0;
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+         seconds) {
     std::string s = seeds[pick(seeds.size())];
     for (size_t k = 0, edits = 1 + pick(8); k < edits; ++k) {
       const size_t at = pick(s.size() + 1);
@@ -42,15 +47,20 @@ int main(int argc, char** argv) {
         case 0:
           if (at < s.size()) s[at] = static_cast<char>(pick(256));
           break;
-        case 1: s.insert(at, 1, static_cast<char>(pick(256))); break;
+        case 1:
+          s.insert(at, 1, static_cast<char>(pick(256)));
+          break;
         case 2:
           if (at < s.size()) s.erase(at, 1 + pick(8));
           break;
-        case 3: s.insert(at, tokens[pick(std::size(tokens))]); break;
+        case 3:
+          s.insert(at, tokens[pick(std::size(tokens))]);
+          break;
         default: {  // a line doubled
           const size_t b = s.rfind('\n', at), e = s.find('\n', at);
           const size_t from = b == std::string::npos ? 0 : b + 1;
-          if (e != std::string::npos && s.size() < 65536) s.insert(from, s.substr(from, e + 1 - from));
+          if (e != std::string::npos && s.size() < 65536)
+            s.insert(from, s.substr(from, e + 1 - from));
         }
       }
     }
