@@ -90,6 +90,13 @@ std::string Cut(std::string s, size_t n) {
   return s;
 }
 
+// A text as stored: cut to its field, and taken from the OEM code page when what is left would
+// be read back so (a cut can drop the letter that showed the line was not OEM), so the record
+// reads back as written and its key stays the one in the index.
+std::string Text(const std::string& field, size_t n) {
+  return OemToAnsiIfNeeded(Cut(field, n));
+}
+
 // A number field that must fit [lo, hi]; empty gives `empty`.
 std::optional<long long> FieldNumber(const std::string& field, long long lo, long long hi,
                                      long long empty) {
@@ -320,17 +327,17 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
   }
   db_.SetInfoDefaults();
   InfoRec& i = db_.info();
-  i.setArr(GetField(lines[0], ',', 1));
-  i.setTyp(GetField(lines[0], ',', 2));
-  i.setTvl(GetField(lines[1], ',', 1));
+  i.setArr(Text(GetField(lines[0], ',', 1), 40));
+  i.setTyp(Text(GetField(lines[0], ',', 2), 30));
+  i.setTvl(Text(GetField(lines[1], ',', 1), 40));
   long long rounds = 0;
   ReadImportNumber(GetField(lines[1], ',', 2), rounds);
   i.setRoundCount(static_cast<int16_t>(std::clamp<long long>(rounds, 1, 4)));
 
   const std::string& l3 = lines[2];
-  i.setBetMottagare(Cut(GetField(l3, ',', 1), 30));
-  i.setPGiroNr(Cut(GetField(l3, ',', 2), 30));
-  i.setBGiroNr(Cut(GetField(l3, ',', 3), 30));
+  i.setBetMottagare(Text(GetField(l3, ',', 1), 30));
+  i.setPGiroNr(Text(GetField(l3, ',', 2), 30));
+  i.setBGiroNr(Text(GetField(l3, ',', 3), 30));
   // The fee: a whole number of kronor, also when written with zero decimals ("600.00").
   std::string fee = GetField(l3, ',', 4);
   if (const size_t dot = fee.find('.'); dot != std::string::npos &&
@@ -359,7 +366,7 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
   i.setGirotom(UpperSwe(GetField(l3, ',', 6)) == "X");
   for (int k = 1; k <= 4; ++k) {
     league::TAdress a;
-    for (int f = 0; f < 4; ++f) a.lines[f] = GetField(lines[2 + k], ',', f + 1);
+    for (int f = 0; f < 4; ++f) a.lines[f] = Text(GetField(lines[2 + k], ',', f + 1), 22);
     i.setKontakt(k, a);
   }
   file_.ImportProgress(i.Arr() + " " + i.Tvl(), 1);
@@ -383,7 +390,7 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
 // ---------------------------------------------------------------- classes
 
 void FileImport::classLine(const std::string& line) {
-  const std::string name = Cut(UpperSwe(GetField(line, ',', 1)), 22);
+  const std::string name = UpperSwe(Text(GetField(line, ',', 1), 22));
   int32_t ref = 0;
   const bool found = db_.FindKlass(league::kFindKey, name.empty() ? "XXX" : name, ref);
   if (!found) {
@@ -437,8 +444,8 @@ void FileImport::teamLine(const std::string& line) {
     stop(text);
     return;
   }
-  const std::string klubb = Cut(UpperSwe(GetField(line, ',', 2)), 30);
-  const std::string className = Cut(UpperSwe(GetField(line, ',', 3)), 22);
+  const std::string klubb = UpperSwe(Text(GetField(line, ',', 2), 30));
+  const std::string className = UpperSwe(Text(GetField(line, ',', 3), 22));
 
   bool classCase = false, declined = false, numberTaken = false, badNumber = false;
   int32_t classRef = 0;
@@ -565,8 +572,8 @@ void FileImport::memberLine(const std::string& line) {
   }
   league::TPerson p = team.Person(entry);
   p.nr = static_cast<int16_t>(m);
-  p.adress.lines[0] = UpperSwe(GetField(line, ',', 2));
-  for (int f = 1; f <= 3; ++f) p.adress.lines[f] = GetField(line, ',', 2 + f);
+  p.adress.lines[0] = UpperSwe(Text(GetField(line, ',', 2), 22));
+  for (int f = 1; f <= 3; ++f) p.adress.lines[f] = Text(GetField(line, ',', 2 + f), 22);
   team.setPerson(entry, p);
   if (!writeTeam(currentTeam_, team)) {
     lineError("felaktig", messages_.myMsg(), line);
@@ -582,15 +589,15 @@ void FileImport::memberLine(const std::string& line) {
 // ---------------------------------------------------------------- play times
 
 void FileImport::playTimeLine(const std::string& line) {
-  std::string key = Cut(GetField(line, ',', 1), 16);
+  std::string key = Text(GetField(line, ',', 1), 16);
   if (key.empty()) key = "XXX";
   int32_t ref = 0;
   const bool found = db_.FindGame(league::kFindKey, key, ref);
   if (!found) db_.SetGameDefaults();
   GameRec& g = db_.game();
   g.setDateTid(key);
-  if (const std::string chief = GetField(line, ',', 2); !chief.empty()) g.setChief(chief);
-  if (const std::string arena = GetField(line, ',', 3); !arena.empty()) g.setArena(arena);
+  if (const std::string chief = GetField(line, ',', 2); !chief.empty()) g.setChief(Text(chief, 56));
+  if (const std::string arena = GetField(line, ',', 3); !arena.empty()) g.setArena(Text(arena, 32));
   timeCurrent_ = found ? db_.UpdateGame() : db_.PutGame(true);
   if (!timeCurrent_) {
     lineError("felaktig", messages_.myMsg(), line);

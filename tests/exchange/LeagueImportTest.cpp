@@ -199,6 +199,19 @@ TEST_F(LeagueImportTest, PlayTimesAddAndChange) {
   EXPECT_TRUE(im.Logged("Adderade:   1 Modifierade:   2 Rader:   4"));
 }
 
+// Found by fuzzing: a play-time key whose cut dropped the one letter (0xD7) that kept its OEM
+// byte (0x84) from being converted on reading; the index then held another key than the record.
+TEST_F(LeagueImportTest, TextsReadBackAsStored) {
+  Base();
+  const std::string bytes =
+      ligora::test::ReadFileBytes(std::string(LIGORA_FIXTURES) + "/exchange/fuzz_oem_key.txt");
+  ASSERT_FALSE(bytes.empty());
+  im.Import(cp1252ToUtf8(bytes));
+  ASSERT_TRUE(im.Import("*Speldag\n2„024-09-24 18:30×,Chef\n*Lag\n5,„Citat,DIV 1\n"));
+  EXPECT_EQ(im.Time(ansi("2ä024-09-24 18:3")).Chief(), "Chef");
+  EXPECT_EQ(im.Team(5).Klubb(), ansi("ÄCITAT"));
+}
+
 // A schedule file as the draw writes it: numbers without zeros, several matches a line.
 constexpr char kTeams[] =
     "*Lag\n1,A,DIV 1\n2,B,DIV 1\n3,C,DIV 1\n4,D,DIV 1\n101,E,DAMER\n102,F,DAMER\n";
