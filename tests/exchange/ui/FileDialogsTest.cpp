@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QTest>
+#include <cstdlib>
 
 #include "common/Cp1252.h"
 #include "exchange/FileList.h"
@@ -110,6 +111,10 @@ TEST(FileDlgActionForm, ListsClassifiesRefusesAndRemoves) {
   Select(dlg.FileListBox1, {"bild.png"});
   QTest::mouseClick(dlg.IncludeBtn, Qt::LeftButton);
   EXPECT_EQ(Items(dlg.ActionFilesList).last(), "99 ingen importfil, ta bort " + d + "/bild.png");
+  if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
+    dlg.show();
+    dlg.grab().save(QString::fromUtf8(shots) + "/tfiledlgactionform.png");
+  }
 
   // Removing selects the entry nearest the one removed.
   dlg.ActionFilesList->clearSelection();
