@@ -62,4 +62,29 @@ void LogListPrinter::EndLogList() {
   failed_ = false;
 }
 
+bool PaintLogList(QPagedPaintDevice& device, const std::vector<std::string>& lines) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  QFont font("Courier New");
+  font.setPointSize(10);
+  font.setBold(true);
+  font.setStyleHint(QFont::TypeWriter);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const QFontMetrics fm(font, &device);
+  const int x = fm.horizontalAdvance("WWWWWW");
+  const int lineHeight = fm.height() * 6 / 5;
+  const int bottom = device.height() - 2 * lineHeight;
+  int y = 2 * lineHeight;
+  for (const std::string& line : lines) {
+    if (y > bottom) {
+      device.newPage();
+      y = 2 * lineHeight;
+    }
+    painter.drawText(QPoint(x, y + fm.ascent()), ToQString(line));
+    y += lineHeight;
+  }
+  return painter.end();
+}
+
 }  // namespace ligora::reports

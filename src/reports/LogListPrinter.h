@@ -4,6 +4,7 @@
 #include <QFont>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reports/PrinterSetup.h"
 
@@ -38,5 +39,10 @@ class LogListPrinter {
   int jobs_ = 0;
   int x_ = 0, y_ = 0, lineHeight_ = 0, bottom_ = 0, ascent_ = 0;
 };
+
+// A whole log listing (cp1252 lines) on one paged device: the listing's font and margins,
+// a new page where one is full (a print preview, or one PDF file). False when the device
+// could not be painted on.
+bool PaintLogList(QPagedPaintDevice& device, const std::vector<std::string>& lines);
 
 }  // namespace ligora::reports

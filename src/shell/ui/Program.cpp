@@ -10,6 +10,7 @@
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
 #include "exchange/ui/ExchangeCommands.h"
+#include "exchange/ui/ImportCommand.h"
 #include "exchange/ui/IxportDialogs.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
@@ -142,6 +143,10 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  f->setCommand("importera", [this] {
+    exchange::ui::RunImportCommand(form_.get(), form_->formScale(), league_, messages_, progress_,
+                                   clock_, settings_);
+  });
   for (const exchange::ExportCommand& c : exchange::kExportCommands)
     f->setCommand(c.menuItem, [this, kind = c.kind] {
       exchange::ui::RunExportCommand(kind, form_.get(), form_->formScale(), league_, messages_, progress_,

@@ -1,0 +1,65 @@
+#include "exchange/ui/ImportCommand.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "common/ui/QtText.h"
+#include "exchange/FileList.h"
+#include "exchange/LeagueImport.h"
+#include "exchange/ui/ExchangeCommands.h"
+#include "exchange/ui/TFileDlgActionForm.h"
+#include "reports/LogListPrinter.h"
+
+namespace ligora::exchange::ui {
+namespace {
+
+// Keeps the listing and shows it when it ends.
+class PreviewLog : public LinesLog {
+ public:
+  PreviewLog(QWidget* owner, const LogViewer& viewer) : owner_(owner), viewer_(viewer) {}
+  void EndLogList() override {
+    LinesLog::EndLogList();
+    if (viewer_) viewer_(owner_, lines);
+  }
+
+ private:
+  QWidget* owner_;
+  const LogViewer& viewer_;
+};
+
+}  // namespace
+
+void ShowLogPreview(QWidget* owner, const std::vector<std::string>& lines) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName("importlogg");
+  QPrintPreviewDialog preview(&printer, owner);
+  preview.setWindowTitle("importlogg");
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                   [&lines](QPrinter* p) { reports::PaintLogList(*p, lines); });
+  preview.exec();
+}
+
+void RunImportCommand(QWidget* owner, int formScale, league::LeagueDb& db, Messages& messages,
+                      Progress& progress, Clock& clock, config::Settings& settings,
+                      const LogViewer& viewer) {
+  const IxportEnv env{store::RealFileSystem(),
+                      messages,
+                      progress,
+                      clock,
+                      nullptr,
+                      owner ? cp(owner->windowTitle()) : std::string()};
+  PreviewLog log(owner, viewer);
+  LeagueImport import(db, env, log);
+  const std::string start = IxportStartFolder(settings);
+  std::string folder = start;
+  const bool chosen = RunFileDlgAction(
+      owner, kImportTitle, std::string(kImportNotAllowed), std::string(kImportSorter),
+      std::string(kImportFilter), folder,
+      [&](const std::string& path, const std::string&, int position, int count) {
+        import.ImportFile(path, position, count);
+      },
+      formScale);
+  if (chosen || folder != start) settings.setIxportDirPath(folder);
+}
+
+}  // namespace ligora::exchange::ui
