@@ -77,6 +77,7 @@ class Isam {
   class Impl;
 
  private:
+  friend struct IsamTestAccess;  // tests reach the page cache through it
   std::unique_ptr<Impl> impl_;
 };
 
