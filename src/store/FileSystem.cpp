@@ -373,21 +373,23 @@ MemFileSystem::Image MemFileSystem::CrashImage(uint64_t seed) const {
   auto keep = [&] { return (seed >= 1 && seed <= 3) || (seed != 0 && (rng() & 1) != 0); };
 
   std::map<std::string, std::shared_ptr<Node>> entries = durableFiles_;
-  for (const DirOp& op : dirOps_) {
-    if (!keep()) continue;
+  for (size_t i = 0; i < dirOps_.size(); ++i) {
+    const DirOp& op = dirOps_[i];
+    // Seed 3 loses the earlier half and keeps the later, as a disk that reorders them may.
+    if (seed == 3 ? i < dirOps_.size() / 2 : !keep()) continue;
     auto it = entries.find(op.name);
+    const bool same = it != entries.end() && it->second == op.node;
     switch (op.kind) {
       case DirOp::Add:
         entries[op.name] = op.node;
         break;
       case DirOp::Drop:
-        if (it != entries.end() && it->second == op.node) entries.erase(it);
+        if (same) entries.erase(it);
         break;
       case DirOp::Move:
-        if (it != entries.end() && it->second == op.node) {
-          entries.erase(it);
-          entries[op.to] = op.node;
-        }
+        // A move that landed names the file under its new name, whether or not its creation did.
+        if (same) entries.erase(it);
+        entries[op.to] = op.node;
         break;
     }
   }

@@ -75,9 +75,10 @@ class MemFileSystem : public FileSystem {
   // them.
   Image Snapshot(bool durableOnly = false) const;
   // What a crash now could leave, drawn from seed. Seed 0 keeps nothing that was not synced,
-  // seed 1 keeps every unsynced write, truncation and folder change whole; seeds 2 and 3 keep
-  // them too but tear every write, keeping its first, third... sector (2) or its second,
-  // fourth... (3); any other seed decides each on its own at random.
+  // seed 1 keeps every unsynced write, truncation and folder change whole; seeds 2 and 3 tear
+  // every write, keeping its first, third... sector (2) or its second, fourth... (3), and keep
+  // every truncation; seed 2 keeps every folder change, seed 3 loses the earlier half of them
+  // and keeps the later. Any other seed decides each on its own at random.
   Image CrashImage(uint64_t seed) const;
   void Restore(const Image& image);  // replaces every file, all synced; handles must be closed
   void MarkAllDurable();

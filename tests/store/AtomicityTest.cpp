@@ -365,6 +365,33 @@ std::vector<Scenario> Scenarios() {
     out.push_back({settled, remove, std::nullopt});
   }
 
+  // A file copy, into the same folder or another, keeping or deleting the source: the copy
+  // never shows half-written under its name, and a returned copy (and deletion) stays.
+  {
+    std::string bytes(3000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('A' + i % 53);
+    for (auto [to, move] : {std::pair{"d/copy.DAT", false}, std::pair{"d/copy.DAT", true}, std::pair{"e/copy.DAT", true}}) {
+      const std::string from = "d/src.DAT", dest = to;
+      auto look = [from, dest, bytes](MemFileSystem& disk) {
+        auto one = [&](const std::string& p) {
+          return !disk.Exists(p) ? std::string("absent") : disk.Contents(p) == bytes ? "whole" : "damaged";
+        };
+        return "source " + one(from) + ", copy " + one(dest);
+      };
+      CrashCase copy{std::string("CopyFile to ") + to + (move ? ", deleting the source" : ""),
+                     [from, dest, move = move](FaultFileSystem& fs) {
+                       Isam isam(fs);
+                       isam.InitIsam();
+                       isam.CopyFile(from, dest, move);
+                       return isam.IsamSucceeded();
+                     },
+                     look,
+                     // Copied, the source not yet gone.
+                     [](const std::string& state) { return state == "source whole, copy whole"; }};
+      out.push_back({{{from, bytes}}, copy, std::nullopt});
+    }
+  }
+
   // A change that outgrows the page cache writes a dirty page before it ends, each after the
   // journal that holds its image is synced: the first key change on the way that syncs the
   // journal twice.
