@@ -37,11 +37,7 @@ bool Settings::EnsureFolder(const std::filesystem::path& dir) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir, ec)) return true;
   std::filesystem::create_directories(dir, ec);
-  if (!ec && std::filesystem::is_directory(dir, ec)) {
-    // The new folder's name survives a crash along with the files written into it.
-    fs_->SyncDir(dir.parent_path().string());
-    return true;
-  }
+  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
   messages_.ShowMessageText(kInfoBox, "kan inte skapa path " + Quoted(dir) + " ");
   return false;
 }

@@ -1,22 +1,31 @@
 // Record store: start-up, file blocks, record operations, the journal and its replay.
 //
-// JOURNAL ORDERING. Every AddRec, DeleteRec, AddKey and DeleteKey is one change:
-//  1. Before a header or an index page is first changed in memory within a change, its
-//     before-image is appended to the journal (pending in memory until step 2). Each header and
-//     page is journalled once per change; a second slot taken from a chain in the same change
-//     appends the current header image with that slot's link as Successor and then the first
-//     image again, so the replay restores every overwritten link and ends on the first image.
+// JOURNAL ORDERING. Every AddRec, DeleteRec, AddKey, DeleteKey and PutRec is one change:
+//  1. Before a header, an index page or (PutRec) a record is first changed within a change,
+//     its before-image is appended to the journal (pending in memory until step 2). Each header
+//     and page is journalled once per change; a second slot taken from a chain in the same
+//     change appends the current header image with that slot's link as Successor and then the
+//     first image again, so the replay restores every overwritten link and ends on the first.
 //  2. No byte of the data or index file at or below the last row/slot of the state before the
 //     change is written until every journal entry appended so far is written and flushed.
 //     (Rows appended beyond the old end need no journal: the old header does not reach them.)
-//  3. When the change is complete, the dirty pages and changed headers are written and the
-//     data and index files flushed.
+//  3. When the change is complete, the dirty pages, changed headers and records are written
+//     and the data and index files flushed.
 //  4. Only then is the journal cut to its single byte and flushed; that flush is the commit.
 //  5. A failure in any step undoes the change: the block's cached pages are dropped unwritten,
 //     the in-memory headers return to their state at the start, and the journal is replayed
 //     onto the files (rollback, below), which flushes the files before it resets the journal.
 //  6. The replay only writes images; it can be interrupted and run again with the same result,
-//     so a journal longer than 1 byte found at open is simply replayed.
+//     so a journal longer than 1 byte found at open is simply replayed. Its reset is flushed
+//     too: the next change writes its entries over the old ones, and a shorter journal must
+//     never be followed by an old tail.
+//  7. Folder entries are durable only once their folder is synced: a new journal's folder is
+//     synced before the journal can hold anything; a block's files are removed data file
+//     first, synced, then the others, synced, before new files take their names, and the new
+//     names are synced before CreateFileBlock returns.
+// The crash tests (tests/store/AtomicityTest.cpp) run every change under a model of a disk that
+// keeps any part of what was not synced, and show each flush above needed; src/store/README.md
+// lists them.
 #include <sys/resource.h>
 
 #include <algorithm>
