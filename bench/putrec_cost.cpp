@@ -4,12 +4,13 @@
 // put for a team record (11 665 bytes) and a small record, on real files.
 //
 //   bench_putrec_cost [PUTS] [FOLDER]     (default 300 puts, a folder in /tmp)
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "store/Isam.h"
 
@@ -54,14 +55,15 @@ void Measure(const std::string& dir, int32_t recLen, int puts) {
     rec[static_cast<size_t>(4 + i % (recLen - 4))] = static_cast<char>(i + 1);
     size_t written = 0;
     const int64_t off = static_cast<int64_t>(1 + i % kRecords) * recLen;
-    if (data->Write(off, rec.data(), rec.size(), written) || written != rec.size() || data->Sync()) Die("write");
+    if (data->Write(off, rec.data(), rec.size(), written) || written != rec.size() || data->Sync())
+      Die("write");
   }
   const double inPlace = MicrosPer(t, puts);
   data.reset();
   isam.CloseFileBlock(b);
   isam.DeleteFileBlock(name);
-  std::printf("%6d bytes  journalled %9.1f us/put  in place %9.1f us/put  ratio %.2f\n", recLen, journalled, inPlace,
-              journalled / inPlace);
+  std::printf("%6d bytes  journalled %9.1f us/put  in place %9.1f us/put  ratio %.2f\n", recLen,
+              journalled, inPlace, journalled / inPlace);
 }
 
 }  // namespace

@@ -47,11 +47,17 @@ class SettingsDurability : public ::testing::Test {
     return "file " + name(file) + ", old " + name(old);
   }
 
-  test::CrashCase Case(const std::string& what, const std::string& user, std::function<bool(Settings&)> change) {
-    test::CrashCase c{what, [this, change](FaultFileSystem& fs) { return RunSettings(fs, change); },
-                      [this, user](MemFileSystem& disk) { return Look(disk, user); }, {}};
+  test::CrashCase Case(const std::string& what, const std::string& user,
+                       std::function<bool(Settings&)> change) {
+    test::CrashCase c{what,
+                      [this, change](FaultFileSystem& fs) { return RunSettings(fs, change); },
+                      [this, user](MemFileSystem& disk) { return Look(disk, user); },
+                      {}};
     // Saved aside, not yet replaced.
-    if (!user.empty()) c.alsoAllowed = [](const std::string& state) { return state == "file the user's, old the user's"; };
+    if (!user.empty())
+      c.alsoAllowed = [](const std::string& state) {
+        return state == "file the user's, old the user's";
+      };
     return c;
   }
 
@@ -86,7 +92,8 @@ TEST_F(SettingsDurability, ACrashLeavesTheOldSettingsOrTheNew) {
               return s.SwitchLabelSetting(4);
             }),
        defaults},
-      {Case("a file of the wrong size reset to the defaults", user, [](Settings&) { return true; }), {{file, user}}},
+      {Case("a file of the wrong size reset to the defaults", user, [](Settings&) { return true; }),
+       {{file, user}}},
   };
   // Whole files are renamed into place: a few outcomes per crash point tell all.
   const int seeds = test::CrashSeeds(6);
@@ -101,8 +108,8 @@ TEST_F(SettingsDurability, ACrashLeavesTheOldSettingsOrTheNew) {
       if (!clean.syncWork[j - 1]) continue;
       mem.Restore(row.start);
       const test::CrashResult r = test::CheckCrashes(mem, row.crash, seeds, static_cast<long>(j));
-      EXPECT_GT(r.breachCount, 0) << row.crash.what << ": sync " << j << " of " << clean.syncs[j - 1]
-                                  << " can be left out and no crash notices";
+      EXPECT_GT(r.breachCount, 0) << row.crash.what << ": sync " << j << " of "
+                                  << clean.syncs[j - 1] << " can be left out and no crash notices";
       if (table)
         std::cout << row.crash.what << "\tsync " << j << "\t" << clean.syncs[j - 1] << "\t"
                   << (r.breaches.empty() ? "NOT CAUGHT" : r.breaches.front()) << "\n";
@@ -114,8 +121,9 @@ TEST_F(SettingsDurability, ACrashLeavesTheOldSettingsOrTheNew) {
 // and the user is told so.
 TEST_F(SettingsDurability, AFailedCopyAsideStopsTheReset) {
   const std::string user(5000, 'u');
-  const FaultFileSystem::Op failing[] = {FaultFileSystem::Create, FaultFileSystem::Write, FaultFileSystem::Sync,
-                                         FaultFileSystem::Move, FaultFileSystem::DirSync};
+  const FaultFileSystem::Op failing[] = {FaultFileSystem::Create, FaultFileSystem::Write,
+                                         FaultFileSystem::Sync, FaultFileSystem::Move,
+                                         FaultFileSystem::DirSync};
   for (FaultFileSystem::Op op : failing) {
     SCOPED_TRACE(op);
     MemFileSystem mem;
@@ -128,9 +136,10 @@ TEST_F(SettingsDurability, AFailedCopyAsideStopsTheReset) {
     s.Read(kProgramIndex);
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].kind, BoxKind::Info);
-    EXPECT_EQ(port.boxes[0].text, ("Versionskonflikt av konfigurationsfilen \"" + file + "\" Kan ej spara kopian \"" +
-                                   old + ansi("\", filen lämnas orörd. "))
-                                      .substr(0, 160));
+    EXPECT_EQ(port.boxes[0].text,
+              ("Versionskonflikt av konfigurationsfilen \"" + file + "\" Kan ej spara kopian \"" +
+               old + ansi("\", filen lämnas orörd. "))
+                  .substr(0, 160));
     EXPECT_EQ(s.labelName(), "Laser 3x8");  // the defaults, in memory only
     EXPECT_FALSE(s.Write());
     EXPECT_FALSE(s.SwitchReportSetting(2));

@@ -34,13 +34,18 @@ using ligora::test::CrashSeeds;
 constexpr int32_t kRecLen = 100;
 const std::string kName = "d/blk";
 
-std::string K(int i) { return IntToStrZ(i, 4); }
-std::string K6(int i) { return IntToStrZ(i, 6); }
+std::string K(int i) {
+  return IntToStrZ(i, 4);
+}
+std::string K6(int i) {
+  return IntToStrZ(i, 6);
+}
 
 // A live record whose every byte after DataStatus depends on v.
 std::string Full(int v) {
   std::string r(static_cast<size_t>(kRecLen), '\0');
-  for (size_t i = 4; i < r.size(); ++i) r[i] = static_cast<char>('a' + (v + static_cast<int>(i)) % 26);
+  for (size_t i = 4; i < r.size(); ++i)
+    r[i] = static_cast<char>('a' + (v + static_cast<int>(i)) % 26);
   return r;
 }
 
@@ -54,22 +59,37 @@ struct Op {
 // The code a rolled-back failure reports; PutRec keeps the file error's own.
 int32_t Repaired(Op::Kind k) {
   switch (k) {
-    case Op::AddRec: return code::AddRecRepaired;
-    case Op::DeleteRec: return code::DeleteRecRepaired;
-    case Op::AddKey: return code::AddKeyRepaired;
-    case Op::DeleteKey: return code::DeleteKeyRepaired;
-    case Op::PutRec: return 0;
+    case Op::AddRec:
+      return code::AddRecRepaired;
+    case Op::DeleteRec:
+      return code::DeleteRecRepaired;
+    case Op::AddKey:
+      return code::AddKeyRepaired;
+    case Op::DeleteKey:
+      return code::DeleteKeyRepaired;
+    case Op::PutRec:
+      return 0;
   }
   return 0;
 }
 
 void Run(Isam& isam, FileBlock* b, const Op& op) {
   switch (op.kind) {
-    case Op::AddRec: isam.AddRec(b, Full(op.ref).data()); break;
-    case Op::DeleteRec: isam.DeleteRec(b, op.ref); break;
-    case Op::AddKey: isam.AddKey(b, op.index, op.ref, op.key); break;
-    case Op::DeleteKey: isam.DeleteKey(b, op.index, op.ref, op.key); break;
-    case Op::PutRec: isam.PutRec(b, op.ref, Full(op.ref + 500).data()); break;
+    case Op::AddRec:
+      isam.AddRec(b, Full(op.ref).data());
+      break;
+    case Op::DeleteRec:
+      isam.DeleteRec(b, op.ref);
+      break;
+    case Op::AddKey:
+      isam.AddKey(b, op.index, op.ref, op.key);
+      break;
+    case Op::DeleteKey:
+      isam.DeleteKey(b, op.index, op.ref, op.key);
+      break;
+    case Op::PutRec:
+      isam.PutRec(b, op.ref, Full(op.ref + 500).data());
+      break;
   }
 }
 
@@ -87,8 +107,9 @@ std::string Recover(MemFileSystem& disk, const std::string& name = kName) {
 
 // Opens the block, arms the faults the case wants, runs op, closes. True when the outcome is
 // final: a success, or a failure that was rolled back.
-CrashCase StoreCase(const std::string& what, const Op& op, std::function<void(FaultFileSystem&)> arm = {},
-                    int buffers = 0, std::string name = kName) {
+CrashCase StoreCase(const std::string& what, const Op& op,
+                    std::function<void(FaultFileSystem&)> arm = {}, int buffers = 0,
+                    std::string name = kName) {
   return {what,
           [=](FaultFileSystem& fs) {
             Isam isam(fs);
@@ -123,12 +144,14 @@ void CheckFaults(MemFileSystem& mem, const Op& op, const std::string& what) {
     fault.Clear();
     Run(isam, b, op);
     ASSERT_TRUE(isam.IsamSucceeded()) << what << ": " << isam.IsamError();
-    for (int i = 0; i < FaultFileSystem::OpCount; ++i) calls[i] = fault.Count(static_cast<FaultFileSystem::Op>(i));
+    for (int i = 0; i < FaultFileSystem::OpCount; ++i)
+      calls[i] = fault.Count(static_cast<FaultFileSystem::Op>(i));
     isam.CloseFileBlock(b);
     canonAfter = Canonical(mem, kName);
     ASSERT_FALSE(SameState(canonAfter, canonBefore)) << what;
   }
-  const char* const kinds[] = {"read", "write", "truncate", "sync", "create", "delete", "move", "dirsync"};
+  const char* const kinds[] = {"read",   "write",  "truncate", "sync",
+                               "create", "delete", "move",     "dirsync"};
   for (int kind = 0; kind < FaultFileSystem::OpCount; ++kind) {
     for (long k = 1; k <= calls[kind]; ++k) {
       const std::string at = what + " failing " + kinds[kind] + " " + std::to_string(k);
@@ -163,7 +186,8 @@ struct Shape {
 };
 Shape ShapeOf(MemFileSystem& mem) {
   BlockImage img = Inspect(mem, kName);
-  return {img.indexes[0].rootPage, img.indexes[0].slotCount, img.indexes[0].freeCount, img.freeCount};
+  return {img.indexes[0].rootPage, img.indexes[0].slotCount, img.indexes[0].freeCount,
+          img.freeCount};
 }
 
 // Item 1 of the root of index 1 (key length 4), as a key and record number.
@@ -233,33 +257,89 @@ std::vector<Scenario> Scenarios() {
     std::function<Op()> op;
     std::function<bool(const Shape&, const Shape&)> expect;
   };
-  auto same = [](const Shape& a, const Shape& b) { return a.root == b.root && a.slots == b.slots && a.freePages == b.freePages; };
-  auto freed2 = [](const Shape& a, const Shape& b) { return a.root != b.root && b.freePages == a.freePages + 2; };
+  auto same = [](const Shape& a, const Shape& b) {
+    return a.root == b.root && a.slots == b.slots && a.freePages == b.freePages;
+  };
+  auto freed2 = [](const Shape& a, const Shape& b) {
+    return a.root != b.root && b.freePages == a.freePages + 2;
+  };
   const std::vector<Step> steps = {
-      {"AddRec at the end", [] { return Op{Op::AddRec, 0, 63, ""}; },
+      {"AddRec at the end",
+       [] {
+         return Op{Op::AddRec, 0, 63, ""};
+       },
        [](const Shape& a, const Shape& b) { return a.freeRecords == 0 && b.freeRecords == 0; }},
-      {"AddKey splitting the full root into new pages", [] { return Op{Op::AddKey, 1, 63, K(126)}; },
+      {"AddKey splitting the full root into new pages",
+       [] {
+         return Op{Op::AddKey, 1, 63, K(126)};
+       },
        [](const Shape& a, const Shape& b) { return b.slots == a.slots + 2 && b.freePages == 0; }},
-      {"AddKey into the left leaf", [] { return Op{Op::AddKey, 1, 64, K(3)}; }, same},
-      {"AddKey into the right leaf", [] { return Op{Op::AddKey, 1, 65, K(128)}; }, same},
-      {"DeleteKey from a leaf", [] { return Op{Op::DeleteKey, 1, 1, K(2)}; }, same},
-      {"DeleteKey with rotation", [] { return Op{Op::DeleteKey, 1, 2, K(4)}; }, same},
-      {"DeleteKey with merge and root collapse", [] { return Op{Op::DeleteKey, 1, 3, K(6)}; }, freed2},
-      {"DeleteRec", [] { return Op{Op::DeleteRec, 0, 10, ""}; },
+      {"AddKey into the left leaf",
+       [] {
+         return Op{Op::AddKey, 1, 64, K(3)};
+       },
+       same},
+      {"AddKey into the right leaf",
+       [] {
+         return Op{Op::AddKey, 1, 65, K(128)};
+       },
+       same},
+      {"DeleteKey from a leaf",
+       [] {
+         return Op{Op::DeleteKey, 1, 1, K(2)};
+       },
+       same},
+      {"DeleteKey with rotation",
+       [] {
+         return Op{Op::DeleteKey, 1, 2, K(4)};
+       },
+       same},
+      {"DeleteKey with merge and root collapse",
+       [] {
+         return Op{Op::DeleteKey, 1, 3, K(6)};
+       },
+       freed2},
+      {"DeleteRec",
+       [] {
+         return Op{Op::DeleteRec, 0, 10, ""};
+       },
        [](const Shape& a, const Shape& b) { return b.freeRecords == a.freeRecords + 1; }},
-      {"DeleteRec again", [] { return Op{Op::DeleteRec, 0, 20, ""}; },
+      {"DeleteRec again",
+       [] {
+         return Op{Op::DeleteRec, 0, 20, ""};
+       },
        [](const Shape& a, const Shape& b) { return b.freeRecords == a.freeRecords + 1; }},
-      {"AddRec from the chain", [] { return Op{Op::AddRec, 0, 20, ""}; },
+      {"AddRec from the chain",
+       [] {
+         return Op{Op::AddRec, 0, 20, ""};
+       },
        [](const Shape& a, const Shape& b) { return b.freeRecords == a.freeRecords - 1; }},
       // The root leaf holds 62 items again: the 63rd splits it and takes both new pages from
       // the free chain in one change.
-      {"AddKey splitting the root with two chain pages", [] { return Op{Op::AddKey, 1, 66, K(5)}; },
-       [](const Shape& a, const Shape& b) { return a.freePages == 2 && b.freePages == 0 && b.slots == a.slots; }},
+      {"AddKey splitting the root with two chain pages",
+       [] {
+         return Op{Op::AddKey, 1, 66, K(5)};
+       },
+       [](const Shape& a, const Shape& b) {
+         return a.freePages == 2 && b.freePages == 0 && b.slots == a.slots;
+       }},
       {"DeleteKey of the root's item, merging below", nullptr, freed2},
-      {"AddKey in the second index", [] { return Op{Op::AddKey, 2, 66, K6(66)}; }, nullptr},
-      {"DeleteKey in the second index", [] { return Op{Op::DeleteKey, 2, 30, K6(30)}; }, nullptr},
+      {"AddKey in the second index",
+       [] {
+         return Op{Op::AddKey, 2, 66, K6(66)};
+       },
+       nullptr},
+      {"DeleteKey in the second index",
+       [] {
+         return Op{Op::DeleteKey, 2, 30, K6(30)};
+       },
+       nullptr},
       // Record 5 lies across bytes 512 of the data file: a torn write shows.
-      {"PutRec across a sector boundary", [] { return Op{Op::PutRec, 0, 5, ""}; }, nullptr},
+      {"PutRec across a sector boundary",
+       [] {
+         return Op{Op::PutRec, 0, 5, ""};
+       },
+       nullptr},
   };
   std::vector<Scenario> out;
   for (const auto& s : steps) {
@@ -290,19 +370,26 @@ std::vector<Scenario> Scenarios() {
   {
     MemFileSystem::Image start = settled;
     start.erase(kName + ".DIA");
-    out.push_back({start, StoreCase("first change with a new journal", Op{Op::AddRec, 0, 70, ""}), std::nullopt});
+    out.push_back({start, StoreCase("first change with a new journal", Op{Op::AddRec, 0, 70, ""}),
+                   std::nullopt});
   }
   // A journal left by a crash is replayed at open; then a change with a shorter journal follows,
   // written over the old one: unless the replay's reset was synced, the old journal's tail
   // still follows the new entries.
-  out.push_back({LeftJournal(mem, Op{Op::AddKey, 2, 71, K6(75)}),
-                 StoreCase("replay of a key change at open, then a change", Op{Op::AddKey, 1, 72, K(9)}), std::nullopt});
-  out.push_back({LeftJournal(mem, Op{Op::PutRec, 0, 15, ""}),
-                 StoreCase("replay of a PutRec at open, then a change", Op{Op::DeleteRec, 0, 16, ""}), std::nullopt});
-  out.push_back({LeftJournal(mem, Op{Op::DeleteRec, 0, 30, ""}),
-                 StoreCase("replay of a DeleteRec at open, then a change", Op{Op::AddKey, 1, 72, K(9)}), std::nullopt,
-                 // The change's longer journal covers the old one whole.
-                 {3}});
+  out.push_back(
+      {LeftJournal(mem, Op{Op::AddKey, 2, 71, K6(75)}),
+       StoreCase("replay of a key change at open, then a change", Op{Op::AddKey, 1, 72, K(9)}),
+       std::nullopt});
+  out.push_back(
+      {LeftJournal(mem, Op{Op::PutRec, 0, 15, ""}),
+       StoreCase("replay of a PutRec at open, then a change", Op{Op::DeleteRec, 0, 16, ""}),
+       std::nullopt});
+  out.push_back(
+      {LeftJournal(mem, Op{Op::DeleteRec, 0, 30, ""}),
+       StoreCase("replay of a DeleteRec at open, then a change", Op{Op::AddKey, 1, 72, K(9)}),
+       std::nullopt,
+       // The change's longer journal covers the old one whole.
+       {3}});
   // Failures rolled back: a page write, and the sync of the journal reset (its images must go
   // back into the journal before the replay). A crash on the way may also leave the change
   // done, as it would without the failure.
@@ -320,8 +407,10 @@ std::vector<Scenario> Scenarios() {
     // either of its two syncs (1, 2) keeps them, the other case needs the rewrite's. The
     // rollback's final reset (5, 6) matters only to a later change (the replay cases need it).
     for (auto [what, kind, n, elsewhere] :
-         {std::tuple{"AddKey rolled back after a failed page write", FaultFileSystem::Write, 2, std::set<size_t>{1, 2, 5}},
-          std::tuple{"AddKey rolled back after its journal reset failed", FaultFileSystem::Sync, 3, std::set<size_t>{6}}}) {
+         {std::tuple{"AddKey rolled back after a failed page write", FaultFileSystem::Write, 2,
+                     std::set<size_t>{1, 2, 5}},
+          std::tuple{"AddKey rolled back after its journal reset failed", FaultFileSystem::Sync, 3,
+                     std::set<size_t>{6}}}) {
       CrashCase c = StoreCase(what, op, [kind, n](FaultFileSystem& fs) { fs.FailNth(kind, n); });
       c.alsoAllowed = [applied](const std::string& state) { return state == applied; };
       out.push_back({settled, c, std::nullopt, elsewhere});
@@ -346,22 +435,23 @@ std::vector<Scenario> Scenarios() {
     out.push_back({start, create, std::nullopt});
   }
   {
-    CrashCase remove{"DeleteFileBlock",
-                     [](FaultFileSystem& fs) {
-                       Isam isam(fs);
-                       isam.InitIsam();
-                       isam.DeleteFileBlock(kName);
-                       return isam.IsamSucceeded();
-                     },
-                     [](MemFileSystem& disk) {
-                       std::vector<std::string> names;
-                       disk.List("d", names);
-                       std::string all;
-                       for (const auto& n : names) all += n + ";";
-                       return all;
-                     },
-                     // Cut short, it may leave a part, but never the data without the journal.
-                     [](const std::string& state) { return state.find("blk.DAT") == std::string::npos; }};
+    CrashCase remove{
+        "DeleteFileBlock",
+        [](FaultFileSystem& fs) {
+          Isam isam(fs);
+          isam.InitIsam();
+          isam.DeleteFileBlock(kName);
+          return isam.IsamSucceeded();
+        },
+        [](MemFileSystem& disk) {
+          std::vector<std::string> names;
+          disk.List("d", names);
+          std::string all;
+          for (const auto& n : names) all += n + ";";
+          return all;
+        },
+        // Cut short, it may leave a part, but never the data without the journal.
+        [](const std::string& state) { return state.find("blk.DAT") == std::string::npos; }};
     out.push_back({settled, remove, std::nullopt});
   }
 
@@ -370,11 +460,14 @@ std::vector<Scenario> Scenarios() {
   {
     std::string bytes(3000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('A' + i % 53);
-    for (auto [to, move] : {std::pair{"d/copy.DAT", false}, std::pair{"d/copy.DAT", true}, std::pair{"e/copy.DAT", true}}) {
+    for (auto [to, move] : {std::pair{"d/copy.DAT", false}, std::pair{"d/copy.DAT", true},
+                            std::pair{"e/copy.DAT", true}}) {
       const std::string from = "d/src.DAT", dest = to;
       auto look = [from, dest, bytes](MemFileSystem& disk) {
         auto one = [&](const std::string& p) {
-          return !disk.Exists(p) ? std::string("absent") : disk.Contents(p) == bytes ? "whole" : "damaged";
+          return !disk.Exists(p)             ? std::string("absent")
+                 : disk.Contents(p) == bytes ? "whole"
+                                             : "damaged";
         };
         return "source " + one(from) + ", copy " + one(dest);
       };
@@ -414,7 +507,8 @@ std::vector<Scenario> Scenarios() {
       isam.CloseFileBlock(b);
       const auto& log = fault.SyncLog();
       if (log.size() >= 2 && log[0] == kName + ".DIA" && log[1] == kName + ".DIA")
-        found = Scenario{start, StoreCase("AddKey outgrowing 3 page buffers", op, {}, 3), std::nullopt};
+        found =
+            Scenario{start, StoreCase("AddKey outgrowing 3 page buffers", op, {}, 3), std::nullopt};
     }
     EXPECT_TRUE(found.has_value()) << "no change outgrew the page buffers";
     if (found) out.push_back(*found);
@@ -449,20 +543,25 @@ TEST(Atomicity, EverySyncIsNeeded) {
     ASSERT_EQ(clean.syncs.size(), clean.syncWork.size()) << s.crash.what;
     for (size_t j = 1; j <= clean.syncs.size(); ++j) {
       if (!clean.syncWork[j - 1]) {
-        if (table) std::cout << s.crash.what << "\tsync " << j << "\t" << clean.syncs[j - 1] << "\tnothing to sync\n";
+        if (table)
+          std::cout << s.crash.what << "\tsync " << j << "\t" << clean.syncs[j - 1]
+                    << "\tnothing to sync\n";
         continue;
       }
       mem.Restore(s.start);
       const CrashResult r = CheckCrashes(mem, s.crash, seeds, static_cast<long>(j));
       if (s.neededElsewhere.count(j)) {
-        if (table) std::cout << s.crash.what << "\tsync " << j << "\t" << clean.syncs[j - 1] << "\tneeded elsewhere\n";
+        if (table)
+          std::cout << s.crash.what << "\tsync " << j << "\t" << clean.syncs[j - 1]
+                    << "\tneeded elsewhere\n";
         continue;
       }
       EXPECT_GT(r.breachCount, 0) << s.crash.what << ": sync " << j << " of " << clean.syncs[j - 1]
                                   << " can be left out and no crash notices";
       if (table)
         std::cout << s.crash.what << "\tsync " << j << "\t" << clean.syncs[j - 1] << "\t"
-                  << (r.breaches.empty() ? "NOT CAUGHT" : r.breaches.front().substr(0, 160)) << "\n";
+                  << (r.breaches.empty() ? "NOT CAUGHT" : r.breaches.front().substr(0, 160))
+                  << "\n";
       ++needed;
     }
   }

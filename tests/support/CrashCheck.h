@@ -44,7 +44,8 @@ inline int CrashSeeds(int normal) {
 // From the files in mem (made durable first) runs the case once cleanly, then crashes it at every
 // event; skipSync (1-based, 0 none) makes that sync of every run a no-op. mem is left as the
 // clean run left it, made durable.
-inline CrashResult CheckCrashes(store::MemFileSystem& mem, const CrashCase& c, int seeds, long skipSync = 0) {
+inline CrashResult CheckCrashes(store::MemFileSystem& mem, const CrashCase& c, int seeds,
+                                long skipSync = 0) {
   CrashResult r;
   mem.MarkAllDurable();
   const store::MemFileSystem::Image start = mem.Snapshot();
@@ -71,7 +72,9 @@ inline CrashResult CheckCrashes(store::MemFileSystem& mem, const CrashCase& c, i
   for (int s = 0; s < seeds; ++s) {
     const std::string state = stateOf(mem.CrashImage(static_cast<uint64_t>(s)));
     ++r.runs;
-    if (ok && state != after) breach("returned, then crash (seed " + std::to_string(s) + ") lost it: " + state.substr(0, 200));
+    if (ok && state != after)
+      breach("returned, then crash (seed " + std::to_string(s) +
+             ") lost it: " + state.substr(0, 200));
   }
   const store::MemFileSystem::Image end = mem.Snapshot();
 
@@ -85,7 +88,8 @@ inline CrashResult CheckCrashes(store::MemFileSystem& mem, const CrashCase& c, i
       const std::string state = stateOf(mem.CrashImage(static_cast<uint64_t>(s)));
       ++r.runs;
       if (state != before && state != after && !(c.alsoAllowed && c.alsoAllowed(state)))
-        breach("crash at event " + std::to_string(k) + " seed " + std::to_string(s) + ": " + state.substr(0, 200));
+        breach("crash at event " + std::to_string(k) + " seed " + std::to_string(s) + ": " +
+               state.substr(0, 200));
     }
   }
   mem.Restore(end);
