@@ -70,8 +70,9 @@ void Settings::Read(int programIndex) {
       } else {
         keepFile_ = true;
         messages_.ShowMessageText(kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") +
-                                                Quoted(paths_.file) + ansi(" Kan ej spara kopian ") +
-                                                Quoted(aside) + ansi(", filen lämnas orörd. "));
+                                                Quoted(paths_.file) +
+                                                ansi(" Kan ej spara kopian ") + Quoted(aside) +
+                                                ansi(", filen lämnas orörd. "));
       }
     } else {
       usable =
@@ -130,7 +131,8 @@ bool Settings::ReadAt(size_t offset, unsigned char* data, size_t size) const {
 bool Settings::ReadWhole(std::string& bytes) const {
   std::unique_ptr<store::File> f;
   int64_t size = 0;
-  if (fs_->Open(paths_.file.string(), store::OpenMode::Existing, f) != 0 || f->Size(size) != 0) return false;
+  if (fs_->Open(paths_.file.string(), store::OpenMode::Existing, f) != 0 || f->Size(size) != 0)
+    return false;
   bytes.assign(static_cast<size_t>(size), '\0');
   size_t got = 0;
   return f->Read(0, bytes.data(), bytes.size(), got) == 0 && got == bytes.size();
@@ -165,7 +167,8 @@ bool Settings::ReplaceFile(const std::string& target, const std::string& bytes) 
   std::unique_ptr<store::File> f;
   size_t written = 0;
   bool ok = fs_->Open(tmp, store::OpenMode::CreateAlways, f) == 0 &&
-            f->Write(0, bytes.data(), bytes.size(), written) == 0 && written == bytes.size() && f->Sync() == 0;
+            f->Write(0, bytes.data(), bytes.size(), written) == 0 && written == bytes.size() &&
+            f->Sync() == 0;
   if (f && f->Close() != 0) ok = false;
   f.reset();
   if (!ok || fs_->Rename(tmp, target, false) != 0) {
@@ -175,7 +178,9 @@ bool Settings::ReplaceFile(const std::string& target, const std::string& bytes) 
   return fs_->SyncDir(std::filesystem::path(target).parent_path().string()) == 0;
 }
 
-bool Settings::WriteDefaultFile() { return ReplaceFile(paths_.file.string(), DefaultFileBytes()); }
+bool Settings::WriteDefaultFile() {
+  return ReplaceFile(paths_.file.string(), DefaultFileBytes());
+}
 
 bool Settings::WriteParts(std::initializer_list<Part> parts) {
   if (keepFile_) return false;

@@ -348,7 +348,8 @@ int MemFileSystem::Rename(const std::string& from, const std::string& to, bool n
 }
 
 int MemFileSystem::SyncDir(const std::string& dir) {
-  syncWork_->push_back(std::any_of(dirOps_.begin(), dirOps_.end(), [&](const DirOp& op) { return op.dir == dir; }));
+  syncWork_->push_back(
+      std::any_of(dirOps_.begin(), dirOps_.end(), [&](const DirOp& op) { return op.dir == dir; }));
   for (auto it = durableFiles_.begin(); it != durableFiles_.end();) {
     if (parentOf(it->first) == dir)
       it = durableFiles_.erase(it);
@@ -414,7 +415,8 @@ MemFileSystem::Image MemFileSystem::CrashImage(uint64_t seed) const {
           // Past the length the file had at its last sync nothing lands.
           const int64_t stop = std::min<int64_t>(next, static_cast<int64_t>(bytes.size()));
           if (pos < stop)
-            std::memcpy(bytes.data() + pos, c.bytes.data() + (pos - c.offset), static_cast<size_t>(stop - pos));
+            std::memcpy(bytes.data() + pos, c.bytes.data() + (pos - c.offset),
+                        static_cast<size_t>(stop - pos));
         }
         pos = next;
       }
@@ -515,7 +517,9 @@ void FaultFileSystem::CrashAt(long n) {
   crashed_ = false;
 }
 
-void FaultFileSystem::SkipSync(long j) { skipAt_ = syncs_ + j; }
+void FaultFileSystem::SkipSync(long j) {
+  skipAt_ = syncs_ + j;
+}
 
 void FaultFileSystem::Clear() {
   std::fill(std::begin(count_), std::end(count_), 0);

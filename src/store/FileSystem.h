@@ -95,7 +95,7 @@ class MemFileSystem : public FileSystem {
   };
   struct Node {
     std::string data;
-    std::string durable;          // the bytes as of the last Sync
+    std::string durable;           // the bytes as of the last Sync
     std::vector<Change> unsynced;  // writes and truncations since, in order
     bool locked = false;
     std::shared_ptr<std::vector<bool>> syncWork;  // the file system's record
@@ -112,7 +112,7 @@ class MemFileSystem : public FileSystem {
 
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::map<std::string, std::shared_ptr<Node>> durableFiles_;  // as of each folder's SyncDir
-  std::vector<DirOp> dirOps_;                                   // since
+  std::vector<DirOp> dirOps_;                                  // since
   std::shared_ptr<std::vector<bool>> syncWork_ = std::make_shared<std::vector<bool>>();
 };
 

@@ -515,7 +515,8 @@ bool Isam::Impl::Rollback(FileBlock& b) {
       // Only a whole record of this file, inside it, is put back.
       if (n != b.desc[0].length || ref < 1 || ref > b.desc[0].slotCount) return failRepair();
       buf.assign(static_cast<size_t>(n), 0);
-      if (b.journal->Read(pos + sizeof h, buf.data(), buf.size(), got) != 0 || got < buf.size()) break;
+      if (b.journal->Read(pos + sizeof h, buf.data(), buf.size(), got) != 0 || got < buf.size())
+        break;
       pos += static_cast<int64_t>(sizeof h) + n;
       if (!WriteAt(*b.data, SlotOffset(b, 0, ref), buf.data(), buf.size())) return failRepair();
     } else if (type == EndEntryType) {
@@ -757,7 +758,8 @@ void Isam::CreateFileBlock(const std::string& name, int32_t recordLength, const 
   }
   // The new names (and the old ones gone) survive a crash; an old journal left behind could
   // otherwise come back and be replayed onto the new files.
-  if (m.SyncFolder(paths.data) && !indexes.empty() && ParentDir(paths.index) != ParentDir(paths.data))
+  if (m.SyncFolder(paths.data) && !indexes.empty() &&
+      ParentDir(paths.index) != ParentDir(paths.data))
     m.SyncFolder(paths.index);
 }
 

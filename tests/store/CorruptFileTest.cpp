@@ -211,7 +211,8 @@ TEST_F(Corrupt, RandomDamageFailsCleanly) {
       op();
       if (damaged.IsamSucceeded()) return;
       ++failures;
-      EXPECT_TRUE(allowed.count(damaged.IsamError())) << at << " " << what << ": " << damaged.IsamError();
+      EXPECT_TRUE(allowed.count(damaged.IsamError()))
+          << at << " " << what << ": " << damaged.IsamError();
       EXPECT_EQ(fault.Count(FaultFileSystem::Write) + fault.Count(FaultFileSystem::Truncate) +
                     fault.Count(FaultFileSystem::Create),
                 0)
@@ -225,7 +226,8 @@ TEST_F(Corrupt, RandomDamageFailsCleanly) {
     int32_t ref = 0;
     std::string key;
     damaged.ClearKey(b, 1);
-    for (int n = 0; n < 100 && damaged.IsamSucceeded(); ++n) attempt("NextKey", [&] { damaged.NextKey(b, 1, ref, key); });
+    for (int n = 0; n < 100 && damaged.IsamSucceeded(); ++n)
+      attempt("NextKey", [&] { damaged.NextKey(b, 1, ref, key); });
     attempt("AddKey", [&] { damaged.AddKey(b, 1, 7, K(static_cast<int>(rng() % 200))); });
     attempt("DeleteKey", [&] { damaged.DeleteKey(b, 1, 70, K(70)); });
     int32_t r = 0;

@@ -60,7 +60,8 @@ TEST(FileSystem, RenameOnDiskAndInMemory) {
 namespace ligora::store {
 namespace {
 
-std::unique_ptr<File> OpenMem(MemFileSystem& fs, const std::string& path, OpenMode mode = OpenMode::Existing) {
+std::unique_ptr<File> OpenMem(MemFileSystem& fs, const std::string& path,
+                              OpenMode mode = OpenMode::Existing) {
   std::unique_ptr<File> f;
   EXPECT_EQ(fs.Open(path, mode, f), 0) << path;
   return f;
@@ -111,7 +112,8 @@ TEST(MemFileSystemCrash, KeepsWhatWasSyncedAndSomeOfTheRest) {
     const auto image = fs.CrashImage(seed);
     EXPECT_FALSE(image.count("d/g") && image.count("d/h")) << "a rename is atomic, seed " << seed;
     if (image.count("d/f")) {
-      EXPECT_TRUE(image.at("d/f") == cases[1].want + b || image.at("d/f") == a.substr(0, 10)) << seed;
+      EXPECT_TRUE(image.at("d/f") == cases[1].want + b || image.at("d/f") == a.substr(0, 10))
+          << seed;
     }
   }
   ASSERT_EQ(fs.SyncDir("d"), 0);
