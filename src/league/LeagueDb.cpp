@@ -6,6 +6,7 @@
 #include "common/Cp1252.h"
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
+#include "league/Rebuild.h"
 
 namespace ligora::league {
 namespace {
@@ -88,9 +89,11 @@ void LeagueDb::ChangeDataDirEnd(const std::string& chosen) {
 
 // ---------------------------------------------------------------- files and records
 
-std::string LeagueDb::path(const std::string& name) const {
-  return dataDir_.empty() ? name : (dataDir_ == "/" ? "/" + name : dataDir_ + "/" + name);
+std::string DataFilePath(const std::string& dir, const std::string& name) {
+  return dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
 }
+
+std::string LeagueDb::path(const std::string& name) const { return DataFilePath(dataDir_, name); }
 
 std::string LeagueDb::fileName(FileKind k, int32_t n) {
   static const char* const kNames[] = {"klass", "kv", "game"};
@@ -562,6 +565,9 @@ bool LeagueDb::DeleteCompetitionRecord(int32_t number) {
 // ---------------------------------------------------------------- the file set
 
 bool LeagueDb::CheckDataFiles() {
+  // A rebuild cut short is finished, or its unfinished build dropped, before anything opens.
+  if (storeReady_ && !competitionOpen_ && dataDir_.find(';') == std::string::npos)
+    RecoverRebuilds(isam_, messages_, dataDir_);
   store::FileBlock* b = openCompetitionFile(/*quietIfMissing=*/true);
   if (b) {
     closeCompetitionFile(b);
@@ -600,6 +606,15 @@ void LeagueDb::closeCompetitionBlocks() {
 bool LeagueDb::OpenCompetitionFiles(int32_t n) {
   if (!dataFilesExist_ || n < 1 || n > kMaxCompetitions) return false;
   if (competitionOpen_) CloseCompetition();
+  // Files between an old and a new set are never opened: the rebuild is finished first.
+  if (RebuildPending(isam_.fileSystem(), dataDir_, n)) {
+    RecoverRebuilds(isam_, messages_, dataDir_, /*reportPending=*/false);
+    if (RebuildPending(isam_.fileSystem(), dataDir_, n)) {
+      messages_.ShowMessageText(0, ansi("Tävling ") + IntToStrZ(n, 2) +
+                                       ansi(": indexbygget är inte slutfört, filerna öppnas inte"));
+      return false;
+    }
+  }
   // Class, play-time and team file, each only when the one before opened.
   for (FileKind k : {FileKind::Klass, FileKind::Game, FileKind::KV}) {
     OpenFile& f = files_[idx(k)];

@@ -42,6 +42,9 @@ struct CompetitionSlot {
 
 enum class FileKind { Klass = 0, KV = 1, Game = 2 };
 
+// A file of the data directory: dir + "/" + name ("" is the current folder).
+std::string DataFilePath(const std::string& dir, const std::string& name);
+
 // Find modes.
 enum FindMode : int {
   kFindKey = 0,     // exact key
@@ -111,6 +114,9 @@ class LeagueDb {
   store::Isam& isam() { return isam_; }
   store::FileBlock* block(FileKind k) { return files_[idx(k)].block; }
   Messages& messages() { return messages_; }
+  Progress& progress() { return progress_; }
+  // The file-block name of a competition's file: "klass" + NN, "kv" + NN, "game" + NN.
+  static std::string fileName(FileKind k, int32_t n);
 
   // New-record defaults in the buffers (from the open files' FileLen).
   void SetInfoDefaults();
@@ -187,7 +193,6 @@ class LeagueDb {
 
   std::string path(const std::string& name) const;
   std::string competitionFileName() const { return path("tabora"); }
-  static std::string fileName(FileKind k, int32_t n);
   unsigned char* buffer(FileKind k);
   static int32_t recordLength(FileKind k);
   std::string keyOf(FileKind k) const;

@@ -1193,6 +1193,8 @@ void Isam::CopyFile(const std::string& from, const std::string& to, bool deleteS
 // =============================================================================================
 // Status accessors
 
+FileSystem& Isam::fileSystem() { return impl_->fs; }
+
 bool Isam::IsamSucceeded() const { return impl_->ok; }
 int32_t Isam::IsamError() const { return impl_->error; }
 int Isam::IsamErrorClass() const { return code::ErrorClass(impl_->error); }

@@ -68,6 +68,8 @@ class Isam {
 
   // Copies a file, never over an existing one (10075); deleteSource then removes the source.
   void CopyFile(const std::string& from, const std::string& to, bool deleteSource);
+  // The file layer under the store, for callers that move or list whole files beside it.
+  FileSystem& fileSystem();
 
   bool IsamSucceeded() const;
   int32_t IsamError() const;

@@ -10,6 +10,8 @@
 #include "common/ui/QtText.h"
 #include "config/PrinterMapping.h"
 #include "config/ui/TEKonfigDlg.h"
+#include "league/Backup.h"
+#include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
 #include "registers/ui/GameRegisters.h"
@@ -132,6 +134,16 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  const auto backup = [this] {
+    league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
+      return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),
+                                        form_->formScale(), form_.get())
+          .toStdString();
+    });
+  };
+  f->setCommand("kopiera1", backup);
+  f->setCommand("tbKopiera", backup);
+  f->setCommand("indexbygg1", [this] { league::RebuildIndexes(league_); });
 }
 
 void Program::showInfo() {

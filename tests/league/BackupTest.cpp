@@ -1,0 +1,164 @@
+// The backup ("säkerhetskopiera"): what it copies in which order, that the copy opens as the
+// same competition, and that a folder is either left as it was or holds the whole backup.
+#include <gtest/gtest.h>
+
+#include "league/Backup.h"
+#include "league/Check.h"
+#include "league/Season.h"
+
+namespace ligora::test {
+namespace {
+
+using league::BackupCompetition;
+
+struct Backup : ::testing::Test {
+  store::MemFileSystem mem;
+  store::FaultFileSystem fault{mem};
+  LeagueEnv env{fault, "/data"};
+  std::vector<std::string> before;
+  std::vector<std::pair<std::string, std::string>> asked;  // caption, start folder
+
+  void SetUp() override {
+    BuildSeason(env);
+    before = Describe(env.db);
+  }
+  bool Run(const std::string& folder) {
+    env.port.progressBars.clear();
+    return BackupCompetition(env.db, [&](const std::string& caption, const std::string& start) {
+      asked.emplace_back(caption, start);
+      return folder;
+    });
+  }
+  std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    mem.List(dir, names);
+    return names;
+  }
+  std::vector<std::string> ProgressTexts() {
+    std::vector<std::string> out;
+    for (const auto& [bar, text] : env.port.progressBars)
+      out.push_back(std::to_string(bar) + " " + cp1252ToUtf8(text));
+    return out;
+  }
+};
+
+TEST_F(Backup, CopiesEveryFileInOrderAndOpensAsTheSameCompetition) {
+  ASSERT_TRUE(Run("/backup/"));
+  EXPECT_EQ(env.port.lastBoxUtf8(), "DuDiraRav nr.01 kopierad till /backup ..lyckad kopiering!!");
+  auto line = [](int bar, const std::string& name) {
+    return std::to_string(bar) + " \"/data/" + name + "\" --> \"/backup/" + name + "\" ..klart";
+  };
+  EXPECT_EQ(ProgressTexts(),
+            (std::vector<std::string>{
+                line(1, "tabora.DIA"), line(1, "tabora.DAT"),  // no index
+                line(2, "klass01.IX"), line(2, "klass01.DIA"), line(2, "klass01.DAT"),
+                line(3, "kv01.IX"), line(3, "kv01.DIA"), line(3, "kv01.DAT"), line(4, "game01.IX"),
+                line(4, "game01.DIA"), line(4, "game01.DAT")}));
+  EXPECT_EQ(env.port.progressCaptions.back(), "backup");
+  ASSERT_TRUE(env.db.CompetitionOpen());
+  EXPECT_EQ(env.db.CurrentCompetition(), 1);
+  EXPECT_EQ(env.db.info().BackupPath(), "/backup");
+  EXPECT_EQ(Describe(env.db), before);
+
+  // The copy in an empty data directory is the same competition, its backup folder included.
+  LeagueEnv copy(mem, "/backup");
+  copy.start(1);
+  copy.db.ReopenRemembered();
+  ASSERT_TRUE(copy.db.CompetitionOpen());
+  EXPECT_EQ(Describe(copy.db), before);
+  EXPECT_TRUE(league::CheckCompetition(copy.db).empty());
+  EXPECT_EQ(copy.db.info().BackupPath(), "/backup");
+
+  // The next backup starts in the folder of the last one.
+  Run("");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (std::pair<std::string, std::string>{"kopiera till...", ""}));
+  EXPECT_EQ(asked[1].second, "/backup");
+}
+
+TEST_F(Backup, NeverReplacesAFileAndMixesNoOtherBackupIn) {
+  // A file of the same name in the folder, in any letter case, or the data directory itself;
+  // the progress line names the file that stopped it.
+  struct Case {
+    const char* folder;
+    const char* existing;  // put there first; empty: none
+    const char* line;
+  } const cases[] = {
+      {"/b1", "kv01.DAT", "3 \"/data/kv01.DAT\" --> \"/b1/kv01.DAT\" ..error"},
+      {"/b2", "KLASS01.dat", "2 \"/data/klass01.DAT\" --> \"/b2/klass01.DAT\" ..error"},
+      {"/b3", "game01.IX", "4 \"/data/game01.IX\" --> \"/b3/game01.IX\" ..error"},
+      {"/data", "", "1 \"/data/tabora.DIA\" --> \"/data/tabora.DIA\" ..error"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = c.folder;
+    if (*c.existing) mem.SetContents(folder + "/" + c.existing, "older backup");
+    const auto image = mem.Snapshot();
+    env.port.boxes.clear();
+    EXPECT_FALSE(Run(folder)) << folder;
+    EXPECT_EQ(env.port.lastBoxUtf8(), "Fel vid kopiering!!Btree: Skrivning av fel antal bytes")
+        << folder;
+    EXPECT_EQ(ProgressTexts(), std::vector<std::string>{c.line}) << folder;
+    // Nothing copied; only the competition record took the folder.
+    auto after = mem.Snapshot();
+    after.erase("/data/tabora.DAT");
+    auto was = image;
+    was.erase("/data/tabora.DAT");
+    EXPECT_TRUE(after == was) << folder;
+    EXPECT_TRUE(env.db.CompetitionOpen()) << folder;
+  }
+}
+
+TEST_F(Backup, AFailedCopyTakesBackWhatItCopied) {
+  fault.Clear();
+  ASSERT_TRUE(Run("/clean"));
+  const long writes = fault.Count(store::FaultFileSystem::Write);
+  const long syncs = fault.Count(store::FaultFileSystem::Sync);
+  int runs = 0;
+  using Op = store::FaultFileSystem::Op;
+  for (Op op : {Op::Write, Op::Sync}) {
+    for (long k = 1; k <= (op == Op::Write ? writes : syncs); ++k) {
+      const std::string folder = "/b" + std::to_string(op) + "-" + std::to_string(k);
+      fault.Clear();
+      fault.FailNth(op, k);
+      const bool ok = Run(folder);
+      fault.Clear();
+      // The fault hit the backup (the folder is empty) or only the reopening (all of it is there).
+      const size_t files = FilesIn(folder).size();
+      EXPECT_TRUE(ok ? files == 11 : files == 0) << folder << ": " << files << " files";
+      if (!ok) {
+        EXPECT_EQ(env.port.lastBoxUtf8().rfind("Fel vid kopiering!!", 0), 0u) << folder;
+      }
+      if (!env.db.CompetitionOpen()) env.db.MenuSelectCompetition(1);
+      ASSERT_TRUE(env.db.CompetitionOpen()) << folder;
+      EXPECT_EQ(Describe(env.db), before) << folder;
+      ++runs;
+    }
+  }
+  EXPECT_GT(runs, 20);
+}
+
+TEST(BackupWithout, ACompetitionCopiesTheCompetitionFileOnly) {
+  store::MemFileSystem mem;
+  LeagueEnv env(mem, "/data");
+  env.start();
+  env.createDataFiles();
+  ASSERT_EQ(env.addCompetition("Korpen"), 1);
+  env.db.CloseCompetition();
+  ASSERT_TRUE(
+      BackupCompetition(env.db, [](const std::string&, const std::string&) { return "/b"; }));
+  std::vector<std::string> names;
+  mem.List("/b", names);
+  EXPECT_EQ(names, (std::vector<std::string>{"tabora.DAT", "tabora.DIA"}));
+  EXPECT_EQ(env.port.lastBoxUtf8(), "DuDiraRav nr.00 kopierad till /b ..lyckad kopiering!!");
+}
+
+TEST_F(Backup, CancelledFolderChoiceChangesNothing) {
+  const auto image = mem.Snapshot();
+  EXPECT_FALSE(Run(""));
+  EXPECT_TRUE(mem.Snapshot() == image);
+  EXPECT_TRUE(env.db.CompetitionOpen());
+  EXPECT_TRUE(env.port.boxes.empty());
+}
+
+}  // namespace
+}  // namespace ligora::test
