@@ -254,7 +254,7 @@ std::vector<Scenario> Scenarios() {
 
   struct Step {
     const char* what;
-    std::function<Op()> op;
+    std::optional<Op> op;  // none: delete the root's first item
     std::function<bool(const Shape&, const Shape&)> expect;
   };
   auto same = [](const Shape& a, const Shape& b) {
@@ -264,88 +264,38 @@ std::vector<Scenario> Scenarios() {
     return a.root != b.root && b.freePages == a.freePages + 2;
   };
   const std::vector<Step> steps = {
-      {"AddRec at the end",
-       [] {
-         return Op{Op::AddRec, 0, 63, ""};
-       },
+      {"AddRec at the end", Op{Op::AddRec, 0, 63, ""},
        [](const Shape& a, const Shape& b) { return a.freeRecords == 0 && b.freeRecords == 0; }},
-      {"AddKey splitting the full root into new pages",
-       [] {
-         return Op{Op::AddKey, 1, 63, K(126)};
-       },
+      {"AddKey splitting the full root into new pages", Op{Op::AddKey, 1, 63, K(126)},
        [](const Shape& a, const Shape& b) { return b.slots == a.slots + 2 && b.freePages == 0; }},
-      {"AddKey into the left leaf",
-       [] {
-         return Op{Op::AddKey, 1, 64, K(3)};
-       },
-       same},
-      {"AddKey into the right leaf",
-       [] {
-         return Op{Op::AddKey, 1, 65, K(128)};
-       },
-       same},
-      {"DeleteKey from a leaf",
-       [] {
-         return Op{Op::DeleteKey, 1, 1, K(2)};
-       },
-       same},
-      {"DeleteKey with rotation",
-       [] {
-         return Op{Op::DeleteKey, 1, 2, K(4)};
-       },
-       same},
-      {"DeleteKey with merge and root collapse",
-       [] {
-         return Op{Op::DeleteKey, 1, 3, K(6)};
-       },
-       freed2},
-      {"DeleteRec",
-       [] {
-         return Op{Op::DeleteRec, 0, 10, ""};
-       },
+      {"AddKey into the left leaf", Op{Op::AddKey, 1, 64, K(3)}, same},
+      {"AddKey into the right leaf", Op{Op::AddKey, 1, 65, K(128)}, same},
+      {"DeleteKey from a leaf", Op{Op::DeleteKey, 1, 1, K(2)}, same},
+      {"DeleteKey with rotation", Op{Op::DeleteKey, 1, 2, K(4)}, same},
+      {"DeleteKey with merge and root collapse", Op{Op::DeleteKey, 1, 3, K(6)}, freed2},
+      {"DeleteRec", Op{Op::DeleteRec, 0, 10, ""},
        [](const Shape& a, const Shape& b) { return b.freeRecords == a.freeRecords + 1; }},
-      {"DeleteRec again",
-       [] {
-         return Op{Op::DeleteRec, 0, 20, ""};
-       },
+      {"DeleteRec again", Op{Op::DeleteRec, 0, 20, ""},
        [](const Shape& a, const Shape& b) { return b.freeRecords == a.freeRecords + 1; }},
-      {"AddRec from the chain",
-       [] {
-         return Op{Op::AddRec, 0, 20, ""};
-       },
+      {"AddRec from the chain", Op{Op::AddRec, 0, 20, ""},
        [](const Shape& a, const Shape& b) { return b.freeRecords == a.freeRecords - 1; }},
       // The root leaf holds 62 items again: the 63rd splits it and takes both new pages from
       // the free chain in one change.
-      {"AddKey splitting the root with two chain pages",
-       [] {
-         return Op{Op::AddKey, 1, 66, K(5)};
-       },
+      {"AddKey splitting the root with two chain pages", Op{Op::AddKey, 1, 66, K(5)},
        [](const Shape& a, const Shape& b) {
          return a.freePages == 2 && b.freePages == 0 && b.slots == a.slots;
        }},
-      {"DeleteKey of the root's item, merging below", nullptr, freed2},
-      {"AddKey in the second index",
-       [] {
-         return Op{Op::AddKey, 2, 66, K6(66)};
-       },
-       nullptr},
-      {"DeleteKey in the second index",
-       [] {
-         return Op{Op::DeleteKey, 2, 30, K6(30)};
-       },
-       nullptr},
+      {"DeleteKey of the root's item, merging below", std::nullopt, freed2},
+      {"AddKey in the second index", Op{Op::AddKey, 2, 66, K6(66)}, nullptr},
+      {"DeleteKey in the second index", Op{Op::DeleteKey, 2, 30, K6(30)}, nullptr},
       // Record 5 lies across bytes 512 of the data file: a torn write shows.
-      {"PutRec across a sector boundary",
-       [] {
-         return Op{Op::PutRec, 0, 5, ""};
-       },
-       nullptr},
+      {"PutRec across a sector boundary", Op{Op::PutRec, 0, 5, ""}, nullptr},
   };
   std::vector<Scenario> out;
   for (const auto& s : steps) {
     Op op;
     if (s.op) {
-      op = s.op();
+      op = *s.op;
     } else {
       auto [key, ref] = RootItem(mem);
       op = Op{Op::DeleteKey, 1, ref, key};
