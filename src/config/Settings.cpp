@@ -69,10 +69,9 @@ void Settings::Read(int programIndex) {
                                                 Quoted(paths_.file) + ansi(" Nollställer. "));
       } else {
         keepFile_ = true;
-        messages_.ShowMessageText(kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") +
-                                                Quoted(paths_.file) +
-                                                ansi(" Kan ej spara kopian ") + Quoted(aside) +
-                                                ansi(", filen lämnas orörd. "));
+        messages_.ShowMessageText(
+            kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") + Quoted(paths_.file) +
+                          ansi(" Kan ej spara en kopia (.old), filen lämnas orörd. "));
       }
     } else {
       usable =

@@ -136,10 +136,9 @@ TEST_F(SettingsDurability, AFailedCopyAsideStopsTheReset) {
     s.Read(kProgramIndex);
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].kind, BoxKind::Info);
-    EXPECT_EQ(port.boxes[0].text,
-              ("Versionskonflikt av konfigurationsfilen \"" + file + "\" Kan ej spara kopian \"" +
-               old + ansi("\", filen lämnas orörd. "))
-                  .substr(0, 160));
+    EXPECT_EQ(port.boxes[0].text, ("Versionskonflikt av konfigurationsfilen \"" + file +
+                                   ansi("\" Kan ej spara en kopia (.old), filen lämnas orörd. "))
+                                      .substr(0, 160));
     EXPECT_EQ(s.labelName(), "Laser 3x8");  // the defaults, in memory only
     EXPECT_FALSE(s.Write());
     EXPECT_FALSE(s.SwitchReportSetting(2));
@@ -162,7 +161,7 @@ TEST_F(SettingsDurability, AFailedCopyAsideStopsTheReset) {
   Settings s(messages, paths);
   s.Read(kProgramIndex);
   ASSERT_EQ(port.boxes.size(), 1u);
-  EXPECT_NE(port.boxes[0].text.find("Kan ej spara kopian"), std::string::npos);
+  EXPECT_NE(port.boxes[0].text.find("Kan ej spara en kopia"), std::string::npos);
   EXPECT_FALSE(s.Write());
   EXPECT_EQ(test::ReadFileBytes(paths.file), user);
 }
