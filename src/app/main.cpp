@@ -4,6 +4,7 @@
 
 #include "common/ui/SwedishTranslator.h"
 #include "shell/SingleInstance.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/Program.h"
 #include "shell/ui/SplashScreen.h"
 
@@ -11,10 +12,7 @@ int main(int argc, char** argv) {
   // The resources live in a static library: they must be registered by name.
   Q_INIT_RESOURCE(ligora);
   QApplication app(argc, argv);
-  QApplication::setApplicationName("ligora");
-  QApplication::setApplicationDisplayName("ligora w64");
-  QApplication::setDesktopFileName("ligora");
-  QApplication::setWindowIcon(QIcon(":/icons/ligora.png"));
+  ligora::shell::SetUpApplication();
   ligora::SwedishTranslator translator;
   QApplication::installTranslator(&translator);
 

@@ -164,8 +164,10 @@ bool LeagueDb::dataDirUsable() {
   return false;
 }
 
-void LeagueDb::saveOpenCompetition() {
-  if (competitionOpen_ && currentCompetition_ == openNumber_) SaveCompetition(currentCompetition_);
+bool LeagueDb::saveOpenCompetition() {
+  if (competitionOpen_ && currentCompetition_ == openNumber_)
+    return SaveCompetition(currentCompetition_);
+  return true;
 }
 
 store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen, bool quietIfMissing) {
@@ -336,7 +338,7 @@ bool LeagueDb::put(FileKind k, bool adding) {
   }
   f.ref = n;
   convertAfterRead(k);
-  if (k == FileKind::KV) teamCounters(+1, adding);
+  if (k == FileKind::KV) countersStored_ = teamCounters(+1, adding);
   return true;
 }
 
@@ -405,7 +407,7 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
         break;
     }
   }
-  if (k == FileKind::KV) teamCounters(-1, false);
+  if (k == FileKind::KV) countersStored_ = teamCounters(-1, false);
   return true;
 }
 
@@ -427,11 +429,11 @@ bool LeagueDb::DeleteGame(int mode, const std::string& key, int32_t ref, bool re
 
 // ---------------------------------------------------------------- counters
 
-void LeagueDb::teamCounters(int delta, bool adding) {
-  if (!competitionOpen_) return;
+bool LeagueDb::teamCounters(int delta, bool adding) {
+  if (!competitionOpen_) return true;
   int32_t classRef = kv_.ClassNdx();
   // A team without a class (or of a deleted one) counts nowhere.
-  if (!find(FileKind::Klass, kByNumber, "", classRef)) return;
+  if (!find(FileKind::Klass, kByNumber, "", classRef)) return true;
   klass_.setLagCount(clamp16(klass_.lagCount() + delta));
   info_.setLagCount(clamp16(info_.lagCount() + delta));
 
@@ -442,11 +444,11 @@ void LeagueDb::teamCounters(int delta, bool adding) {
     info_.setGameCount(clamp16(info_.gameCount() + total - klass_.gameCount()));
     klass_.setGameCount(clamp16(total));
   }
-  update(FileKind::Klass);
+  const bool klassStored = update(FileKind::Klass);
   // Kept on disk at once, so the sums survive a crash before the competition is closed.
-  saveOpenCompetition();
+  const bool stored = saveOpenCompetition() && klassStored;
 
-  if (!adding) return;
+  if (!adding) return stored;
   std::string msg;
   if (klass_.lagCount() == kMaxTeamsPerClass)
     msg = "Antalet i klassen [" + IntToStrZ(kMaxTeamsPerClass, 3) + "] " + q + klass_.Bet() + q +
@@ -456,18 +458,19 @@ void LeagueDb::teamCounters(int delta, bool adding) {
           (klass_.lagCount() == kMaxTeamsPerClass ? "" : " snart") +
           ansi(" för många för programmet (dags att dela tävlingen)");
   if (!msg.empty()) messages_.ShowMessageText(0, msg);
+  return stored;
 }
 
-void LeagueDb::ResultAdded() {
+bool LeagueDb::ResultAdded() {
   klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() - 1));
   info_.setGameCount(static_cast<int16_t>(info_.gameCount() - 1));
-  saveOpenCompetition();
+  return saveOpenCompetition();
 }
 
-void LeagueDb::ResultRemoved() {
+bool LeagueDb::ResultRemoved() {
   klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() + 1));
   info_.setGameCount(static_cast<int16_t>(info_.gameCount() + 1));
-  saveOpenCompetition();
+  return saveOpenCompetition();
 }
 
 // ---------------------------------------------------------------- competition records

@@ -143,11 +143,15 @@ class LeagueDb {
   bool DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete);
   bool DeleteKV(int mode, const std::string& key, int32_t ref, bool reallyDelete);
   bool DeleteGame(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  // Whether the last team put or delete stored the class's and the competition's counters.
+  // A put or delete that wrote its record returns true even when they were not (reported).
+  bool CountersStored() const { return countersStored_; }
 
   // A match got its first result / lost its result: the class's and the competition's
-  // gameCount change by one. The caller then updates the class.
-  void ResultAdded();
-  void ResultRemoved();
+  // gameCount change by one. The caller then updates the class. False when the competition
+  // record could not be saved (reported).
+  bool ResultAdded();
+  bool ResultRemoved();
 
   // ---- Competition records (the competition file is opened and closed by each call)
   // mode 0 or 3: number from the two-digit key; 2: CurrentCompetition + 1; 4: none;
@@ -202,7 +206,7 @@ class LeagueDb {
   // False (and said so) when the data directory's name cannot be given to the store.
   bool dataDirUsable();
   // Saves the competition record when the buffer holds the open competition.
-  void saveOpenCompetition();
+  bool saveOpenCompetition();
   // Opens a file block and checks its record length; nullptr (reported) on failure.
   store::FileBlock* openChecked(const std::string& name, int32_t recordLength, bool quietIfMissing);
   store::FileBlock* openCompetitionFile(bool quietIfMissing = false);
@@ -218,7 +222,7 @@ class LeagueDb {
   std::vector<unsigned char> convertedForWrite(FileKind k) const;
 
   // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
-  void teamCounters(int delta, bool adding);
+  bool teamCounters(int delta, bool adding);
   void closeCompetitionBlocks();
 
   store::Isam& isam_;
@@ -235,6 +239,7 @@ class LeagueDb {
   int32_t competitionsUsed_ = 0;
   int32_t remembered_ = 0;
   int32_t openNumber_ = 0;  // competition whose files are open
+  bool countersStored_ = true;
   // The competition record as last read or written, so unchanged records are not rewritten.
   InfoRec infoOnDisk_;
   int32_t infoOnDiskNumber_ = 0;

@@ -56,7 +56,8 @@ bool EmptySlots(league::LeagueDb& db, Messages& messages, int32_t gameRec, Pick 
   GameRec& after = db.game();
   for (int i = 1; i <= kSlots; ++i)
     if (which(after.G(i))) after.setG(i, TMatchSlot{});
-  BringInStep(db, messages, before, after, gameRec);
+  // The play time keeps its matches while its teams' lists could not follow: a retry finds them.
+  if (!BringInStep(db, messages, before, after, gameRec).stored) return false;
   // The team reads leave the play-time reference alone; it is still this record.
   return db.ref(FileKind::Game) == gameRec && db.UpdateGame();
 }
@@ -67,7 +68,8 @@ class Sync {
   Sync(league::LeagueDb& db, bool write) : db_(db), write_(write) {}
 
   SyncOutcome Run(const GameRec& before, GameRec& after, int32_t gameRec);
-  void Store(Messages& messages);
+  // False when a write failed (each reported by the league database).
+  bool Store(Messages& messages);
 
  private:
   struct Team {
@@ -198,12 +200,14 @@ SyncOutcome Sync::Run(const GameRec& before, GameRec& after, int32_t gameRec) {
   return out;
 }
 
-void Sync::Store(Messages& messages) {
-  if (!write_) return;
+bool Sync::Store(Messages& messages) {
+  if (!write_) return true;
+  bool ok = true;
   league::InfoRec& info = db_.info();
   if (inmCount_ != info.inmCount()) {
     info.setInmCount(inmCount_);
-    db_.SaveCompetition(db_.CurrentCompetition());
+    // Not stored, the counter stays raised in memory for the next save of the competition.
+    ok = db_.SaveCompetition(db_.CurrentCompetition());
   }
   for (const auto& [klass, delta] : results_) {
     int32_t r = klass;
@@ -211,13 +215,14 @@ void Sync::Store(Messages& messages) {
     for (int k = 0; k < std::abs(delta); ++k) {
       // The counters stay within 0..GameCount0 whatever the files held before.
       const league::KlassRec& c = db_.klass();
-      if (delta > 0 && c.gameCount() > 0) db_.ResultAdded();
-      if (delta < 0 && c.gameCount() < c.GameCount0()) db_.ResultRemoved();
+      if (delta > 0 && c.gameCount() > 0) ok = db_.ResultAdded() && ok;
+      if (delta < 0 && c.gameCount() < c.GameCount0()) ok = db_.ResultRemoved() && ok;
     }
-    db_.UpdateKlass();
+    ok = db_.UpdateKlass() && ok;
   }
   for (auto& [rec, t] : teams_)
-    if (t && t->dirty) StoreTeam(db_, messages, rec, t->rec);
+    if (t && t->dirty) ok = StoreTeam(db_, messages, rec, t->rec) && ok;
+  return ok;
 }
 
 }  // namespace
@@ -280,7 +285,7 @@ SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages, const GameRec&
   try {
     Sync sync(db, true);
     out = sync.Run(before, after, gameRec);
-    sync.Store(messages);
+    out.stored = sync.Store(messages);
   } catch (const std::bad_alloc&) {
     out = {false, 0, 0, ansi("För litet minne vid initiering av variabler"), 0};
   }
@@ -350,6 +355,7 @@ bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
   const int left = counted ? db.klass().gameCount() : 0;
   const int total = counted ? db.klass().GameCount0() : 0;
   if (!db.DeleteKV(league::kByNumber, "", teamRef, true)) return false;
+  if (!db.CountersStored()) return false;
   c = cls;
   if (!counted || !db.FindKlass(league::kByNumber, "", c)) return true;
   // The delete resets the count only for a team without points; either way the matches the
@@ -359,11 +365,10 @@ bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
   const int diff = target - klass.gameCount();
   if (diff == 0) return true;
   klass.setGameCount(static_cast<int16_t>(target));
+  if (!db.UpdateKlass()) return false;
   league::InfoRec& info = db.info();
   info.setGameCount(static_cast<int16_t>(std::clamp(info.gameCount() + diff, -32768, 32767)));
-  db.UpdateKlass();
-  db.SaveCompetition(db.CurrentCompetition());
-  return true;
+  return db.SaveCompetition(db.CurrentCompetition());
 }
 
 }  // namespace ligora::registers

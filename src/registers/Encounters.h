@@ -55,6 +55,7 @@ struct SyncOutcome {
   int32_t team = 0;     // and its team
   std::string message;  // cp1252, why
   int newMatches = 0;
+  bool stored = true;  // every team, class and competition write succeeded (failures reported)
 };
 
 // Whether every team of the changed slots has room, reading only. `after` is not changed.
@@ -64,7 +65,8 @@ SyncOutcome PlanEncounters(league::LeagueDb& db, const league::GameRec& before,
 // Brings the lists in step with the slots of `after` that differ from `before`, for the play
 // time stored as record gameRec. `after` takes the new match numbers, stored scores and its
 // slot counter; the caller stores it. A slot whose teams found no room is left empty, its
-// message in MyMsg.
+// message in MyMsg. A failed write (reported) leaves `stored` false; the others are still
+// made, so the lists stay in step with `after`.
 SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages, const league::GameRec& before,
                         league::GameRec& after, int32_t gameRec);
 
@@ -84,7 +86,9 @@ bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef
 
 // Deletes team teamRef for good: its matches first (RemoveTeamMatches), then the record. Its
 // class keeps the matches left to play it had, less those the team would still have played,
-// so the results of the other teams stay counted. False (the team kept) when a step failed.
+// so the results of the other teams stay counted. False when a step failed (reported): the
+// team is kept when its matches or its record could not be removed, and is gone when only
+// the counters of its class or the competition could not be stored.
 bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef);
 
 }  // namespace ligora::registers

@@ -219,8 +219,8 @@ bool GameEdit::Commit(int32_t gameRec) {
   if (!SetCurrentRef(db_, FileKind::Game, gameRec)) return false;
   const league::GameRec stored = db_.game();
   const SyncOutcome out = BringInStep(db_, messages_, tmpGame_, db_.game(), gameRec);
-  if (db_.game() == stored) return out.ok;
-  return SetCurrentRef(db_, FileKind::Game, gameRec) && db_.UpdateGame() && out.ok;
+  if (db_.game() == stored) return out.ok && out.stored;
+  return SetCurrentRef(db_, FileKind::Game, gameRec) && db_.UpdateGame() && out.ok && out.stored;
 }
 
 // ---- GameRegister
@@ -246,7 +246,7 @@ bool GameRegister::CheckBeforeDeleting() {
 
 void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   GameEdit edit(db_, messages_, add);
-  DoTheDialogJob1(add, rec);
+  if (!DoTheDialogJob1(add, rec)) return;
   const int ret = RunEdit(editor_, edit);
   lastRec_ = rec;
   DoTheDialogJob2(add, ix, ret, rec);

@@ -87,10 +87,11 @@ bool KlassRegister::CheckBeforeDeleting() {
 void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   KlassEdit edit(db_, messages_, add);
   const int16_t rounds = db_.klass().RoundCount();
-  DoTheDialogJob1(add, rec);
+  if (!DoTheDialogJob1(add, rec)) return;
   const int ret = RunEdit(editor_, edit);
   DoTheDialogJob2(add, ix, ret, rec);
-  if (ret == 1 && !add && db_.klass().RoundCount() != rounds) RecountClassGames(db_);
+  if (ret == 1 && lastOk_ && !add && db_.klass().RoundCount() != rounds)
+    lastOk_ = RecountClassGames(db_);
 }
 
 void KlassRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
@@ -99,9 +100,11 @@ void KlassRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, 
   lastOk_ = db_.DeleteKlass(mode, Cut(sStri, 30), dRec, recs);
 }
 
-void RecountClassGames(league::LeagueDb& db) {
+bool RecountClassGames(league::LeagueDb& db) {
   league::KlassRec& k = db.klass();
   league::InfoRec& info = db.info();
+  const league::KlassRec klassWas = k;
+  const league::InfoRec infoWas = info;
   const int32_t n = k.lagCount();
   const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
   const int32_t played = std::max<int32_t>(0, k.GameCount0() - k.gameCount());
@@ -112,8 +115,13 @@ void RecountClassGames(league::LeagueDb& db) {
       static_cast<int16_t>(std::clamp<int32_t>(info.gameCount() + left - k.gameCount(), 0, 32767)));
   k.setGameCount0(static_cast<int16_t>(total));
   k.setGameCount(static_cast<int16_t>(left));
-  db.UpdateKlass();
-  db.SaveCompetition(db.CurrentCompetition());
+  if (!db.UpdateKlass()) {
+    // The competition's sums keep agreeing with the class as stored.
+    k = klassWas;
+    info = infoWas;
+    return false;
+  }
+  return db.SaveCompetition(db.CurrentCompetition());
 }
 
 }  // namespace ligora::registers

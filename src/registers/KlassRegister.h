@@ -77,7 +77,8 @@ class KlassRegister : public LeagueRegister {
 };
 
 // After a class's rounds changed: its match count and the competition's follow, matches
-// already played staying played. The class is updated and the competition saved.
-void RecountClassGames(league::LeagueDb& db);
+// already played staying played. The class is updated and the competition saved; false when
+// either write failed (reported).
+bool RecountClassGames(league::LeagueDb& db);
 
 }  // namespace ligora::registers

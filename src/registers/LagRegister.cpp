@@ -234,6 +234,9 @@ bool LagEdit::Ok(const LagFields& f) {
     p.email = Cut(p.email, kEmailLen);
     t.setPerson(i, p);
   }
+  // The chosen class is the current class record; its name as the combo box shows it, in
+  // memory only (storing the team reads the class afresh).
+  db_.klass().setBet(Cut(f.klass, KlassEdit::kNameLen));
   return true;
 }
 
@@ -273,7 +276,7 @@ bool LagRegister::CheckBeforeAdding() {
 
 void LagRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   LagEdit edit(db_, messages_, add);
-  DoTheDialogJob1(add, rec);
+  if (!DoTheDialogJob1(add, rec)) return;
   const int ret = RunEdit(editor_, edit);
   DoTheDialogJob2(add, ix, ret, rec);
 }

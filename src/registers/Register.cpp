@@ -103,9 +103,12 @@ bool TERegister::EraseEntry() {
       continue;
     }
     DelRecSelect(RcRtn, std::string(), rc, true);
-    ok = StoreSucceeded();
-    // A record the file kept stays listed, so the list never hides a stored record.
-    if (!ok) line.selected = false;
+    if (StoreSucceeded()) continue;
+    ok = false;
+    // A record the file kept stays listed, so the list never hides a stored record; one that
+    // went although a later step failed goes from the list too.
+    FixtSelect(RcRtn, line.text, rc, exst, fileEnd);
+    if (exst) line.selected = false;
   }
   for (int i = Count() - 1; i >= 0; --i)
     if (lines_[static_cast<size_t>(i)].selected) DeleteLine(i);
@@ -152,8 +155,11 @@ bool TERegister::CheckBeforeDeleting() {
 
 // ---- Edit protocol
 
-void TERegister::DoTheDialogJob1(bool add, int32_t rec) {
-  if (!add) DelRecSelect(RcRtn, std::string(), rec, false);
+bool TERegister::DoTheDialogJob1(bool add, int32_t rec) {
+  if (add) return true;
+  DelRecSelect(RcRtn, std::string(), rec, false);
+  // A key left in place would stay beside the changed one.
+  return StoreSucceeded();
 }
 
 void TERegister::DoTheDialogJob2(bool add, int ix, int ret, int32_t rec) {

@@ -7,7 +7,7 @@
 // Edit protocol of a subclass's DoTheDialog:
 //   1. create the edit form (it reads or fills the current record and keeps a copy);
 //   2. DoTheDialogJob1(add, rec): a changed record's key is removed, so a new key can be
-//      added afresh;
+//      added afresh; when it cannot be (reported), the edit goes no further;
 //   3. run the edit form, ret = 1 for OK;
 //   4. DoTheDialogJob2(add, ix, ret, rec): on OK, or on any change, the current record is
 //      stored and its key added again. A cancelled change therefore gets back its old key
@@ -144,7 +144,7 @@ class TERegister {
   // The store's success flag after the last store call (the result of EraseEntry).
   virtual bool StoreSucceeded() { return true; }
 
-  void DoTheDialogJob1(bool add, int32_t rec);
+  bool DoTheDialogJob1(bool add, int32_t rec);
   void DoTheDialogJob2(bool add, int ix, int ret, int32_t rec);
 
   // ---- What the dialog's controls do.

@@ -34,6 +34,19 @@ QFont MakeFont(const FontSpec& desc, int columns) {
 
 std::string Quoted(const std::string& title) { return "\"" + title + "\""; }
 
+// The average character width as the layouts of the reports count it: the weighted average of
+// the lower-case letters and the blank (the classic definition behind a font's average width).
+// Newer fonts, the metric twins of "Arial" among them, store the average of all their glyphs
+// instead, which is wider and would push tab positions past the page.
+int WeightedAverageCharWidth(const QFontMetrics& fm) {
+  static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                       56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+  double sum = 0;
+  for (int i = 0; i < 26; ++i) sum += fm.horizontalAdvance(QChar('a' + i)) * kWeights[i];
+  sum += fm.horizontalAdvance(QChar(' ')) * kWeights[26];
+  return std::max(1, RoundHalfEven(sum / 1000.0));
+}
+
 }  // namespace
 
 ReportWriter::ReportWriter(Messages& messages, Clock& clock, std::string programFolderName)
@@ -41,10 +54,15 @@ ReportWriter::ReportWriter(Messages& messages, Clock& clock, std::string program
 
 ReportWriter::~ReportWriter() {
   if (open_) CloseReport(true);
+  EndDocument();
 }
 
 bool ReportWriter::OpenReport(const std::string& rawTitle, const PrintSetting& setting,
                               QPagedPaintDevice* device, ReportProgress* progress) {
+  if (document_.device) {
+    if (device && device != document_.device) return false;
+    device = document_.device;
+  }
   if (open_ || !device) return false;
   const std::string title = Cut(rawTitle, 64);
   setting_ = setting;
@@ -54,22 +72,28 @@ bool ReportWriter::OpenReport(const std::string& rawTitle, const PrintSetting& s
   page_ = 1;
   footerTitle_.clear();
 
-  // The page is the device's printable area; the report's own margins lie inside it.
-  const QString jobName = ToQString(Cut(programFolder_, 32) + ":" + title);
-  if (auto* printer = dynamic_cast<QPrinter*>(device)) {
-    printer->setFullPage(false);
-    printer->setDocName(jobName);
-  } else if (auto* pdf = dynamic_cast<QPdfWriter*>(device)) {
-    pdf->setTitle(jobName);
-  }
-  const QPageLayout layout = device->pageLayout();
-  device->setPageMargins(layout.minimumMargins(), layout.units());
+  if (document_.painter) {
+    // The next report of a document: a new page of the same job.
+    painter_ = std::move(document_.painter);
+    device->newPage();
+  } else {
+    // The page is the device's printable area; the report's own margins lie inside it.
+    const QString jobName = ToQString(Cut(programFolder_, 32) + ":" + title);
+    if (auto* printer = dynamic_cast<QPrinter*>(device)) {
+      printer->setFullPage(false);
+      printer->setDocName(jobName);
+    } else if (auto* pdf = dynamic_cast<QPdfWriter*>(device)) {
+      pdf->setTitle(jobName);
+    }
+    const QPageLayout layout = device->pageLayout();
+    device->setPageMargins(layout.minimumMargins(), layout.units());
 
-  painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(device)) {
-    painter_.reset();
-    messages_.ShowMessageText(200, ansi("Kan ej skapa vald skrivare enligt inställningar"));
-    return false;
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(device)) {
+      painter_.reset();
+      messages_.ShowMessageText(200, ansi("Kan ej skapa vald skrivare enligt inställningar"));
+      return false;
+    }
   }
   painter_->setPen(QPen(Qt::black, 1, Qt::SolidLine));
   painter_->setBrush(Qt::NoBrush);
@@ -109,8 +133,13 @@ bool ReportWriter::OpenReport(const std::string& rawTitle, const PrintSetting& s
 void ReportWriter::CloseReport(bool withoutFooter) {
   if (!open_) return;
   endPage(withoutFooter, 0, footerTitle_);
-  painter_->end();
-  painter_.reset();
+  if (document_.device) {
+    document_.painter = std::move(painter_);
+    ++document_.reports;
+  } else {
+    painter_->end();
+    painter_.reset();
+  }
   if (progress_) progress_->finish();
   progress_ = nullptr;
   if (depth_ != 0) {
@@ -121,6 +150,19 @@ void ReportWriter::CloseReport(bool withoutFooter) {
   open_ = false;
 }
 
+void ReportWriter::BeginDocument(QPagedPaintDevice* device) {
+  EndDocument();
+  document_.device = device;
+}
+
+bool ReportWriter::EndDocument() {
+  if (open_) CloseReport(true);
+  const bool written = document_.reports > 0;
+  if (document_.painter) document_.painter->end();
+  document_ = Document{};
+  return written;
+}
+
 ReportWriter::Metrics ReportWriter::metricsOf(const QFont& font) const {
   Metrics m;
   if (!device_) return m;
@@ -128,7 +170,7 @@ ReportWriter::Metrics ReportWriter::metricsOf(const QFont& font) const {
   m.ascent = fm.ascent();
   m.descent = fm.descent();
   m.lineHeight = fm.height() + std::max(0, fm.leading());
-  m.avgCharWidth = fm.averageCharWidth();
+  m.avgCharWidth = WeightedAverageCharWidth(fm);
   return m;
 }
 

@@ -60,6 +60,14 @@ class ReportWriter {
   void CloseReport(bool withoutFooter = false);
   bool IsOpen() const { return open_; }
 
+  // Several reports in one document (one PDF file, one print job), as the reports that print
+  // one job per team or class do: between BeginDocument and EndDocument every OpenReport on
+  // `device` (or on nullptr) continues the document on a new page, and CloseReport leaves the
+  // document open. Each report keeps its own page numbers, footers and progress window.
+  void BeginDocument(QPagedPaintDevice* device);
+  // Ends the document; false when no report was written into it.
+  bool EndDocument();
+
   // 'N', 'n', '?' medium; 'B', 'b' large; 'S', 's' small; lower case at half size.
   void PushFont(char kind);
   void PopFont();
@@ -153,6 +161,13 @@ class ReportWriter {
   Metrics metrics_;
   std::array<Slot, kFontStackSize> stack_;
   int depth_ = 0;
+
+  struct Document {
+    QPagedPaintDevice* device = nullptr;
+    std::unique_ptr<QPainter> painter;  // between two reports of the document
+    int reports = 0;
+  };
+  Document document_;
 
   int pictureCursor_ = 0;
   int pictureRowHeight_ = 0;

@@ -9,6 +9,9 @@
 
 namespace ligora::shell {
 
+// The main window's caption; exports name it as their creator.
+inline constexpr char kMainWindowCaption[] = "LigoRW64.2024 240416";
+
 struct CompetitionSlot {
   std::string caption;  // cp1252: a competition name, "vakant" or "raderad"
   bool enabled = false;

@@ -1,13 +1,11 @@
 #include "shell/TextFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace ligora::shell {
 
@@ -21,32 +19,26 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error)
   return true;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error,
+                   store::FileSystem& fs) {
   const std::string tmp = path + ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
+  std::unique_ptr<store::File> file;
+  if (int e = fs.Open(tmp, store::OpenMode::CreateAlways, file)) {
+    error = std::strerror(e);
     return false;
   }
   const std::string data = ToCrLf(text);
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == data.size() && ::fsync(fd) == 0;
-  if (!ok) error = std::strerror(errno);
-  ::close(fd);
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  size_t written = 0;
+  int e = file->Write(0, data.data(), data.size(), written);
+  if (e == 0 && written != data.size()) e = EIO;  // the device took nothing more
+  if (e == 0) e = file->Sync();
+  if (int c = file->Close(); e == 0) e = c;
+  if (e == 0) e = fs.Rename(tmp, path, false);
+  if (e == 0) e = fs.SyncDir(std::filesystem::path(path).parent_path().string());
+  if (e == 0) return true;
+  error = std::strerror(e);
+  if (fs.Exists(tmp)) fs.Remove(tmp);
+  return false;
 }
 
 std::string ToLf(const std::string& text) {

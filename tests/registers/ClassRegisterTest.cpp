@@ -216,5 +216,43 @@ TEST_F(ClassRegister, ChangedRoundsKeepTheMatchCountersRight) {
   ExpectConsistent();
 }
 
+// Any write of a class change may fail: the failure is reported, the register does not take
+// it for stored, and the competition's sums in memory agree with the class as stored.
+TEST(ClassRegisterFaults, EveryFailedWriteIsReported) {
+  for (long n = 1;; ++n) {
+    struct Fresh : ClassRegister {
+      void TestBody() override {}
+    } t;
+    t.SetUp();
+    ASSERT_TRUE(t.Add("Herrar", "2"));
+    for (const char* team : {"A", "B", "C"}) ASSERT_GT(t.env.addTeam(1, team), 0);
+    t.reg.FillList();
+    t.Select("HERRAR");
+    t.editor.script = [](KlassEdit& e) {
+      KlassFields f = e.Fields();
+      f.klass = "HERRAR A";
+      f.omg = "1";
+      return e.Ok(f) ? 1 : 2;
+    };
+    const size_t boxes = t.env.port.boxes.size();
+
+    t.files.FailNth(store::FaultFileSystem::Write, n);
+    const long writesBefore = t.files.Count(store::FaultFileSystem::Write);
+    t.reg.ChangeClick();
+    const bool hit = t.files.Count(store::FaultFileSystem::Write) - writesBefore >= n;
+    t.files.Clear();
+    if (!hit) {
+      EXPECT_TRUE(t.reg.StoreSucceeded());
+      EXPECT_EQ(t.StoredClass(1).GameCount0(), 3);
+      t.ExpectConsistent();
+      break;
+    }
+    EXPECT_FALSE(t.reg.StoreSucceeded()) << "write " << n;
+    EXPECT_GT(t.env.port.boxes.size(), boxes) << "write " << n << " failed silently";
+    EXPECT_EQ(t.db.info().GameCount0(), t.StoredClass(1).GameCount0()) << n;
+    ASSERT_LT(n, 1000);
+  }
+}
+
 }  // namespace
 }  // namespace ligora::registers

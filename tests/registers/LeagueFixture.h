@@ -38,7 +38,8 @@ struct ScriptedLagEditor : LagEditor {
 };
 
 struct LeagueFixture : ::testing::Test {
-  store::MemFileSystem files;  // the store's own tests cover real files
+  store::MemFileSystem mem;           // the store's own tests cover real files
+  store::FaultFileSystem files{mem};  // no faults unless a test asks for them
   ligora::test::LeagueEnv env{files, "/data"};
   league::LeagueDb& db = env.db;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/Cp1252.h"
 #include "registers/Encounters.h"
 #include "registers/GameFixture.h"
@@ -123,6 +125,45 @@ TEST_F(TeamDelete, APlayedMatchAsksFirstAndTheMatchesLeftToPlayStayRight) {
   EXPECT_EQ(StoredInfo().gameCount(), 5);
   EXPECT_EQ(StoredInfo().lagCount(), 4);
   ExpectConsistent();
+}
+
+// Any write of a team's delete may fail: the failure is reported, the delete does not pass for
+// done, and the team's line stays exactly when its record is still stored.
+TEST(TeamDeleteFaults, EveryFailedWriteIsReported) {
+  for (long n = 1;; ++n) {
+    struct Fresh : TeamDelete {
+      void TestBody() override {}
+    } t;
+    t.SetUp();
+    // ALFA brought points in: the delete leaves the class's count to DeleteTeam's own writes.
+    t.SetEntries(t.alfa, [](league::KVRec& k) { k.setBPoints(3); });
+    ASSERT_TRUE(t.Add("A", {{1, t.alfa, t.beta}, {2, t.gamma, t.epsilon}}));
+    const int32_t a = t.GameRecOf("A");
+    t.GiveResult(a, 1, 3, 1);
+    t.GiveResult(a, 2, 2, 2);
+    t.teams.FillList();
+    const auto infoBoxes = [&] {
+      return std::count_if(t.env.port.boxes.begin(), t.env.port.boxes.end(),
+                           [](const auto& b) { return b.kind == BoxKind::Info; });
+    };
+    const auto boxesBefore = infoBoxes();
+
+    t.files.FailNth(store::FaultFileSystem::Write, n);
+    const long writesBefore = t.files.Count(store::FaultFileSystem::Write);
+    const bool ok = t.Erase(t.alfa);
+    const bool hit = t.files.Count(store::FaultFileSystem::Write) - writesBefore >= n;
+    t.files.Clear();
+    if (!hit) {
+      EXPECT_TRUE(ok);
+      t.ExpectConsistent();
+      break;
+    }
+    EXPECT_FALSE(ok) << "write " << n;
+    EXPECT_GT(infoBoxes(), boxesBefore) << "write " << n << " failed silently";
+    int32_t r = t.alfa;
+    EXPECT_EQ(t.teams.IndexOfRec(t.alfa) >= 0, t.db.FindKV(league::kByNumber, "", r)) << n;
+    ASSERT_LT(n, 1000);
+  }
 }
 
 TEST_F(TeamDelete, ASlotOrAnEntryTheOtherPlaceDoesNotKnowGoesToo) {

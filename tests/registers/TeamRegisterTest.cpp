@@ -87,6 +87,29 @@ TEST_F(TeamRegister, ProposedNumberFollowsTheFileAndTheClassWhileAdding) {
   ExpectConsistent();
 }
 
+// OK leaves the chosen class as the current class record, named as the combo box shows it; the
+// name goes no further than memory.
+TEST_F(TeamRegister, OkMakesTheChosenClassCurrentUnderTheComboText) {
+  ASSERT_TRUE(Add("Tallby IF", "HERRAR"));
+  Select(0);
+  int32_t current = 0;
+  std::string bet;
+  editor.script = [&](LagEdit& e) {
+    LagFields f = e.Fields();
+    f.klass = "damer";
+    EXPECT_TRUE(e.Ok(f));
+    current = db.ref(FileKind::Klass);
+    bet = db.klass().Bet();
+    return 1;
+  };
+  reg.ChangeClick();
+  EXPECT_EQ(current, dam);
+  EXPECT_EQ(bet, "damer");
+  EXPECT_EQ(StoredClass(dam).Bet(), "DAMER");
+  EXPECT_EQ(Lines(reg), std::vector<std::string>{"0001 DAMER Tallby IF"});
+  ExpectConsistent();
+}
+
 TEST_F(TeamRegister, ANewClassNameCreatesTheClassOnYesAndStoresNothingOnNo) {
   reg.FillList();
   env.port.answers = {Answer::No};

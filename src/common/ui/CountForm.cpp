@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include "common/ui/Colour.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 
@@ -16,7 +17,7 @@ TCountForm::TCountForm(QWidget* owner, const QString& caption, int bars, bool ca
   setWindowTitle(caption);
   setAutoFillBackground(true);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(240, 240, 255));  // 16776176
+  pal.setColor(QPalette::Window, ColourFromNumber(kPaleColour));
   setPalette(pal);
   auto* layout = new QVBoxLayout(this);
   for (int i = 0; i < 8; ++i) {

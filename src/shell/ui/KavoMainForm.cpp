@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "common/ui/Colour.h"
 #include "common/ui/QtText.h"
 
 namespace ligora::shell {
@@ -12,7 +13,7 @@ namespace ligora::shell {
 namespace {
 constexpr int kBaseWidth = 545;
 constexpr int kBaseHeight = 312;
-const QColor kSkyBlue(166, 202, 240);
+const QColor kFormColour = ColourFromNumber(kSkyBlue);
 }  // namespace
 
 InfoBar::InfoBar(const QString& objectName, const QString& label, const QString& hint,
@@ -136,7 +137,7 @@ TKavoMainForm::TKavoMainForm(Messages& messages, Random& random, QWidget* parent
   setCentralWidget(central);
 
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, kSkyBlue);
+  pal.setColor(QPalette::Window, kFormColour);
   setPalette(pal);
   setAutoFillBackground(true);
   connect(quitbutton, &QPushButton::clicked, this, &QWidget::close);
@@ -161,7 +162,7 @@ void TKavoMainForm::paintEvent(QPaintEvent* e) {
   // One of eleven backgrounds, chosen at start: a soft gradient from the form colour.
   QPainter p(this);
   QLinearGradient g(0, 0, width(), height());
-  QColor a = kSkyBlue;
+  QColor a = kFormColour;
   QColor b = QColor::fromHsv((200 + background_ * 14) % 360, 40, 250);
   g.setColorAt(0, a);
   g.setColorAt(1, b);

@@ -38,7 +38,7 @@ QIcon tileIcon(const QColor& colour, const QString& symbol) {
 TMainForm::TMainForm(Messages& messages, Random& random, QWidget* parent)
     : TKavoMainForm(messages, random, parent) {
   setObjectName("TMainForm");
-  setWindowTitle("LigoRW64.2024 240416");
+  setWindowTitle(kMainWindowCaption);
   setWindowIcon(QIcon(":/icons/ligora.png"));
   buildMenus();
   buildToolBar();
@@ -223,8 +223,18 @@ void TMainForm::runCommand(const QString& objectName) {
     messages_.setMyMsg(cp(QString::fromUtf8("\"%1\" finns inte ännu i denna version").arg(caption)));
   }
   auto af = after_.find(objectName);
-  if (af != after_.end() && af->second == After::Refresh) UpdateMainState();
-  else xMyMsgUpdate();
+  if (af != after_.end() && af->second == After::Refresh) {
+    UpdateMainState();
+    return;
+  }
+  // Qt flips a checkable item's mark at every click; the mark shows the data, not the click.
+  if (objectName == "spelfrdela1") refreshSpelfordelaMark();
+  xMyMsgUpdate();
+}
+
+void TMainForm::refreshSpelfordelaMark() {
+  const MainStateInput in = dataState_ ? dataState_() : MainStateInput{};
+  action("spelfrdela1")->setChecked(ComputeMainState(in).spelfrdelaChecked);
 }
 
 void TMainForm::UpdateMainState() {

@@ -29,6 +29,8 @@ class TMainForm : public TKavoMainForm {
   void setStatusValuesSource(std::function<std::array<std::string, 3>()> f) { statusValues_ = std::move(f); }
 
   void UpdateMainState();
+  // The "spelfördela" mark: checked exactly when the open competition's schedule is drawn.
+  void refreshSpelfordelaMark();
   void refreshStatusValues();
   // Placement and scale from the settings; scale 0 or out of range lets the screen decide.
   void applyPlacement(int left, int top, int width, int height, int storedScale);

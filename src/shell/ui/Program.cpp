@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "common/Cp1252.h"
@@ -14,9 +13,11 @@
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
+#include "mail/ui/TFormSendEmail.h"
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
+#include "shell/Launch.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -134,6 +135,15 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  f->setCommand("email1", [this] {
+    mail::ui::SendEmailOptions o;
+    o.db = &league_;
+    o.fromMenu = true;
+    o.formScale = form_->formScale();
+    o.port = &port_;
+    mail::ui::TFormSendEmail dlg(form_.get(), o);
+    dlg.exec();
+  });
   const auto backup = [this] {
     league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
       return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),
@@ -144,6 +154,30 @@ void Program::registerCommands() {
   f->setCommand("kopiera1", backup);
   f->setCommand("tbKopiera", backup);
   f->setCommand("indexbygg1", [this] { league::RebuildIndexes(league_); });
+  registerReportCommands();
+}
+
+void Program::registerReportCommands() {
+  using reports::LeagueReport;
+  reportMenus_ =
+      std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
+          form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
+          [this] { return reports::PrintSettingFrom(settings_.report()); },
+          [this] { return settings_.ixportDirPath().string(); },
+          [this] { return form_->formScale(); }, cp(form_->windowTitle())});
+  const std::pair<const char*, const char*> items[] = {{"haltmatcher", "haltmatcher1"},
+                                                       {"laglista", "laglista1"},
+                                                       {"lagspelpgm", "lagspelprogram1"},
+                                                       {"seriespelpgm", "seriespelprogram1"},
+                                                       {"resultat1", "resultat2"}};
+  const LeagueReport reports[] = {LeagueReport::Haltmatcher, LeagueReport::Laglista,
+                                  LeagueReport::Lagspelprogram, LeagueReport::Seriespelprogram,
+                                  LeagueReport::Resultat};
+  for (size_t i = 0; i < std::size(reports); ++i) {
+    const LeagueReport r = reports[i];
+    form_->setCommand(items[i].first, [this, r] { reportMenus_->Print(r); });
+    form_->setCommand(items[i].second, [this, r] { reportMenus_->Show(r); });
+  }
 }
 
 void Program::showInfo() {
@@ -166,9 +200,10 @@ void Program::startEditor() {
   // A companion editor "editkavo" on the PATH is preferred; otherwise the program's own.
   const QString companion = QStandardPaths::findExecutable("editkavo");
   if (!companion.isEmpty()) {
-    if (!QProcess::startDetached(companion, {})) {
+    const std::string program = companion.toStdString();
+    if (const int err = StartDetached(program)) {
       port_.beep();
-      form_->doStatusBar(EditorStartFailedText(0));
+      form_->doStatusBar(EditorStartFailedText(StartFailureCode(err, program)));
     }
     return;
   }

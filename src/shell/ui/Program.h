@@ -12,6 +12,7 @@
 #include "league/LeagueDb.h"
 #include "registers/ui/RegFormDlg.h"
 #include "reports/ReportWriter.h"
+#include "reports/ui/LeagueReportMenus.h"
 #include "shell/ui/MainForm.h"
 #include "store/Isam.h"
 
@@ -38,6 +39,7 @@ class Program : public QObject {
 
  private:
   void registerCommands();
+  void registerReportCommands();
   MainStateInput dataState();
   std::array<std::string, 3> statusValues();
   void showInfo();
@@ -58,6 +60,7 @@ class Program : public QObject {
   store::Isam isam_;
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
   reports::ReportWriter writer_{messages_, clock_};
+  std::unique_ptr<reports::ui::LeagueReportMenus> reportMenus_;
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;
   bool shutDown_ = false;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "common/ui/Colour.h"
+
 namespace ligora::shell {
 
 TSplashScreen::TSplashScreen(QWidget* parent)
@@ -16,7 +18,7 @@ TSplashScreen::TSplashScreen(QWidget* parent)
 void TSplashScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(rect(), QColor(240, 240, 255));  // 16776176
+  p.fillRect(rect(), ColourFromNumber(kPaleColour));
   p.setPen(QPen(QColor(29, 79, 115), 3));
   p.drawRect(rect().adjusted(1, 1, -2, -2));
   QPixmap icon = QIcon(":/icons/ligora.png").pixmap(128, 128);

@@ -53,6 +53,7 @@ TEST(QtUserPort, ProgressWindowShowsNMinusTwoBarsAndCancels) {
   auto* form = owner.findChild<TCountForm*>("counterform");
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle(), "lag");
+  EXPECT_EQ(form->palette().color(QPalette::Window), QColor(240, 251, 255));
   int visible = 0;
   for (int i = 1; i <= 8; ++i) visible += form->bar(i)->isVisibleTo(form) ? 1 : 0;
   EXPECT_EQ(visible, 4);

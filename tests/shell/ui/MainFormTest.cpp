@@ -88,5 +88,31 @@ TEST_F(MainFormFixture, CommandsRunThenRefreshOrShowTheMessage) {
   EXPECT_EQ(form.emainstatusbar1->panelText(0), QString::fromUtf8("\"haltmatcher\" finns inte ännu i denna version"));
 }
 
+// The mark follows Lottad whatever the click did to it, drawn or not, command or none.
+TEST_F(MainFormFixture, SpelfordelaMarkShowsLottadAfterAClick) {
+  struct Case {
+    bool open, lottadBefore, drawn, withCommand, checked;
+  } cases[] = {
+      {true, false, true, true, true},    // the draw ran
+      {true, false, false, true, false},  // the dialog was cancelled
+      {true, true, true, true, true},     // drawn again
+      {true, true, true, false, true},    // no command yet: the click changes nothing
+      {false, false, false, true, false},
+  };
+  QAction* item = form.action("spelfrdela1");
+  for (const Case& c : cases) {
+    state.competitionOpen = c.open;
+    state.lottad = c.lottadBefore;
+    form.UpdateMainState();
+    EXPECT_EQ(item->isChecked(), c.open && c.lottadBefore);
+    form.setCommand("spelfrdela1", c.withCommand
+                                       ? TMainForm::Command([&] { state.lottad = c.drawn; })
+                                       : TMainForm::Command());
+    item->setEnabled(true);
+    item->trigger();
+    EXPECT_EQ(item->isChecked(), c.checked) << c.lottadBefore << c.drawn << c.withCommand;
+  }
+}
+
 }  // namespace
 }  // namespace ligora::shell

@@ -82,5 +82,24 @@ TEST(Program, DataFilesAndSettingsSurviveARestart) {
   for (const auto& b : port.boxes) EXPECT_EQ(b.kind, BoxKind::Question) << cp1252ToUtf8(b.text);
 }
 
+// A companion editor on the PATH that cannot start: the status bar says why, with a beep.
+TEST(Program, EditorStartFailureShowsItsReason) {
+  test::TempDir root;
+  const auto editor = root / "editkavo";
+  test::WriteFileBytes(editor, "not a program");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(root.str()));
+  test::ScriptedUserPort port;
+  Program program(config::SettingsPaths::Under(root.path()), &port);
+  TMainForm* form = program.start();
+  form->runCommand("editbutton");
+  qputenv("PATH", path);
+  EXPECT_EQ(
+      form->emainstatusbar1->panelText(0).toStdString(),
+      "winexecfel: The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).\"notepad\"");
+  EXPECT_EQ(port.beeps, 1);
+}
+
 }  // namespace
 }  // namespace ligora::shell

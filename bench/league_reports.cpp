@@ -1,0 +1,259 @@
+// The league reports and displays on a full-size league: 9 classes of 16 teams (144 teams), two
+// rounds (2 160 matches), every match with a result, 135 play times of 16 matches, each team
+// with a leader and five members. Prints the time of each report to PDF and of each display
+// with its three exports, and the size of what each wrote.
+//
+//   bench_league_reports [FOLDER]     (default: a new folder in /tmp, removed afterwards; a
+//                                      FOLDER that holds the league already is reused)
+#include <QGuiApplication>
+#include <QPrinter>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "common/Cp1252.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "common/TextUtils.h"
+#include "common/UserPort.h"
+#include "league/CompetitionEdit.h"
+#include "league/LeagueDb.h"
+#include "registers/Encounters.h"
+#include "reports/DisplayExport.h"
+#include "reports/LeagueData.h"
+#include "reports/LeagueReports.h"
+#include "reports/PrinterSetup.h"
+#include "store/Isam.h"
+
+namespace {
+
+using namespace ligora;
+using Steady = std::chrono::steady_clock;
+
+double Ms(Steady::time_point from) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - from).count();
+}
+
+// CPU time of the process: on a shared machine the wall time also holds the waits for a core.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Pages of a PDF file written by Qt: its page objects.
+int PdfPages(const std::string& path) {
+  const std::string bytes = [&] {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::string s;
+    if (!f) return s;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    return s;
+  }();
+  int n = 0;
+  for (size_t p = bytes.find("/Type /Page"); p != std::string::npos;
+       p = bytes.find("/Type /Page", p + 1))
+    n += bytes.compare(p, 12, "/Type /Pages") != 0;
+  return n;
+}
+
+struct QuietPort : UserPort {
+  Answer showBox(BoxKind, const std::string&, const std::string&) override { return Answer::Yes; }
+  bool askNumber(const std::string&, int&) override { return false; }
+  void beep() override {}
+  std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override {
+    return nullptr;
+  }
+};
+
+[[noreturn]] void Die(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
+}
+
+constexpr int kClasses = 9, kTeams = 16, kPerTime = 16;
+
+void BuildLeague(league::LeagueDb& db, Messages& messages) {
+  db.MenuCreateDataFiles();
+  auto edit = league::CompetitionEdit::Begin(db, true);
+  if (!edit) Die("no competition");
+  league::CompetitionForm f = edit->form();
+  f.tvl = ansi("Korpen Tallby höst");
+  f.omg = "2";
+  if (!edit->Confirm(f).stored) Die("competition not stored");
+  db.info().setArr(ansi("Tallby korpförening"));
+  db.info().setGemen(false);
+
+  struct Match {
+    int32_t home, away;
+  };
+  std::vector<Match> matches;
+  for (int c = 0; c < kClasses; ++c) {
+    db.SetKlassDefaults();
+    db.klass().setBet("Division " + std::to_string(c + 1));
+    db.klass().setRoundCount(2);
+    if (!db.PutKlass(true)) Die("class");
+    const int32_t cls = db.ref(league::FileKind::Klass);
+    std::vector<int32_t> teams;
+    for (int t = 0; t < kTeams; ++t) {
+      db.SetKVDefaults();
+      db.kv().setKlubb(ansi("Lag ") + std::to_string(c + 1) + "-" + std::to_string(t + 1) +
+                       ansi(" Företagsidrott"));
+      db.kv().setClassNdx(cls);
+      for (int p = 0; p <= 5; ++p) {
+        league::TPerson person = db.kv().Person(p);
+        person.adress.lines = {ansi("Person ") + std::to_string(p) + ansi(" Åström"),
+                               "Storgatan " + std::to_string(p + 1), "123 45 Tallby",
+                               "070-" + std::to_string(100000 + p), ""};
+        person.nr = static_cast<int16_t>(p);
+        db.kv().setPerson(p, person);
+      }
+      if (!db.PutKV(true)) Die("team");
+      teams.push_back(db.ref(league::FileKind::KV));
+    }
+    // The circle method: 15 rounds of 8, then the same again with home and away swapped.
+    for (int leg = 0; leg < 2; ++leg)
+      for (int round = 0; round < kTeams - 1; ++round)
+        for (int i = 0; i < kTeams / 2; ++i) {
+          const int a = i == 0 ? 0 : (round + i) % (kTeams - 1) + 1;
+          const int b = (round + kTeams - 1 - i) % (kTeams - 1) + 1;
+          const Match m{teams[static_cast<size_t>(a)], teams[static_cast<size_t>(b)]};
+          matches.push_back(leg ? Match{m.away, m.home} : m);
+        }
+  }
+  // Play times of 16 matches, classes mixed, every match with a result.
+  int day = 0;
+  for (size_t first = 0; first < matches.size(); first += kPerTime, ++day) {
+    db.SetGameDefaults();
+    const int month = 9 + day / 28;
+    db.game().setDateTid("2024-" + IntToStrZ(month, 2) + "-" + IntToStrZ(day % 28 + 1, 2) +
+                         (day % 2 ? " 19:30" : " 18:00"));
+    db.game().setChief(ansi("Ansvarig ") + std::to_string(day % 5));
+    if (!db.PutGame(true)) Die("play time");
+    const int32_t rec = db.ref(league::FileKind::Game);
+    const league::GameRec before = db.game();
+    for (int s = 0; s < kPerTime && first + static_cast<size_t>(s) < matches.size(); ++s) {
+      const Match& m = matches[first + static_cast<size_t>(s)];
+      db.game().setG(s + 1, {0, m.home, m.away, static_cast<int16_t>((s * 7 + day) % 6),
+                             static_cast<int16_t>((s * 3 + day * 5) % 5)});
+    }
+    if (!registers::BringInStep(db, messages, before, db.game(), rec).ok) Die("results");
+    if (!db.UpdateGame()) Die("play time update");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int qargc = 1;
+  QGuiApplication app(qargc, argv);
+  const bool own = argc < 2;
+  std::filesystem::path dir = own ? std::filesystem::temp_directory_path() /
+                                        ("ligora-bench-reports-" + std::to_string(getpid()))
+                                  : std::filesystem::path(argv[1]);
+  std::filesystem::create_directories(dir);
+
+  QuietPort port;
+  Messages messages(port);
+  Progress progress(messages);
+  FixedClock clock({2024, 4, 16, 19, 30, 5, 2});
+  store::Isam isam;
+  league::LeagueDb db(isam, messages, progress, clock);
+  if (!db.StartUp((dir / "data").string(), 0)) Die("store");
+  std::filesystem::create_directories(dir / "data");
+  db.SetDataDir((dir / "data").string());
+  auto t0 = Steady::now();
+  if (!std::filesystem::exists(dir / "data" / "tabora.DAT")) {
+    BuildLeague(db, messages);
+  } else {
+    db.CheckDataFiles();
+    db.SelectCompetition(1);
+  }
+  int played = 0;
+  {
+    const reports::LeagueData d = reports::LeagueData::Load(db);
+    for (int32_t g = 1; g <= d.lastGame(); ++g)
+      if (const league::GameRec* rec = d.game(g))
+        for (int s = 1; s <= league::kMaxGamesPerTime; ++s)
+          played += rec->G(s).first != 0 && !league::IsNoResult(rec->G(s).score1);
+  }
+  std::printf(
+      "league: %d classes, %d teams, %d play times, %d matches with results (ready in %.0f ms)\n",
+      kClasses, db.UsedRecs(league::FileKind::KV), db.UsedRecs(league::FileKind::Game), played,
+      Ms(t0));
+
+  reports::ReportPicks picks;
+  for (int32_t r = 1; r < db.FileLen(league::FileKind::Klass); ++r) picks.classes.push_back(r);
+  for (int32_t r = 1; r < db.FileLen(league::FileKind::KV); ++r) picks.teams.push_back(r);
+  for (int32_t r = 1; r < db.FileLen(league::FileKind::Game); ++r) picks.times.push_back(r);
+  reports::ReportContext ctx{db, messages};
+  reports::PrintSetting setting = reports::DefaultPrintSetting();
+  setting.deviceName = reports::kPdfPrinterName;
+  SeededRandom random(1);
+  reports::PdfPageState pages;
+
+  using reports::LeagueReport;
+  const LeagueReport all[] = {LeagueReport::Haltmatcher, LeagueReport::Laglista,
+                              LeagueReport::Lagspelprogram, LeagueReport::Seriespelprogram,
+                              LeagueReport::Resultat};
+  std::printf("\n%-18s %8s %8s %8s\n", "report to PDF", "wall ms", "cpu ms", "pages");
+  for (LeagueReport r : all) {
+    const std::string path = (dir / (std::string(reports::LeagueReportName(r)) + ".pdf")).string();
+    QPrinter printer(QPrinter::HighResolution);
+    reports::PreparePrinter(printer, setting);
+    printer.setOutputFileName(QString::fromStdString(path));
+    reports::ReportWriter writer(messages, clock);
+    auto t = Steady::now();
+    const double cpu = CpuMs();
+    if (!reports::PrintLeagueReport(r, ctx, picks, writer, setting, &printer)) Die("report failed");
+    const double wall = Ms(t), used = CpuMs() - cpu;
+    std::printf("%-18s %8.0f %8.0f %8d\n", reports::LeagueReportName(r), wall, used,
+                PdfPages(path));
+  }
+
+  std::printf("\n%-18s %6s %14s %14s %14s %14s %10s\n", "display (wall/cpu ms)", "rows", "fill",
+              "htm", "xml+xsl", "pdf", "pdf bytes");
+  for (LeagueReport r : all) {
+    reports::ReportPicks p = picks;
+    if (r == LeagueReport::Resultat) p.classes.resize(1);
+    auto t = Steady::now();
+    double cpu = CpuMs();
+    const reports::DisplayGrid grid = reports::FillLeagueDisplay(r, ctx, p, "2024-04-16");
+    const double fill = Ms(t), fillCpu = CpuMs() - cpu;
+    reports::DisplayExportEnv env{messages, clock, random, pages, setting, "LigoRW64.2024 240416"};
+    double ms[3], cpuMs[3];
+    const reports::ExportKind kinds[] = {reports::ExportKind::Html, reports::ExportKind::Xml,
+                                         reports::ExportKind::Pdf};
+    const char* ext[] = {".htm", ".xml", ".pdf"};
+    std::string pdfPath;
+    for (int k = 0; k < 3; ++k) {
+      const std::string path =
+          (dir / (std::string("visa-") + reports::LeagueReportName(r) + ext[k])).string();
+      t = Steady::now();
+      cpu = CpuMs();
+      if (!reports::ExportDisplay(grid, kinds[k], path, env)) Die("export failed");
+      ms[k] = Ms(t);
+      cpuMs[k] = CpuMs() - cpu;
+      pdfPath = path;
+    }
+    auto pair = [](double w, double c) {
+      char b[32];
+      std::snprintf(b, sizeof b, "%6.0f/%-6.0f", w, c);
+      return std::string(b);
+    };
+    std::printf("%-21s %6d %14s %14s %14s %14s %10ju\n", reports::LeagueReportName(r),
+                grid.currentRow(), pair(fill, fillCpu).c_str(), pair(ms[0], cpuMs[0]).c_str(),
+                pair(ms[1], cpuMs[1]).c_str(), pair(ms[2], cpuMs[2]).c_str(),
+                static_cast<uintmax_t>(std::filesystem::file_size(pdfPath)));
+  }
+  db.ShutDown();
+  if (own) std::filesystem::remove_all(dir);
+  return 0;
+}

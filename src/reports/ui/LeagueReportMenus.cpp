@@ -1,0 +1,90 @@
+#include "reports/ui/LeagueReportMenus.h"
+
+#include <QApplication>
+#include <QPrinter>
+
+#include "registers/LeaguePicks.h"
+#include "registers/ui/PickForm.h"
+#include "reports/ui/ReportPrint.h"
+
+namespace ligora::reports::ui {
+
+std::optional<ReportPicks> LeagueReportMenus::AskPicks(LeagueReport r, bool display) {
+  if (!env_.db.CompetitionOpen()) return std::nullopt;
+  registers::ui::QtPickRunner runner(env_.owner, env_.formScale());
+  ReportPicks picks;
+  for (const PickStep& step : PickSteps(r, display)) {
+    std::unique_ptr<registers::TEPick> pick;
+    switch (step.kind) {
+      case PickKind::Classes:
+        pick = std::make_unique<registers::TKlassPick>(env_.db);
+        break;
+      case PickKind::Teams:
+        pick = std::make_unique<registers::TClubPick>(env_.db);
+        break;
+      case PickKind::Times:
+        pick = std::make_unique<registers::TGamePick>(env_.db);
+        break;
+    }
+    pick->Init(&runner, step.caption, 0, step.multi, false);
+    if (!pick->OkExec()) return std::nullopt;
+    std::vector<int32_t> recs;
+    for (const registers::PickItem& item : pick->eitems) recs.push_back(item.rec);
+    switch (step.kind) {
+      case PickKind::Classes:
+        picks.classes = std::move(recs);
+        picks.allClasses = pick->Alla();
+        break;
+      case PickKind::Teams:
+        picks.teams = std::move(recs);
+        break;
+      case PickKind::Times:
+        picks.times = std::move(recs);
+        break;
+    }
+  }
+  return picks;
+}
+
+ReportContext LeagueReportMenus::context() {
+  return {env_.db, env_.messages, &env_.progress};
+}
+
+void LeagueReportMenus::Print(LeagueReport r) {
+  if (env_.writer.IsOpen()) return;
+  const std::optional<ReportPicks> picks = AskPicks(r, false);
+  if (!picks) return;
+  const PrintSetting setting = env_.setting();
+  PrintReport(
+      env_.owner, setting,
+      [&](QPrinter& printer, ReportProgress* progress) {
+        ReportContext ctx = context();
+        PrintLeagueReport(r, ctx, *picks, env_.writer, setting, &printer, progress);
+      },
+      false, env_.formScale());
+}
+
+Tgridform* LeagueReportMenus::Show(LeagueReport r) {
+  const std::optional<ReportPicks> picks = AskPicks(r, true);
+  if (!picks) return nullptr;
+  GridWindowEnv genv;
+  genv.messages = &env_.messages;
+  genv.clock = &env_.clock;
+  genv.random = &env_.random;
+  genv.pdfPages = &pdfPages_;
+  genv.writer = &env_.writer;
+  genv.setting = env_.setting();
+  genv.creator = env_.creator;
+  genv.exportFolder = env_.exportFolder();
+  genv.formScale = env_.formScale();
+  TimeStamp stamp;
+  stamp.refresh(env_.clock);
+  ReportContext ctx = context();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  DisplayGrid grid = FillLeagueDisplay(r, ctx, *picks, stamp.dateTimeText(19),
+                                       DisplayGrid::WindowScale(genv.formScale));
+  QApplication::restoreOverrideCursor();
+  return Tgridform::ShowDisplay(env_.owner, std::move(grid), genv);
+}
+
+}  // namespace ligora::reports::ui

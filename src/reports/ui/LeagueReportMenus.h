@@ -1,0 +1,49 @@
+#pragma once
+// The commands of the menus "rapporter" and "visningar" for the league reports: the pick
+// lists in the report's order (cancel ends the command), then the report on the printer of the
+// current report setting, or the display in a new grid window.
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "league/LeagueDb.h"
+#include "reports/LeagueReports.h"
+#include "reports/ReportWriter.h"
+#include "reports/ui/Tgridform.h"
+
+namespace ligora::reports::ui {
+
+class LeagueReportMenus {
+ public:
+  struct Env {
+    QWidget* owner;
+    league::LeagueDb& db;
+    Messages& messages;
+    Progress& progress;
+    Clock& clock;
+    Random& random;
+    ReportWriter& writer;
+    std::function<PrintSetting()> setting;      // the current report setting
+    std::function<std::string()> exportFolder;  // UTF-8
+    std::function<int()> formScale;
+    std::string creator;  // the main window's caption, cp1252
+  };
+  explicit LeagueReportMenus(Env env) : env_(std::move(env)) {}
+
+  void Print(LeagueReport r);
+  // The new window, or null when a pick list was cancelled.
+  Tgridform* Show(LeagueReport r);
+
+  // The picks of a report; nothing when a pick list was cancelled or had nothing to offer.
+  std::optional<ReportPicks> AskPicks(LeagueReport r, bool display);
+
+ private:
+  ReportContext context();
+  Env env_;
+  PdfPageState pdfPages_;  // the page height of the last PDF export of this run
+};
+
+}  // namespace ligora::reports::ui

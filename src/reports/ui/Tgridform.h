@@ -1,0 +1,86 @@
+#pragma once
+// The display grid window: a display's table of cells, shown without blocking the main window
+// (several may be open), with printing through the report writer and the exports "htm",
+// "xml/xslt" and "pdf". The rows live in a DisplayGrid, which the window shows and the
+// exports read; the window itself decides nothing.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "reports/DisplayExport.h"
+#include "reports/DisplayGrid.h"
+#include "reports/GridExports.h"
+#include "reports/PrintSetting.h"
+
+class QGroupBox;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+namespace ligora::reports {
+class ReportWriter;
+}
+
+namespace ligora::reports::ui {
+
+// What the grid windows share with the program for their printing and exports.
+struct GridWindowEnv {
+  Messages* messages = nullptr;
+  Clock* clock = nullptr;
+  Random* random = nullptr;
+  PdfPageState* pdfPages = nullptr;  // lives as long as the program run
+  ReportWriter* writer = nullptr;    // without one, "skriv" does nothing
+  PrintSetting setting;              // the current report setting
+  std::string creator;               // the main window's caption (cp1252)
+  std::string exportFolder;          // where the save dialogs start (UTF-8)
+  int formScale = 100;
+};
+
+class Tgridform : public QWidget {
+  Q_OBJECT
+ public:
+  // OpenGrid: a new window titled `caption` (cp1252), empty, with the hourglass cursor on
+  // until ShowGrid. The window deletes itself when closed.
+  static Tgridform* OpenGrid(QWidget* owner, const std::string& caption, const GridWindowEnv& env);
+  // A window on a display that is already filled, shown at once.
+  static Tgridform* ShowDisplay(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env);
+
+  void PutCell(const std::string& text) { grid_.PutCell(text); }
+  void EndRow(const std::string& text = {}) { grid_.EndRow(text); }
+  // Restores the cursor and shows the window without blocking.
+  void ShowGrid();
+
+  const DisplayGrid& grid() const { return grid_; }
+  // The save dialog of an export; tests replace it. Returns a UTF-8 path, nothing on cancel.
+  std::function<std::optional<std::string>(ExportKind)> chooseFile;
+
+  QTableView* estringgrid = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* printBtn = nullptr;
+  QPushButton* bnHtm = nullptr;
+  QPushButton* bnXml = nullptr;
+  QPushButton* bnPdf = nullptr;
+  QPushButton* bnJpg = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env);
+  void printBtnClick();
+  void exportClick(ExportKind kind);
+  std::optional<std::string> askFile(ExportKind kind);
+  void showMessage();
+
+  DisplayGrid grid_;
+  GridWindowEnv env_;
+  class Model;
+  Model* model_ = nullptr;
+  bool cursorSet_ = false;
+};
+
+}  // namespace ligora::reports::ui

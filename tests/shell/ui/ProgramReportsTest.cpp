@@ -1,0 +1,75 @@
+// The menu "visningar" of the running program: pick list, then a display window beside the
+// main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "reports/ui/Tgridform.h"
+#include "shell/ui/Program.h"
+#include "support/ScriptedUserPort.h"
+#include "support/TempDir.h"
+
+namespace ligora::shell {
+namespace {
+
+TEST(ProgramReports, VisningarOpensAGridWindowPerCommand) {
+  test::TempDir root;
+  test::ScriptedUserPort port;
+  Program program(config::SettingsPaths::Under(root.path()), &port);
+  TMainForm* form = program.start();
+  form->runCommand("skapanya1");
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    dlg->findChild<QLineEdit*>("edTvl")->setText("Korpen");
+    dlg->findChild<QPushButton*>("okButton")->click();
+  });
+  form->runCommand("new");
+  form->runCommand("v00");
+  league::LeagueDb& db = program.league();
+  db.SetKlassDefaults();
+  db.klass().setBet("HERRAR");
+  ASSERT_TRUE(db.PutKlass(true));
+  const int32_t cls = db.ref(league::FileKind::Klass);
+  for (const char* name : {"ALFA", "BETA"}) {
+    db.SetKVDefaults();
+    db.kv().setKlubb(name);
+    db.kv().setClassNdx(cls);
+    ASSERT_TRUE(db.PutKV(true));
+  }
+
+  // Every pick list: OK on what it offers selected.
+  auto* timer = new QTimer(form);
+  QObject::connect(timer, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (auto* all = d->findChild<QPushButton*>("allbtn"); all && all->isEnabled()) all->click();
+      d->findChild<QPushButton*>("okBtn")->click();
+    }
+  });
+  timer->start(20);
+  form->runCommand("laglista1");
+  form->runCommand("lagspelprogram1");
+  timer->stop();
+
+  std::vector<reports::ui::Tgridform*> windows;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<reports::ui::Tgridform*>(w); g && g->isVisible())
+      windows.push_back(g);
+  ASSERT_EQ(windows.size(), 2u);
+  QStringList titles;
+  for (auto* w : windows) titles << w->windowTitle();
+  titles.sort();
+  EXPECT_TRUE(titles[0].startsWith("LigoRW64: laglista klassvis: Korpen "))
+      << titles[0].toStdString();
+  EXPECT_TRUE(titles[1].startsWith("LigoRW64: spelprogram: Korpen ")) << titles[1].toStdString();
+  EXPECT_TRUE(form->isEnabled());  // the main window takes input while they are open
+  for (auto* w : windows) w->close();
+  program.shutdown();
+}
+
+}  // namespace
+}  // namespace ligora::shell
