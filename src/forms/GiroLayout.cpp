@@ -147,16 +147,16 @@ void CloseGiroJob(LabelPrinter& p) { p.CloseLabels(); }
 
 bool IsGiroAborted(const LabelPrinter& p) { return p.IsAborted(); }
 
-bool PrintGiroCopies(LabelPrinter& p, const LabelJob& job, QPagedPaintDevice* device,
-                     reports::ReportProgress* progress, const TGiroRec& rec, GiroKind kind,
-                     int copies) {
-  if (copies < 1 || !OpenGiroJob(p, "giroblanketter", job, device, progress)) return false;
-  p.writer().ShowStatus(1, "utskrift av giroblanketter");
-  for (int i = 1; i <= copies && !IsGiroAborted(p); ++i) {
-    p.writer().ShowCount(i, copies);
-    PrintGiroForm(p, kind, rec);
+bool PrintGiroCopies(LabelHost& host, const TGiroRec& rec, GiroKind kind, int copies) {
+  if (copies < 1) return false;
+  LabelPrinter* p = host.OpenLabels("giroblanketter");
+  if (!p) return false;
+  p->writer().ShowStatus(1, "utskrift av giroblanketter");
+  for (int i = 1; i <= copies && !IsGiroAborted(*p); ++i) {
+    p->writer().ShowCount(i, copies);
+    PrintGiroForm(*p, kind, rec);
   }
-  CloseGiroJob(p);
+  host.CloseLabels();
   return true;
 }
 

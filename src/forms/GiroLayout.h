@@ -71,8 +71,6 @@ bool IsGiroAborted(const LabelPrinter& p);
 
 // The form dialog's "utskrift": `copies` forms of `rec` in a job "giroblanketter". False when
 // nothing was printed (no copies, the job did not open).
-bool PrintGiroCopies(LabelPrinter& p, const LabelJob& job, QPagedPaintDevice* device,
-                     reports::ReportProgress* progress, const TGiroRec& rec, GiroKind kind,
-                     int copies);
+bool PrintGiroCopies(LabelHost& host, const TGiroRec& rec, GiroKind kind, int copies);
 
 }  // namespace ligora::forms

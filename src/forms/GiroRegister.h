@@ -34,6 +34,7 @@ class GiroEdit {
       : file_(file), form_(form), saved_(form), messages_(messages), kind_(kind) {}
 
   GiroKind kind() const { return kind_; }
+  const TGiroRec& form() const { return form_; }
   // The dialog's first contents; a stored amount that is not a whole number shows as 0.
   GiroFields Fields() const;
   // OK: the key (Mottagare, "_" and Lnr) must not be another form's, and TillG and EgetKonto

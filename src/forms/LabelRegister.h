@@ -13,35 +13,6 @@ namespace ligora::forms {
 
 constexpr int kMaxLabels = 299;
 
-// Where label jobs are printed. The desktop program supplies one (the label setting's printer
-// and a progress window); without it printing does nothing.
-class LabelHost {
- public:
-  virtual ~LabelHost() = default;
-  // An open label job titled `title`; nullptr when the printer or the user declined.
-  virtual LabelPrinter* OpenLabels(const std::string& title) = 0;
-  // Closes what OpenLabels opened.
-  virtual void CloseLabels() = 0;
-};
-
-// A label host on a device the caller has chosen.
-class DeviceLabelHost : public LabelHost {
- public:
-  DeviceLabelHost(LabelPrinter& printer, LabelJob job, QPagedPaintDevice* device,
-                  reports::ReportProgress* progress)
-      : printer_(printer), job_(std::move(job)), device_(device), progress_(progress) {}
-  LabelPrinter* OpenLabels(const std::string& title) override {
-    return printer_.OpenLabels(title, job_, device_, progress_) ? &printer_ : nullptr;
-  }
-  void CloseLabels() override { printer_.CloseLabels(); }
-
- private:
-  LabelPrinter& printer_;
-  LabelJob job_;
-  QPagedPaintDevice* device_;
-  reports::ReportProgress* progress_;
-};
-
 // Prints `text` `copies` times in one job titled "etiketter" (the edit form's "S&kriv").
 void PrintLabelCopies(LabelHost& host, const std::string& text, int copies);
 

@@ -103,8 +103,8 @@ TEST(GiroForm, APrintedPostgiroFormPutsEveryCharacterInItsBox) {
   rec.setMottagare("Korpen");
   rec.setEgetKonto("5566");
   rec.setGtxt("Medlemsavgift\r\nHerrar");
-  ASSERT_TRUE(PrintGiroCopies(run.labels, run.job, run.printer.get(), &run.progress, rec,
-                              GiroKind::postgiro, 1));
+  DeviceLabelHost host(run.labels, run.job, run.printer.get(), &run.progress);
+  ASSERT_TRUE(PrintGiroCopies(host, rec, GiroKind::postgiro, 1));
   ASSERT_EQ(ligora::test::PdfPages(pdf), 1);
   const auto words = test::Words(pdf, 1);
   const LabelRect form = LabelPlace(giro, 1, 1);
@@ -143,8 +143,8 @@ TEST(GiroForm, RightAlignedAmountsEndAtTheirRectanglesRightEdge) {
   test::PdfLabels run(pdf, test::PdfJob(giro, 1, 27, 2));
   TGiroRec rec;
   rec.setAttBetala("2500");
-  ASSERT_TRUE(PrintGiroCopies(run.labels, run.job, run.printer.get(), nullptr, rec,
-                              GiroKind::bankgiro, 2));
+  DeviceLabelHost host(run.labels, run.job, run.printer.get(), nullptr);
+  ASSERT_TRUE(PrintGiroCopies(host, rec, GiroKind::bankgiro, 2));
   ASSERT_EQ(ligora::test::PdfPages(pdf), 2);  // one form a sheet
   const LabelRect r = PlaceOf(GiroKind::bankgiro, GiroField::AttBetala).rect.shifted(25, 10);
   for (int page : {1, 2}) {

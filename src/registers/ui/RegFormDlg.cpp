@@ -158,6 +158,10 @@ void TERegFormDlg::ERegListBoxDblClick() {
 void TERegFormDlg::printbtnClick() {
   pushSelection();
   if (reg_.SelCount() == 0) return;
+  PrintSelected();
+}
+
+void TERegFormDlg::PrintSelected() {
   if (!printing_.writer) {
     reg_.PrintClick();  // no report writer: StartPrint declines
     SyncFromRegister();
