@@ -13,6 +13,7 @@
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
+#include "mail/ui/TFormSendEmail.h"
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
@@ -134,6 +135,15 @@ void Program::registerCommands() {
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
   f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  f->setCommand("email1", [this] {
+    mail::ui::SendEmailOptions o;
+    o.db = &league_;
+    o.fromMenu = true;
+    o.formScale = form_->formScale();
+    o.port = &port_;
+    mail::ui::TFormSendEmail dlg(form_.get(), o);
+    dlg.exec();
+  });
   const auto backup = [this] {
     league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
       return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),

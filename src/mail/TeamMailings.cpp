@@ -1,0 +1,285 @@
+#include "mail/TeamMailings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/Cp1252.h"
+#include "common/TextUtils.h"
+#include "mail/Headers.h"
+
+namespace ligora::mail {
+
+namespace {
+
+using league::kByNumber;
+
+std::string Html(const std::string& cp1252) {
+  std::string out;
+  for (char c : cp1252ToUtf8(cp1252)) {
+    switch (c) {
+      case '\r':
+      case '\n':
+        out += ' ';
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string Row(const std::vector<std::string>& cells, const char* cls = nullptr) {
+  std::string r = cls ? std::string("<tr class=\"") + cls + "\">" : std::string("<tr>");
+  for (size_t i = 0; i < 7; ++i)
+    r += "<td>" + (i < cells.size() ? Html(cells[i]) : std::string()) + "</td>";
+  return r + "</tr>\n";
+}
+
+std::string Date(const LocalDateTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return buf;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct Person {
+  std::string name, address;  // UTF-8
+};
+
+// The persons of a team with an address, 0..22, each address once.
+std::vector<Person> Addressed(const league::KVRec& team, bool gemen) {
+  std::vector<Person> out;
+  const std::string teamName = cp1252ToUtf8(league::PrintedName(team.Klubb(), gemen));
+  for (int i = 0; i <= league::kMaxPersons; ++i) {
+    const league::TPerson p = team.Person(i);
+    const std::string address = TrimAddress(cp1252ToUtf8(p.email));
+    if (address.empty()) continue;
+    const bool seen = std::any_of(out.begin(), out.end(), [&](const Person& q) {
+      return Lower(q.address) == Lower(address);
+    });
+    if (seen) continue;
+    out.push_back(
+        {OneLine(cp1252ToUtf8(league::PrintedName(p.adress.lines[0], gemen))) + ": " + teamName,
+         address});
+  }
+  return out;
+}
+
+bool ReadTeam(league::LeagueDb& db, int32_t rec, league::KVRec& out) {
+  int32_t r = rec;
+  if (rec <= 0 || !db.FindKV(kByNumber, "", r)) return false;
+  out = db.kv();
+  return true;
+}
+
+// Whether a failed send was about its recipients (the server answered them) rather than the
+// connection or the login, after which every further message would fail the same way.
+bool RecipientFailure(const MailError& e) {
+  return std::any_of(e.report().recipients.begin(), e.report().recipients.end(),
+                     [](const RecipientResult& r) { return !r.reply.empty(); });
+}
+
+void Mark(MailingLine& line, const SendReport& report) {
+  for (const RecipientResult& r : report.recipients)
+    if (Lower(r.address) == Lower(line.address)) {
+      line.sent = r.accepted;
+      line.reply = r.accepted ? std::string() : r.reply;
+      return;
+    }
+}
+
+}  // namespace
+
+int MailingResult::Failed() const {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [](const MailingLine& l) { return !l.sent; }));
+}
+
+TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team) {
+  TeamSchedule s;
+  for (int k = 1; k <= league::kMaxEncounters; ++k) {
+    const league::TMatchSlot e = team.Encounter(k);
+    if (e.first == 0) continue;
+    int32_t opp = std::abs(e.first), time = e.second;
+    if (time <= 0 || !db.FindKV(kByNumber, "", opp)) continue;
+    const league::KVRec& o = db.kv();
+    TeamScheduleRow row;
+    row.match = IntToStrS(e.nr, 3) + (e.first > 0 ? " H" : " B");
+    row.opponentSnr = o.Snr();
+    row.opponentName = league::PrintedName(o.Klubb(), db.info().gemen());
+    if (!db.FindGame(kByNumber, "", time)) continue;
+    row.dateTid = db.game().DateTid();
+    row.chief = db.game().Chief();
+    if (e.score1 < 9999 && e.score2 < 9999) {
+      const int home = e.first > 0 ? e.score1 : e.score2;
+      const int away = e.first > 0 ? e.score2 : e.score1;
+      row.result = IntToStrS(home, 2) + "-" + IntToStrS(away, 2);
+      ++s.played;
+    } else {
+      ++s.left;
+    }
+    s.rows.push_back(std::move(row));
+  }
+  return s;
+}
+
+std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
+                         const LocalDateTime& today) {
+  const league::InfoRec& info = db.info();
+  const std::string title = "LigoRW64: spelprogram: " + info.Tvl() + " " + Date(today);
+  std::string h =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
+      "<meta name=\"generator\" content=\"kavoxxxVisa\">\n"
+      "<meta name=\"description\" content=\"kavo publikation till internet för idrottstävlingar "
+      "mm\">\n"
+      "<title>" +
+      Html(title) +
+      "</title>\n"
+      "<style>body{font-family:Arial,sans-serif;font-size:10pt}table{border-collapse:collapse}"
+      "td{padding:1px 6px;white-space:pre}tr.h td{background:#23395d;height:8px}"
+      "tr.m td{font-weight:bold;border-bottom:1px solid #23395d}</style>\n"
+      "</head><body>\n<h3>" +
+      Html(title) + "</h3>\n<table>\n";
+  h += Row({}, "h");
+  h += Row({});
+  const bool gemen = info.gemen();
+  const std::string name = league::PrintedName(team.Klubb(), gemen);
+  h += Row({"\"" + name + "\""});
+  std::string klass;
+  int count = 0;
+  if (int32_t c = team.ClassNdx(); c > 0 && db.FindKlass(kByNumber, "", c)) {
+    klass = db.klass().Bet();
+    count = db.klass().lagCount();
+  }
+  h += Row({klass, IntToStrS(count, 3)});
+  h += Row({IntToStrS(team.iSNr(), 4), name});
+
+  // Members 1..22, then the leader; the first one on the row of the ranking number.
+  std::vector<std::string> cells{IntToStrS(team.RNr(), 3)};
+  bool first = true;
+  for (int n = 1; n <= league::kMaxPersons + 1; ++n) {
+    const int i = n % (league::kMaxPersons + 1);
+    const league::TPerson p = team.Person(i);
+    const auto& l = p.adress.lines;
+    if (l[0].empty() && l[1].empty() && l[2].empty() && l[3].empty()) continue;
+    if (!first) cells = {""};
+    first = false;
+    cells.push_back(i == 0 ? "LL" : IntToStrS(p.nr, 2));
+    cells.push_back(league::PrintedName(l[0], gemen));
+    cells.insert(cells.end(), {l[1], l[2], l[3]});
+    h += Row(cells);
+  }
+  if (first) h += Row(cells);
+
+  h += Row({" mNr.", " Speldatumtid", " LgNr", " Lagnamn", " Ansv.ledare", " ev.resultat"}, "m");
+  const TeamSchedule s = TeamScheduleRows(db, team);
+  for (const TeamScheduleRow& r : s.rows)
+    h += Row({r.match, r.dateTid, r.opponentSnr, r.opponentName, r.chief, r.result});
+  h += "</table>\n";
+  if (!s.rows.empty())
+    h += "<p style=\"white-space:pre\">" +
+         Html("Antal matcher:" + IntToStrS(static_cast<int>(s.rows.size()), 3) +
+              " spelade:" + IntToStrS(s.played, 3) + "  kvar:" + IntToStrS(s.left, 3)) +
+         "</p>\n";
+  h += "<p>" + Html(info.Arr() + " " + info.Tvl()) + "<br>\n";
+  for (int k = 1; k <= 4; ++k) {
+    const league::TAdress a = info.Kontakt(k);
+    if (a.lines[0].empty() && a.lines[3].empty()) continue;
+    if (!a.lines[0].empty()) h += Html(a.lines[0]) + "<br>\n";
+    if (!a.lines[3].empty()) h += Html("Tfn: " + a.lines[3]) + "<br>\n";
+  }
+  return h + "</p>\n</body></html>\n";
+}
+
+MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                          const MailForm& form, SendEmail& sender, const Deliver& deliver) {
+  MailingResult result;
+  ApplyMailSettings(form, sender);
+  sender.Subject(kMembersSubject);
+  league::KVRec team;
+  for (int32_t rec : teams) {
+    if (!ReadTeam(db, rec, team)) continue;
+    const std::string teamName = cp1252ToUtf8(league::PrintedName(team.Klubb(), db.info().gemen()));
+    for (const Person& p : Addressed(team, db.info().gemen())) {
+      sender.AddTo(p.address, p.name);
+      result.lines.push_back({teamName, p.name, p.address, false, {}});
+    }
+  }
+  try {
+    const SendReport report = deliver(sender);
+    result.messages = 1;
+    for (MailingLine& l : result.lines) Mark(l, report);
+  } catch (const MailError& e) {
+    result.stopped = !RecipientFailure(e);
+    result.error = e.what();
+    for (MailingLine& l : result.lines) {
+      Mark(l, e.report());
+      if (l.reply.empty()) l.reply = e.what();
+    }
+  }
+  return result;
+}
+
+MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                            const MailForm& form, SendEmail& sender, const Deliver& deliver,
+                            const LocalDateTime& today, const StopAsked& stop) {
+  MailingResult result;
+  league::KVRec team;
+  for (int32_t rec : teams) {
+    if (!ReadTeam(db, rec, team)) continue;
+    const bool gemen = db.info().gemen();
+    const std::string teamName = cp1252ToUtf8(league::PrintedName(team.Klubb(), gemen));
+    const std::vector<Person> persons = Addressed(team, gemen);
+    if (persons.empty()) continue;
+    const std::string page = TeamPageHtml(db, team, today);
+    for (const Person& p : persons) {
+      MailingLine line{teamName, p.name, p.address, false, {}};
+      if (result.stopped || (stop && stop())) {
+        result.stopped = true;
+        line.reply = result.error.empty() ? "avbruten" : result.error;
+        result.lines.push_back(line);
+        continue;
+      }
+      ApplyMailSettings(form, sender);
+      sender.Subject(kSchedulePrefix + teamName);
+      sender.AddTo(p.address, p.name);
+      sender.Message(page, true);
+      try {
+        const SendReport report = deliver(sender);
+        ++result.messages;
+        Mark(line, report);
+      } catch (const MailError& e) {
+        Mark(line, e.report());
+        if (line.reply.empty()) line.reply = e.what();
+        if (!RecipientFailure(e)) {
+          result.stopped = true;
+          result.error = e.what();
+        }
+      }
+      result.lines.push_back(line);
+    }
+  }
+  return result;
+}
+
+}  // namespace ligora::mail

@@ -1,0 +1,69 @@
+#pragma once
+// The two league mailings of the e-mail dialog and ligora-cli:
+//   "medlems-email": one message to every person with an address in the chosen teams;
+//   "lag-email": each such person gets a message of his own with his team's schedule page.
+// Recipients are named "person: team". A person's address is used once per message (the same
+// address twice in a team gets the team's page once). A refused or invalid address is named
+// in the result and the others still get their mail; a connection or login failure stops the
+// mailing, and the persons not reached are named as such.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Clock.h"
+#include "league/LeagueDb.h"
+#include "mail/MailSettings.h"
+#include "mail/SendEmail.h"
+
+namespace ligora::mail {
+
+// ---- The team schedule (the rows of the team's page; also what the printed team schedule
+// shows). Texts are cp1252.
+struct TeamScheduleRow {
+  std::string match;  // number right-aligned in 3, then " H" (home) or " B" (away)
+  std::string dateTid, opponentSnr, opponentName, chief;
+  std::string result;  // home score in 2, "-", away score in 2; empty when not played
+};
+struct TeamSchedule {
+  std::vector<TeamScheduleRow> rows;
+  int played = 0;
+  int left = 0;
+};
+// Every encounter 1..480 of `team` whose opponent and play time can be read, in index order.
+// Reads through the database's buffers: pass a copy of the team, not db.kv().
+TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team);
+
+// The HTML page of "lag-email" (UTF-8, every text escaped).
+std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
+                         const LocalDateTime& today);
+
+// ---- Mailings
+struct MailingLine {
+  std::string team, name, address;  // UTF-8
+  bool sent = false;
+  std::string reply;  // the server's refusal or the error; empty when sent
+};
+struct MailingResult {
+  std::vector<MailingLine> lines;
+  int messages = 0;      // messages the server accepted
+  bool stopped = false;  // a connection or login error ended the mailing
+  std::string error;     // that error
+  int Failed() const;
+};
+
+// Sends the message the sender holds: SendEmail::Send, or writing it to a file.
+using Deliver = std::function<SendReport(SendEmail&)>;
+// Whether the user asked to stop between two messages.
+using StopAsked = std::function<bool()>;
+
+inline constexpr char kMembersSubject[] = "meddelande till lagen";
+inline constexpr char kSchedulePrefix[] = "spelprogram för lag ";
+
+MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                          const MailForm& form, SendEmail& sender, const Deliver& deliver);
+MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams,
+                            const MailForm& form, SendEmail& sender, const Deliver& deliver,
+                            const LocalDateTime& today, const StopAsked& stop = {});
+
+}  // namespace ligora::mail

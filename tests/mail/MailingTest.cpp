@@ -1,0 +1,156 @@
+// The two league mailings against a real local SMTP server, and the team page.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "mail/MailingFixture.h"
+#include "mail/TeamMailings.h"
+#include "support/MailServer.h"
+
+namespace ligora::mail::test {
+namespace {
+
+using ligora::test::MailServer;
+using ligora::test::ReceivedMail;
+
+// The cells of the page's rows, tags taken out, "|" between cells.
+std::vector<std::string> Rows(const std::string& html) {
+  std::vector<std::string> rows;
+  std::regex tr("<tr[^>]*>(.*?)</tr>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), tr); it != std::sregex_iterator();
+       ++it) {
+    std::string row = (*it)[1];
+    row = std::regex_replace(row, std::regex("</td><td>"), "|");
+    row = std::regex_replace(row, std::regex("<[^>]*>"), "");
+    while (!row.empty() && row.back() == '|') row.pop_back();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct MailingTest : MailingFixture {
+  SendEmail sender;
+  MailForm form;
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  Deliver send = [](SendEmail& s) { return s.Send(true); };
+
+  void SetUp() override {
+    MailingFixture::SetUp();
+    ASSERT_TRUE(server.running());
+    server.Take();
+    form.from = "arr@korpen.se";
+    form.host = "127.0.0.1";
+    form.port = server.portText();
+    form.user = MailServer::kUser;
+    form.password = MailServer::kPassword;
+    form.cc = "kopia@korpen.se";
+    form.message = "<p>Välkomna!</p>";
+  }
+};
+
+TEST_F(MailingTest, TeamPageHoldsTheScheduleInOrderEscaped) {
+  league::KVRec team;
+  int32_t r = akeri;
+  ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
+  team = db.kv();
+  const std::string html = TeamPageHtml(db, team, LocalDateTime{2024, 4, 16});
+  EXPECT_NE(html.find("<title>LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16</title>"),
+            std::string::npos);
+  EXPECT_NE(html.find("content=\"kavoxxxVisa\""), std::string::npos);
+  EXPECT_EQ(html.find("<IF>"), std::string::npos);
+  const std::vector<std::string> rows = Rows(html);
+  const std::vector<std::string> want = {
+      "",
+      "",
+      "&quot;Åkeri &lt;IF&gt;&quot;",
+      "Herrar A|  3",
+      "   1|Åkeri &lt;IF&gt;",
+      "  7| 1|Anna Åberg",
+      "| 2|Anna igen",
+      "| 3|Utan Adress",
+      "| 4|Fel  Bcc: x@evil.se",
+      "|LL|Lena Ledare|Storgatan 1",
+      " mNr.| Speldatumtid| LgNr| Lagnamn| Ansv.ledare| ev.resultat",
+      "  1 H|2024-09-02 19:00|0002|Berga BK|Per &amp; Co| 3- 1",
+      "  4 B|2024-09-09 20:00|0002|Berga BK",
+  };
+  EXPECT_EQ(rows, want);
+  EXPECT_NE(html.find("Antal matcher:  2 spelade:  1  kvar:  1"), std::string::npos);
+  EXPECT_NE(html.find("Korpen Östra Korpen &lt;Vår&gt; 2024<br>\nEva Ek<br>\nTfn: 08-123 45<br>"),
+            std::string::npos);
+}
+
+TEST_F(MailingTest, ScheduleMailingSendsOneMessagePerPerson) {
+  const MailingResult r =
+      MailSchedules(db, {akeri, tomma, berga}, form, sender, send, LocalDateTime{2024, 4, 16});
+  // Åkeri: the leader, Anna (her second entry has the same address), the refused one;
+  // Berga: Bo. Tomma has no address.
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.messages, 4);
+  EXPECT_FALSE(r.stopped);
+  EXPECT_EQ(r.lines[0].address, "lena@lag.se");
+  EXPECT_EQ(r.lines[1].name, "Anna Åberg: Åkeri <IF>");
+  EXPECT_TRUE(r.lines[1].sent);
+  EXPECT_EQ(r.lines[2].name, "Fel  Bcc: x@evil.se: Åkeri <IF>");
+  EXPECT_FALSE(r.lines[2].sent);
+  EXPECT_NE(r.lines[2].reply.find("550"), std::string::npos);
+  EXPECT_TRUE(r.lines[3].sent);
+  EXPECT_EQ(r.Failed(), 1);
+
+  const std::vector<ReceivedMail> got = server.Take();
+  ASSERT_EQ(got.size(), 4u);  // the refused person's message still reached the copy
+  EXPECT_EQ(got[0].rcptTos, (std::vector<std::string>{"lena@lag.se", "kopia@korpen.se"}));
+  EXPECT_EQ(got[1].Header("To"), "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>");
+  EXPECT_EQ(got[2].rcptTos, std::vector<std::string>{"kopia@korpen.se"});
+  EXPECT_EQ(got[0].Header("Subject"), "spelprogram för lag Åkeri <IF>");
+  EXPECT_EQ(got[0].Header("Cc"), "kopia@korpen.se");
+  ASSERT_EQ(got[0].parts.size(), 1u);
+  EXPECT_EQ(got[0].parts[0].contentType, "text/html");
+  EXPECT_NE(got[0].parts[0].data.find("Antal matcher:  2"), std::string::npos);
+  EXPECT_EQ(got[3].Header("Subject"), "spelprogram för lag Berga BK");
+  EXPECT_NE(got[3].parts[0].data.find("&quot;Berga BK&quot;"), std::string::npos);
+  for (const ReceivedMail& m : got) EXPECT_EQ(m.HeaderCount("Bcc"), 0);
+}
+
+TEST_F(MailingTest, MembersMailingSendsOneMessageToEveryone) {
+  const MailingResult r = MailMembers(db, {berga, akeri}, form, sender, send);
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.messages, 1);
+  EXPECT_EQ(r.Failed(), 1);
+  const std::vector<ReceivedMail> got = server.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].rcptTos, (std::vector<std::string>{"bo@berga.se", "lena@lag.se", "anna@lag.se",
+                                                      "kopia@korpen.se"}));
+  EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
+  // The name with a line break stays inside its quotes: no Bcc header, no extra recipient.
+  EXPECT_EQ(got[0].Header("To"),
+            "\"Bo Berg: Berga BK\" <bo@berga.se>, \"Lena Ledare: Åkeri <IF>\" <lena@lag.se>, "
+            "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>, \"Fel Bcc: x@evil.se: Åkeri <IF>\" "
+            "<refuse@lag.se>");
+  EXPECT_EQ(got[0].HeaderCount("Bcc"), 0);
+  EXPECT_EQ(got[0].parts[0].data, "<p>Välkomna!</p>");
+
+  // No team with an address: the message goes to the dialog's own recipients only.
+  const MailingResult only = MailMembers(db, {tomma}, form, sender, send);
+  EXPECT_TRUE(only.lines.empty());
+  EXPECT_EQ(server.Take().at(0).rcptTos, std::vector<std::string>{"kopia@korpen.se"});
+}
+
+TEST_F(MailingTest, LoginFailureStopsTheMailingAndNamesEveryoneNotReached) {
+  form.password = "fel";
+  int sends = 0;
+  const Deliver counting = [&](SendEmail& s) {
+    ++sends;
+    return s.Send(true);
+  };
+  const MailingResult r =
+      MailSchedules(db, {akeri, berga}, form, sender, counting, LocalDateTime{2024, 4, 16});
+  EXPECT_EQ(sends, 1);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.error, "Incorrect authentication!");
+  ASSERT_EQ(r.lines.size(), 4u);
+  for (const MailingLine& l : r.lines) EXPECT_EQ(l.reply, "Incorrect authentication!");
+}
+
+}  // namespace
+}  // namespace ligora::mail::test

@@ -1,0 +1,255 @@
+// The e-mail dialog, driven offscreen against a real local SMTP server.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <map>
+
+#include "mail/MailingFixture.h"
+#include "mail/ui/TFormSendEmail.h"
+#include "registers/Pick.h"
+#include "support/MailServer.h"
+#include "support/TempDir.h"
+
+namespace ligora::mail::test {
+namespace {
+
+using ligora::test::MailServer;
+
+struct MemoryKeyring : PasswordStore {
+  std::map<std::string, std::string> entries;
+  Result Read(const std::string& k, std::string& p) override {
+    if (!entries.count(k)) return Result::NotFound;
+    p = entries[k];
+    return Result::Ok;
+  }
+  Result Write(const std::string& k, const std::string& p) override {
+    entries[k] = p;
+    return Result::Ok;
+  }
+  Result Remove(const std::string& k) override {
+    entries.erase(k);
+    return Result::Ok;
+  }
+};
+
+struct PickAll : registers::PickRunner {
+  std::vector<std::string> titles;
+  bool Run(registers::PickForm& f) override {
+    titles.push_back(cp1252ToUtf8(f.Title()));
+    for (int i = 0; i < f.Count(); ++i) f.SetSelected(i, true);
+    return true;
+  }
+};
+
+struct Shown {
+  QString caption, text;
+  bool error;
+};
+
+struct DialogTest : MailingFixture {
+  ligora::test::TempDir dir;
+  MemoryKeyring keyring;
+  SendEmail sender;
+  PickAll picks;
+  std::vector<Shown> shown;
+  int asked = 0;
+
+  std::unique_ptr<ui::TFormSendEmail> Make(bool withDb = false) {
+    ui::SendEmailOptions o;
+    o.sender = &sender;
+    o.passwords = &keyring;
+    o.picks = &picks;
+    o.iniFile = dir / "sendemail.ini";
+    o.fromMenu = withDb;
+    o.db = withDb ? &db : nullptr;
+    auto d = std::make_unique<ui::TFormSendEmail>(nullptr, o);
+    d->showMessage = [this](const QString& c, const QString& t, bool e) {
+      shown.push_back({c, t, e});
+    };
+    d->askPassword = [this](QString& pw) {
+      ++asked;
+      pw = QString::fromUtf8(MailServer::kPassword);
+      return true;
+    };
+    return d;
+  }
+  static void Fill(ui::TFormSendEmail& d, const MailServer& s, int encrypted) {
+    d.edtFrom->setText("arr@korpen.se");
+    d.cmbEncrypted->setCurrentIndex(encrypted);
+    d.edtHost->setText("127.0.0.1");
+    d.edtPort->setText(QString::fromStdString(s.portText()));
+    d.edtUser->setText(MailServer::kUser);
+    d.edtTo->setText("anna@lag.se");
+    d.edtSubject->setText(QString::fromUtf8("Välkomna"));
+    d.mmMessage->setPlainText("<p>Hej</p>");
+  }
+};
+
+TEST_F(DialogTest, PresetsAndControls) {
+  auto d = Make();
+  EXPECT_EQ(d->windowTitle(), "SendEmail");
+  EXPECT_EQ(d->PageControlSendEmail->currentWidget(), d->tabConfiguration);
+  EXPECT_EQ(d->edtHost->text(), "smtp.gmail.com");
+  EXPECT_EQ(d->edtPort->text(), "465");
+  EXPECT_EQ(d->cmbEncrypted->currentText(), "SSL/TLS");
+  EXPECT_EQ(d->cmbLogMode->currentText(), "tLib");
+  EXPECT_EQ(d->cmbPriority->currentText(), "mpNormal");
+  EXPECT_EQ(d->edtPassword->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(d->maillistBtn->isHidden());
+  d->ragLoadSettingsClick(7);
+  EXPECT_EQ(d->edtHost->text(), "smtp.elasticemail.com");
+  EXPECT_EQ(d->cmbEncrypted->currentText(), "None");
+  EXPECT_EQ(d->cmbAuth->currentText(), "Yes");
+  d->AddAttachments({"/a.pdf", "/b.pdf"}, false);
+  d->AddAttachments({"/logo.png"}, true);
+  d->lbAttachment->item(0)->setSelected(true);
+  d->lbAttachment->item(2)->setSelected(true);
+  d->Remover1Click();
+  ASSERT_EQ(d->lbAttachment->count(), 1);
+  EXPECT_EQ(d->lbAttachment->item(0)->text(), "ATTACHMENTS=/b.pdf");
+  // Elastic Email's preset: authentication without encryption to another machine is refused.
+  d->edtFrom->setText("a@x.se");
+  d->edtTo->setText("b@x.se");
+  d->edtPassword->setText("x");
+  d->btnSendClick();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.contains("Authentication without encryption is refused"));
+  EXPECT_EQ(d->PageControlSendEmail->currentWidget(), d->tabLog);
+  auto m = Make(true);
+  EXPECT_FALSE(m->maillistBtn->isHidden());
+  EXPECT_EQ(m->maillistBtn->text(), "medlems-email-message");
+}
+
+TEST_F(DialogTest, SaveMovesThePasswordToTheKeyringAndLoadBringsItBack) {
+  auto d = Make();
+  d->edtUser->setText("arr");
+  d->edtHost->setText("smtp.x.se");
+  d->edtPassword->setText(QString::fromUtf8("lösen"));
+  d->edtSubject->setText("Rubrik");
+  d->btnSaveConfigurationClick();
+  const std::string ini = ligora::test::ReadFileBytes(dir / "sendemail.ini");
+  EXPECT_NE(ini.find("smtp_host=smtp.x.se"), std::string::npos);
+  EXPECT_EQ(ini.find("smtp_password"), std::string::npos);
+  EXPECT_EQ(ini.find("l\xF6sen"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "sendemail.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(keyring.entries["smtp:arr@smtp.x.se"], "lösen");
+
+  auto again = Make();
+  again->btnLoadConfigurationClick();
+  EXPECT_EQ(again->edtHost->text(), "smtp.x.se");
+  EXPECT_EQ(again->edtSubject->text(), "Rubrik");
+  EXPECT_EQ(again->edtPassword->text(), QString::fromUtf8("lösen"));
+}
+
+TEST_F(DialogTest, SendAsksForAMissingPasswordAndLogsWithTime) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  auto d = Make();
+  Fill(*d, server, 0);
+  d->cmbLogMode->setCurrentIndex(2);  // tAll
+  d->btnSendClick();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  EXPECT_EQ(server.Take().size(), 1u);
+  const QString log = d->memoLog->toPlainText();
+  EXPECT_TRUE(
+      QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d LIB: ").match(log).hasMatch())
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("LIB: Email sent"));
+  EXPECT_TRUE(log.contains("SMTP: 235"));
+  EXPECT_FALSE(log.contains(QString::fromUtf8(MailServer::kPassword)));
+  EXPECT_GT(d->ProgressBar->maximum(), 0);
+  EXPECT_EQ(d->ProgressBar->value(), d->ProgressBar->maximum());
+  // The password typed is kept for the run: not asked again.
+  d->edtPassword->clear();
+  d->btnSendClick();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(server.Take().size(), 1u);
+
+  // The same window over STARTTLS ("TSL" on the test server's STARTTLS port).
+  MailServer& starttls = MailServer::Shared(MailServer::StartTls);
+  ASSERT_TRUE(starttls.running());
+  starttls.Take();
+  setenv("LIGORA_SMTP_CA_FILE", MailServer::CertFile().c_str(), 1);
+  setenv("LIGORA_SMTP_STARTTLS_PORT", starttls.portText().c_str(), 1);
+  Fill(*d, starttls, 2);
+  d->btnSendClick();
+  unsetenv("LIGORA_SMTP_CA_FILE");
+  unsetenv("LIGORA_SMTP_STARTTLS_PORT");
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  const auto got = starttls.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0].tls);
+}
+
+TEST_F(DialogTest, SendAsyncReportsOnTheMainThread) {
+  MailServer& server = MailServer::Shared(MailServer::Tls);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  setenv("LIGORA_SMTP_CA_FILE", MailServer::CertFile().c_str(), 1);
+  auto d = Make();
+  Fill(*d, server, 3);
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+  d->edtTo->setText("anna@lag.se, refuse@lag.se");
+  d->btnSendAsyncClick();
+  EXPECT_FALSE(d->btnSend->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 10000));
+  EXPECT_TRUE(shown[0].text.contains("refuse@lag.se")) << shown[0].text.toStdString();
+  EXPECT_TRUE(d->btnSend->isEnabled());
+  EXPECT_TRUE(d->memoLog->toPlainText().contains("LIB: Email sent"));
+  EXPECT_EQ(server.Take().size(), 1u);
+
+  shown.clear();
+  d->edtTo->setText("anna@lag.se");
+  d->btnSendAsyncClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 10000));
+  EXPECT_EQ(shown[0].text, "Message sent!");
+  EXPECT_EQ(server.Take().size(), 1u);
+
+  // Closing the window while a send runs: the result goes nowhere, nothing breaks.
+  d->btnSendAsyncClick();
+  d.reset();
+  QTest::qWait(300);
+  unsetenv("LIGORA_SMTP_CA_FILE");
+  EXPECT_EQ(server.Take().size(), 1u);
+}
+
+TEST_F(DialogTest, TheTwoMailingsFromTheDialog) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  auto d = Make(true);
+  Fill(*d, server, 0);
+  d->edtTo->clear();
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+  d->lagspelprogramBtnClick();
+  EXPECT_EQ(picks.titles, std::vector<std::string>{"Emaila lagspelprogram"});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("lag-email: 3 skickade, 1 ej skickade"))
+      << shown[0].text.toStdString();
+  EXPECT_EQ(server.Take().size(), 3u);
+
+  shown.clear();
+  d->maillistBtnClick();
+  EXPECT_EQ(picks.titles.back(), "Emaila lag");
+  EXPECT_TRUE(shown.at(0).text.startsWith("medlems-email: 3 skickade, 1 ej skickade"));
+  const auto got = server.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].rcptTos.size(), 3u);
+  EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
+}
+
+}  // namespace
+}  // namespace ligora::mail::test
