@@ -9,6 +9,7 @@
 #include "common/Progress.h"
 #include "common/ui/QtUserPort.h"
 #include "config/Settings.h"
+#include "forms/ui/FormsMenus.h"
 #include "league/LeagueDb.h"
 #include "registers/ui/RegFormDlg.h"
 #include "reports/ReportWriter.h"
@@ -40,6 +41,7 @@ class Program : public QObject {
  private:
   void registerCommands();
   void registerReportCommands();
+  void registerFormsCommands();
   MainStateInput dataState();
   std::array<std::string, 3> statusValues();
   void showInfo();
@@ -61,6 +63,7 @@ class Program : public QObject {
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
   reports::ReportWriter writer_{messages_, clock_};
   std::unique_ptr<reports::ui::LeagueReportMenus> reportMenus_;
+  std::unique_ptr<forms::ui::FormsMenus> formsMenus_;
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;
   bool shutDown_ = false;
