@@ -20,8 +20,8 @@ namespace {
 
 // A register file that does not exist yet is an empty register: listing creates nothing.
 bool FileExists(const std::string& blockPath) {
-  return std::filesystem::exists(store::ResolveExisting(
-      store::RealFileSystem(), store::BlockFileNames(blockPath).data));
+  return std::filesystem::exists(
+      store::ResolveExisting(store::RealFileSystem(), store::BlockFileNames(blockPath).data));
 }
 
 // The lines of a multi-line text joined by tabs.

@@ -5,8 +5,8 @@
 #include "common/Bytes.h"
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
-#include "store/IsamCodes.h"
 #include "forms/FormRecords.h"
+#include "store/IsamCodes.h"
 
 namespace ligora::forms {
 namespace {
@@ -20,7 +20,9 @@ std::string KeyText(const std::string& key) {
 FormFile::FormFile(store::Isam& isam, Messages& messages, std::string path, int32_t recordLength)
     : isam_(isam), messages_(messages), path_(std::move(path)), recordLength_(recordLength) {}
 
-FormFile::~FormFile() { Close(); }
+FormFile::~FormFile() {
+  Close();
+}
 
 bool FormFile::failed() {
   messages_.ShowMessageText(201, GetMessageText(isam_.IsamError()));
@@ -61,9 +63,13 @@ void FormFile::Close() {
   if (!isam_.IsamSucceeded()) failed();
 }
 
-int32_t FormFile::FileLen() { return block_ ? isam_.FileLen(block_) : 0; }
+int32_t FormFile::FileLen() {
+  return block_ ? isam_.FileLen(block_) : 0;
+}
 
-int32_t FormFile::UsedRecs() { return block_ ? isam_.UsedRecs(block_) : 0; }
+int32_t FormFile::UsedRecs() {
+  return block_ ? isam_.UsedRecs(block_) : 0;
+}
 
 void FormFile::Fixt(registers::FixtRtnTypes rtn, const std::string& key, int32_t& rc, bool& exst,
                     bool& fileEnd, unsigned char* out) {

@@ -29,11 +29,16 @@ std::string PictureFileOf(std::string_view text) {
 
 GiroKind GiroKindOf(int pgiromode) {
   switch (pgiromode) {
-    case 0: return GiroKind::plusgiro;
-    case 1: return GiroKind::postgiro;
-    case 2: return GiroKind::postgiro1;
-    case 4: return GiroKind::bankgiro1;
-    default: return GiroKind::bankgiro;
+    case 0:
+      return GiroKind::plusgiro;
+    case 1:
+      return GiroKind::postgiro;
+    case 2:
+      return GiroKind::postgiro1;
+    case 4:
+      return GiroKind::bankgiro1;
+    default:
+      return GiroKind::bankgiro;
   }
 }
 

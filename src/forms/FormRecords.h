@@ -46,7 +46,13 @@ bool IsPictureLabel(std::string_view text);
 std::string PictureFileOf(std::string_view text);
 constexpr std::string_view kPictureMark = "BITMAP";
 
-enum class GiroKind : uint8_t { plusgiro = 0, postgiro = 1, postgiro1 = 2, bankgiro = 3, bankgiro1 = 4 };
+enum class GiroKind : uint8_t {
+  plusgiro = 0,
+  postgiro = 1,
+  postgiro1 = 2,
+  bankgiro = 3,
+  bankgiro1 = 4
+};
 // Any other value of a competition's pgiromode counts as bankgiro.
 GiroKind GiroKindOf(int pgiromode);
 // The register file of a kind: "giroP" (plusgiro and postgiro) or "giroB" (bankgiro).

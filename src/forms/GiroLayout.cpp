@@ -107,8 +107,8 @@ std::vector<CharBox> CharBoxes(std::string_view text, const LabelRect& rightmost
 
 void DrawGiroForm(LabelPrinter& p, const LabelRect& place, const TGiroRec& rec, GiroKind kind) {
   const std::pair<GiroField, std::string> fields[] = {
-      {GiroField::gtxt, rec.gtxt()},         {GiroField::gadrtxt, rec.gadrtxt()},
-      {GiroField::TillG, rec.TillG()},       {GiroField::Mottagare, rec.Mottagare()},
+      {GiroField::gtxt, rec.gtxt()},           {GiroField::gadrtxt, rec.gadrtxt()},
+      {GiroField::TillG, rec.TillG()},         {GiroField::Mottagare, rec.Mottagare()},
       {GiroField::EgetKonto, rec.EgetKonto()}, {GiroField::AttBetala, rec.AttBetala()},
       {GiroField::Referens, rec.Referens()},
   };
@@ -140,12 +140,17 @@ bool OpenGiroJob(LabelPrinter& p, const std::string& title, const LabelJob& job,
 }
 
 void PrintGiroForm(LabelPrinter& p, GiroKind kind, const TGiroRec& rec) {
-  p.PrintLabel([&](LabelPrinter& lp, const LabelRect& place) { DrawGiroForm(lp, place, rec, kind); });
+  p.PrintLabel(
+      [&](LabelPrinter& lp, const LabelRect& place) { DrawGiroForm(lp, place, rec, kind); });
 }
 
-void CloseGiroJob(LabelPrinter& p) { p.CloseLabels(); }
+void CloseGiroJob(LabelPrinter& p) {
+  p.CloseLabels();
+}
 
-bool IsGiroAborted(const LabelPrinter& p) { return p.IsAborted(); }
+bool IsGiroAborted(const LabelPrinter& p) {
+  return p.IsAborted();
+}
 
 bool PrintGiroCopies(LabelHost& host, const TGiroRec& rec, GiroKind kind, int copies) {
   if (copies < 1) return false;

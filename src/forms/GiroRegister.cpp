@@ -48,8 +48,8 @@ void GiroEdit::Store(const GiroFields& f) {
 
 bool GiroEdit::Ok(const GiroFields& f) {
   error_.clear();
-  const std::string key = TGiroRec::GiroKey(Cut(f.Mottagare, TGiroRec::kFieldLen),
-                                            Cut(f.Lnr, TGiroRec::kLnrLen));
+  const std::string key =
+      TGiroRec::GiroKey(Cut(f.Mottagare, TGiroRec::kFieldLen), Cut(f.Lnr, TGiroRec::kLnrLen));
   // The form's own key was taken out before the dialog opened: only another form counts.
   if (file_.Find(key) != 0) {
     error_ = ansi("Mottagare och littera finns redan registrerad. ") + q + key + q +

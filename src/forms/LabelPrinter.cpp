@@ -35,7 +35,9 @@ LabelJob LabelJobFrom(const config::LabelSetting& setting) {
 LabelPrinter::LabelPrinter(reports::ReportWriter& writer, Messages& messages)
     : writer_(writer), messages_(messages) {}
 
-LabelPrinter::~LabelPrinter() { CloseLabels(); }
+LabelPrinter::~LabelPrinter() {
+  CloseLabels();
+}
 
 bool LabelPrinter::OpenLabels(const std::string& title, const LabelJob& job,
                               QPagedPaintDevice* device, reports::ReportProgress* progress) {
@@ -127,9 +129,9 @@ void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool 
   for (size_t i = 0; i < std::size(kKinds); ++i) {
     writer_.PushFont(kKinds[i]);
     const QFontMetrics fm(writer_.currentFont(), writer_.Device());
-    const QRect need = fm.boundingRect(
-        QRect(0, 0, wrap ? std::max(1, box.width()) : kUnbounded, kUnbounded),
-        (flags & ~Qt::AlignRight) | Qt::AlignLeft, s);
+    const QRect need =
+        fm.boundingRect(QRect(0, 0, wrap ? std::max(1, box.width()) : kUnbounded, kUnbounded),
+                        (flags & ~Qt::AlignRight) | Qt::AlignLeft, s);
     const bool fits = need.width() <= box.width() && need.height() <= box.height();
     if (fits || i + 1 == std::size(kKinds)) {
       // Wrapped text keeps the width it was measured in, so its lines break the same way.

@@ -22,7 +22,8 @@ void PrintLabelCopies(LabelHost& host, const std::string& text, int copies) {
 std::string EtikettEdit::Memo() const {
   const std::string text = label_.Etk();
   if (!text.empty()) return FromCrLf(text);
-  return ansi("<skriv in text för etiketten här>\n<eller klicka på bildytan nedan för att ladda bild>");
+  return ansi(
+      "<skriv in text för etiketten här>\n<eller klicka på bildytan nedan för att ladda bild>");
 }
 
 std::string EtikettEdit::PictureChosen(const std::string& file) {

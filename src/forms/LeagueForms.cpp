@@ -21,7 +21,9 @@ std::string Lines(std::initializer_list<std::string> lines) {
   return out;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 // Prints the items of a run in order; the progress count follows their group, the status line
 // their status.
@@ -50,19 +52,27 @@ void PrintRun(LabelPrinter& p, const std::vector<Item>& items, int groups, int s
 
 PersonSpan LabelPersons(int selection) {
   switch (selection) {
-    case 1: return {0, 0};
-    case 3: return {1, 1};
-    case 4: return {2, league::kMaxPersons};
-    default: return {1, league::kMaxPersons};
+    case 1:
+      return {0, 0};
+    case 3:
+      return {1, 1};
+    case 4:
+      return {2, league::kMaxPersons};
+    default:
+      return {1, league::kMaxPersons};
   }
 }
 
 std::string LabelItemText(int selection) {
   switch (selection) {
-    case 1: return "lagledare";
-    case 3: return "lagmedlemmar 1..1";
-    case 4: return "lagmedlemmar 2..22";
-    default: return "alla lagmedlemmar";
+    case 1:
+      return "lagledare";
+    case 3:
+      return "lagmedlemmar 1..1";
+    case 4:
+      return "lagmedlemmar 2..22";
+    default:
+      return "alla lagmedlemmar";
   }
 }
 
@@ -92,7 +102,8 @@ std::vector<RunLabel> LeagueLabels(LabelRun run, int selection, reports::ReportC
   const std::string title =
       (run == LabelRun::Klassvis ? "klassvis " : "lagvis ") + LabelItemText(selection);
   std::vector<RunLabel> out;
-  out.push_back({"etiketter" + kCrLf + d.info().Arr() + kCrLf + d.info().Tvl() + kCrLf + title, -1, {}});
+  out.push_back(
+      {"etiketter" + kCrLf + d.info().Arr() + kCrLf + d.info().Tvl() + kCrLf + title, -1, {}});
   const PersonSpan span = LabelPersons(selection);
   int count = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
@@ -101,11 +112,11 @@ std::vector<RunLabel> LeagueLabels(LabelRun run, int selection, reports::ReportC
     for (int j = 0; j < nt; ++j) {
       const league::KVRec* t = d.team(groups[g][static_cast<size_t>(j)]);
       if (!t) continue;
-      const std::string status =
-          run == LabelRun::Klassvis
-              ? "Klass:" + (k ? k->Bet() : std::string()) + " antal: " + IntToStrS(j + 1, 4) +
-                    " [" + IntToStrS(nt, 4) + "]"
-              : Quote(t->Klubb());
+      const std::string status = run == LabelRun::Klassvis
+                                     ? "Klass:" + (k ? k->Bet() : std::string()) +
+                                           " antal: " + IntToStrS(j + 1, 4) + " [" +
+                                           IntToStrS(nt, 4) + "]"
+                                     : Quote(t->Klubb());
       for (int i = span.first; i <= span.last; ++i) {
         const league::TAdress& a = t->Person(i).adress;
         if (a.lines[0].empty() && a.lines[1].empty() && a.lines[2].empty()) continue;
@@ -138,10 +149,14 @@ bool PrintLeagueLabels(LabelRun run, int selection, reports::ReportContext& ctx,
 
 PersonSpan FeePersons(int selection) {
   switch (selection) {
-    case 1: return {0, 0};
-    case 2: return {1, league::kMaxPersons};
-    case 3: return {1, 1};
-    default: return {0, league::kMaxPersons};
+    case 1:
+      return {0, 0};
+    case 2:
+      return {1, league::kMaxPersons};
+    case 3:
+      return {1, 1};
+    default:
+      return {0, league::kMaxPersons};
   }
 }
 
@@ -236,10 +251,10 @@ std::vector<RunForm> FeeForms(const FeeRun& run, int selection, const reports::L
       RunForm f;
       f.group = static_cast<int>(g);
       f.status = t->Klubb();
-      std::string message = Lines({d.Shown(t->Klubb()), name,
-                                   "Antal matcher :" + IntToStrS(fee.matches, 4),
-                                   "Avgift        :" + AmountText(int64_t{giroavg} * 100),
-                                   "Lagavgift     :" + AmountText(int64_t{fee.teamFee} * 100)});
+      std::string message =
+          Lines({d.Shown(t->Klubb()), name, "Antal matcher :" + IntToStrS(fee.matches, 4),
+                 "Avgift        :" + AmountText(int64_t{giroavg} * 100),
+                 "Lagavgift     :" + AmountText(int64_t{fee.teamFee} * 100)});
       if (fee.persons > 0) message += "Delad avgift  :" + AmountText(fee.shareCents) + kCrLf;
       f.rec.setGtxt(message);
       f.rec.setGadrtxt(Lines({name, a.lines[1], a.lines[2]}));

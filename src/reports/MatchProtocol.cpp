@@ -36,8 +36,14 @@ class Sheet {
  public:
   Sheet(ReportWriter& w, const LeagueData& d, ProtocolLayout layout, const league::GameRec& g,
         const league::TMatchSlot& m)
-      : w_(w), d_(d), layout_(layout), shape_(ShapeOf(layout)), g_(g), m_(m),
-        home_(d.team(m.first)), away_(d.team(m.second)) {}
+      : w_(w),
+        d_(d),
+        layout_(layout),
+        shape_(ShapeOf(layout)),
+        g_(g),
+        m_(m),
+        home_(d.team(m.first)),
+        away_(d.team(m.second)) {}
 
   bool Print(int i, int count, const PrintSetting& setting, QPagedPaintDevice* device,
              ReportProgress* progress) {
@@ -210,9 +216,12 @@ class Sheet {
 
 const char* ProtocolName(ProtocolLayout l) {
   switch (l) {
-    case ProtocolLayout::Individual: return "protokoll-individuellt";
-    case ProtocolLayout::Team: return "protokoll-lag";
-    case ProtocolLayout::Club: return "protokoll-klubb";
+    case ProtocolLayout::Individual:
+      return "protokoll-individuellt";
+    case ProtocolLayout::Team:
+      return "protokoll-lag";
+    case ProtocolLayout::Club:
+      return "protokoll-klubb";
   }
   return "";
 }
@@ -225,9 +234,12 @@ std::optional<ProtocolLayout> ProtocolByName(const std::string& name) {
 
 ProtocolShape ShapeOf(ProtocolLayout l) {
   switch (l) {
-    case ProtocolLayout::Individual: return {5, 7, 4, {0.06, 0.42, 0.78, 0.89}};
-    case ProtocolLayout::Team: return {1, 32, 1, {0.06, 0.42, 0.78, 0.89}};
-    case ProtocolLayout::Club: return {4, 8, 4, {0.12, 0.45, 0.78, 0.89}};
+    case ProtocolLayout::Individual:
+      return {5, 7, 4, {0.06, 0.42, 0.78, 0.89}};
+    case ProtocolLayout::Team:
+      return {1, 32, 1, {0.06, 0.42, 0.78, 0.89}};
+    case ProtocolLayout::Club:
+      return {4, 8, 4, {0.12, 0.45, 0.78, 0.89}};
   }
   return {};
 }

@@ -29,8 +29,8 @@ std::optional<ProtocolLayout> ProtocolByName(const std::string& name);
 struct ProtocolShape {
   int blocks;
   int rows;
-  int namedBlocks;                   // member names in blocks 1..namedBlocks
-  std::array<double, 4> fractions;   // of the column width in characters: c1..c4
+  int namedBlocks;                  // member names in blocks 1..namedBlocks
+  std::array<double, 4> fractions;  // of the column width in characters: c1..c4
 };
 ProtocolShape ShapeOf(ProtocolLayout l);
 

@@ -125,8 +125,7 @@ class FormsCli : public ::testing::Test {
 TEST_F(FormsCli, ProtocolsOneSheetPerMatch) {
   for (const char* layout : {"protokoll-individuellt", "protokoll-lag", "protokoll-klubb"}) {
     const std::string path = File(std::string(layout) + ".pdf");
-    const CliResult r =
-        Run({"report", layout, "1", "--times", "2024-09-02 19:00", "--pdf", path});
+    const CliResult r = Run({"report", layout, "1", "--times", "2024-09-02 19:00", "--pdf", path});
     ASSERT_EQ(r.status, 0) << layout << r.err;
     EXPECT_EQ(PdfPages(path), 2) << layout;
     const std::string text = PdfText(path);
@@ -146,12 +145,13 @@ TEST_F(FormsCli, LabelsAndFeeForms) {
   EXPECT_EQ(text.find("Lisa Ledare"), std::string::npos);
 
   path = File("lagvis.pdf");
-  r = Run({"report", "etiketter-lagvis", "1", "--teams", "1", "--person", "ledare", "--copies",
-           "2", "--pdf", path});
+  r = Run({"report", "etiketter-lagvis", "1", "--teams", "1", "--person", "ledare", "--copies", "2",
+           "--pdf", path});
   ASSERT_EQ(r.status, 0) << r.err;
   text = PdfText(path);
   size_t n = 0;
-  for (size_t at = text.find("Lisa Ledare"); at != std::string::npos; at = text.find("Lisa Ledare", at + 1))
+  for (size_t at = text.find("Lisa Ledare"); at != std::string::npos;
+       at = text.find("Lisa Ledare", at + 1))
     ++n;
   EXPECT_EQ(n, 2u);  // two copies of the one label
 

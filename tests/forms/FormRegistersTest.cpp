@@ -108,8 +108,9 @@ TEST_F(LabelRegisterTest, AddChangeCancelAndDeleteKeepListAndIndexInStep) {
 TEST_F(LabelRegisterTest, TheEditFormsTexts) {
   TEtikettRec empty;
   EtikettEdit fresh(empty);
-  EXPECT_EQ(cp1252ToUtf8(fresh.Memo()),
-            "<skriv in text för etiketten här>\n<eller klicka på bildytan nedan för att ladda bild>");
+  EXPECT_EQ(
+      cp1252ToUtf8(fresh.Memo()),
+      "<skriv in text för etiketten här>\n<eller klicka på bildytan nedan för att ladda bild>");
   EXPECT_EQ(fresh.PictureChosen("/bilder/logga.png"), "BITMAP/bilder/logga.png");
   EXPECT_EQ(EtikettEdit::PictureOf(empty.Etk()), "/bilder/logga.png");
   EXPECT_EQ(EtikettEdit::Stored(std::string(300, 'x')).size(), 240u);
@@ -184,8 +185,7 @@ TEST_F(GiroRegisterTest, OkChecksTheKeyAndTheGiroNumbers) {
     const char* error;  // empty: accepted
   };
   const Case cases[] = {
-      {"same receiver and littera",
-       [](GiroFields& f) { f.Mottagare = "Tallby IF", f.Lnr = "A"; },
+      {"same receiver and littera", [](GiroFields& f) { f.Mottagare = "Tallby IF", f.Lnr = "A"; },
        "Mottagare och littera finns redan registrerad. \"Tallby IF_A\" Måste vara unik."},
       {"wrong check digit", [](GiroFields& f) { f.Mottagare = "X", f.TillG = "123456-7"; },
        "fel på gironummer"},

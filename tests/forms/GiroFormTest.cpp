@@ -36,21 +36,56 @@ TEST(GiroBoxes, PostgiroAndPlusgiroStepsPointsAndGaps) {
   };
   const Case cases[] = {
       // 150.00: 0, 0, the point skips 34, then 0, 5, 1; steps of 63.5 rounded half to even.
-      {"postgiro 150", BoxAmount("150"), postAmount, FieldForm::PostBoxes, true,
-       {{'0', 1855, 1910}, {'0', 1792, 1846}, {'0', 1694, 1748}, {'5', 1630, 1684},
+      {"postgiro 150",
+       BoxAmount("150"),
+       postAmount,
+       FieldForm::PostBoxes,
+       true,
+       {{'0', 1855, 1910},
+        {'0', 1792, 1846},
+        {'0', 1694, 1748},
+        {'5', 1630, 1684},
         {'1', 1566, 1620}}},
       // After the fifth drawn character (the point does not count) 7 more.
-      {"postgiro 123456", BoxAmount("123456"), postAmount, FieldForm::PostBoxes, true,
-       {{'0', 1855, 1910}, {'0', 1792, 1846}, {'6', 1694, 1748}, {'5', 1630, 1684},
-        {'4', 1566, 1620}, {'3', 1495, 1549}, {'2', 1432, 1486}, {'1', 1368, 1422}}},
+      {"postgiro 123456",
+       BoxAmount("123456"),
+       postAmount,
+       FieldForm::PostBoxes,
+       true,
+       {{'0', 1855, 1910},
+        {'0', 1792, 1846},
+        {'6', 1694, 1748},
+        {'5', 1630, 1684},
+        {'4', 1566, 1620},
+        {'3', 1495, 1549},
+        {'2', 1432, 1486},
+        {'1', 1368, 1422}}},
       // Plusgiro: steps of 36.3 (36), the point drawn, 4 more after the 5th and 8th.
-      {"plusgiro 1234567", BoxAmount("1234567"), plusAmount, FieldForm::PlusBoxes, true,
-       {{'0', 1135, 1190}, {'0', 1099, 1154}, {'.', 1063, 1118}, {'7', 1027, 1082},
-        {'6', 991, 1046}, {'5', 951, 1006}, {'4', 915, 970}, {'3', 879, 934}, {'2', 839, 894},
+      {"plusgiro 1234567",
+       BoxAmount("1234567"),
+       plusAmount,
+       FieldForm::PlusBoxes,
+       true,
+       {{'0', 1135, 1190},
+        {'0', 1099, 1154},
+        {'.', 1063, 1118},
+        {'7', 1027, 1082},
+        {'6', 991, 1046},
+        {'5', 951, 1006},
+        {'4', 915, 970},
+        {'3', 879, 934},
+        {'2', 839, 894},
         {'1', 803, 858}}},
       // A giro number is no amount: every character in a box, no gaps.
-      {"postgiro number", "1.2-3", postTill, FieldForm::PostBoxes, false,
-       {{'3', 1785, 1835}, {'-', 1722, 1772}, {'2', 1658, 1708}, {'.', 1594, 1644},
+      {"postgiro number",
+       "1.2-3",
+       postTill,
+       FieldForm::PostBoxes,
+       false,
+       {{'3', 1785, 1835},
+        {'-', 1722, 1772},
+        {'2', 1658, 1708},
+        {'.', 1594, 1644},
         {'1', 1530, 1580}}},
   };
   for (const Case& c : cases)
@@ -111,8 +146,9 @@ TEST(GiroForm, APrintedPostgiroFormPutsEveryCharacterInItsBox) {
 
   // Every box character is a word of its own, at its box's top left.
   std::vector<std::pair<std::string, LabelRect>> want;
-  for (const CharBox& b : CharBoxes(BoxAmount("150"), PlaceOf(GiroKind::postgiro,
-                                    GiroField::AttBetala).rect, FieldForm::PostBoxes, true))
+  for (const CharBox& b :
+       CharBoxes(BoxAmount("150"), PlaceOf(GiroKind::postgiro, GiroField::AttBetala).rect,
+                 FieldForm::PostBoxes, true))
     want.emplace_back(std::string(1, b.c), b.rect);
   for (const CharBox& b : CharBoxes("4711", PlaceOf(GiroKind::postgiro, GiroField::TillG).rect,
                                     FieldForm::PostBoxes, false))
@@ -133,7 +169,8 @@ TEST(GiroForm, APrintedPostgiroFormPutsEveryCharacterInItsBox) {
     }
     EXPECT_TRUE(found) << text << " at " << at.left << "," << at.top;
   }
-  EXPECT_EQ(run.progress.status.front(), (std::pair<int, std::string>{1, "utskrift av giroblanketter"}));
+  EXPECT_EQ(run.progress.status.front(),
+            (std::pair<int, std::string>{1, "utskrift av giroblanketter"}));
 }
 
 TEST(GiroForm, RightAlignedAmountsEndAtTheirRectanglesRightEdge) {

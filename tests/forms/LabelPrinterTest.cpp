@@ -75,8 +75,8 @@ TEST(LabelPrinter, TextsDropToSmallerFontsAndTheLastOneIsUsedEvenWhenTooLong) {
   ASSERT_TRUE(run.Open());
   std::string four;
   for (int i = 1; i <= 4; ++i) four += "Rad\r\n";
-  run.labels.PrintTextLabel("Kort");         // large
-  run.labels.PrintTextLabel(four + "Fem");   // 5 lines: too high for large (32 mm), fits medium
+  run.labels.PrintTextLabel("Kort");        // large
+  run.labels.PrintTextLabel(four + "Fem");  // 5 lines: too high for large (32 mm), fits medium
   // A word wider than any font can make it: half-size small, at the top left.
   run.labels.PrintTextLabel("Ord " + std::string(300, 'X'));
   run.labels.CloseLabels();

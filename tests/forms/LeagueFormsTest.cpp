@@ -29,9 +29,12 @@ TEST(FeeArithmetic, MatchesTeamFeeAndShares) {
   for (const Case& c : cases)
     EXPECT_EQ(ComputeTeamFee(c.teams, c.rounds, c.giroavg, c.perMatch, c.persons), c.want)
         << c.what;
-  for (const auto& [cents, text] : std::vector<std::pair<int64_t, std::string>>{
-           {80000, "   800.00"}, {2500, "    25.00"}, {59994000, "599940.00"}, {3333, "    33.33"},
-           {0, "     0.00"}})
+  for (const auto& [cents, text] :
+       std::vector<std::pair<int64_t, std::string>>{{80000, "   800.00"},
+                                                    {2500, "    25.00"},
+                                                    {59994000, "599940.00"},
+                                                    {3333, "    33.33"},
+                                                    {0, "     0.00"}})
     EXPECT_EQ(AmountText(cents), text);
 }
 

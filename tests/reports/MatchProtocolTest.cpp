@@ -108,8 +108,8 @@ TEST_F(MatchProtocolTest, EveryLayoutPrintsOneSheetPerMatch) {
     ASSERT_EQ(pages.size(), 3u) << c.file;
     const auto& first = pages[0];
     for (const char* common : {"..spelprotokoll..", "Korpen", "2024-09-02 18:00", "Eva Domare",
-                               "HERRAR Matchnr: 1", "\"0001\" Alfa", "\"0002\" Beta",
-                               "Delresultat", "Resultat 3 -- 1", "01 Anna Ek", "02 Bo Al"})
+                               "HERRAR Matchnr: 1", "\"0001\" Alfa", "\"0002\" Beta", "Delresultat",
+                               "Resultat 3 -- 1", "01 Anna Ek", "02 Bo Al"})
       EXPECT_TRUE(Has(first, common)) << c.file << ": " << common;
     for (const std::string& t : c.texts) EXPECT_TRUE(Has(first, t)) << c.file << ": " << t;
     EXPECT_FALSE(Has(first, "03 ")) << c.file;  // a member without a name is left out

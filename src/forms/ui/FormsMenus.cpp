@@ -11,8 +11,8 @@ namespace ligora::forms::ui {
 
 void FormsMenus::PrintLabels(LabelRun run, int selection) {
   if (!env_.printing.writer || env_.printing.writer->IsOpen()) return;
-  const auto picks = reports::ui::AskPickSteps(env_.owner, env_.db, env_.formScale(),
-                                               LabelPickSteps(run));
+  const auto picks =
+      reports::ui::AskPickSteps(env_.owner, env_.db, env_.formScale(), LabelPickSteps(run));
   if (!picks) return;
   const std::vector<int32_t>& chosen = run == LabelRun::Klassvis ? picks->classes : picks->teams;
   const LabelJob job = env_.printing.job();
@@ -21,8 +21,7 @@ void FormsMenus::PrintLabels(LabelRun run, int selection) {
       [&](QPrinter& printer, reports::ReportProgress* progress) {
         LabelPrinter labels(*env_.printing.writer, env_.messages);
         reports::ReportContext ctx = context();
-        PrintLeagueLabels(run, selection, ctx, chosen, labels, job,
-                          &printer, progress);
+        PrintLeagueLabels(run, selection, ctx, chosen, labels, job, &printer, progress);
       },
       false, env_.formScale());
 }
@@ -40,16 +39,15 @@ void FormsMenus::PrintFees(int selection) {
       env_.owner, job.printer,
       [&](QPrinter& printer, reports::ReportProgress* progress) {
         LabelPrinter labels(*env_.printing.writer, env_.messages);
-        PrintFeeForms(*run, selection, ctx, picks->teams, labels, job,
-                      &printer, progress);
+        PrintFeeForms(*run, selection, ctx, picks->teams, labels, job, &printer, progress);
       },
       false, env_.formScale());
 }
 
 void FormsMenus::LabelRegister() {
   if (!env_.db.storeReady()) return;
-  OpenLabelRegister(env_.owner, env_.db.isam(), env_.db.dataDir(), env_.messages,
-                    env_.formScale(), env_.printing);
+  OpenLabelRegister(env_.owner, env_.db.isam(), env_.db.dataDir(), env_.messages, env_.formScale(),
+                    env_.printing);
 }
 
 void FormsMenus::GiroRegister(GiroKind kind) {

@@ -222,7 +222,8 @@ int TEGiroRegForm::Run(GiroEdit& edit) {
 
 void OpenGiroRegister(QWidget* owner, store::Isam& isam, const std::string& dataDir,
                       Messages& messages, GiroKind kind, int formScale,
-                      const LabelPrinting& printing, const registers::ui::RegisterPrinting& listing) {
+                      const LabelPrinting& printing,
+                      const registers::ui::RegisterPrinting& listing) {
   FormFile file(isam, messages, GiroFilePath(dataDir, kind), TGiroRec::kSize);
   if (!file.Open()) {
     messages.ShowMessageText(0, GiroFilesErrorText());

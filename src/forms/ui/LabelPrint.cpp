@@ -4,14 +4,13 @@
 #include <QTextEdit>
 
 #include "common/ui/QtText.h"
-
 #include "reports/ReportText.h"
 #include "reports/ui/ReportPrint.h"
 
 namespace ligora::forms::ui {
 
-bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& messages,
-                   int formScale, const std::function<void(LabelHost&)>& body) {
+bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& messages, int formScale,
+                   const std::function<void(LabelHost&)>& body) {
   if (!printing.writer || !printing.job || printing.writer->IsOpen()) return false;
   const LabelJob job = printing.job();
   return reports::ui::PrintReport(

@@ -20,8 +20,8 @@ struct LabelPrinting {
 
 // Runs `body` with a label host on the setting's printer. False when nothing could be
 // printed (no writer, a report running, the file dialog cancelled).
-bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& messages,
-                   int formScale, const std::function<void(LabelHost&)>& body);
+bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& messages, int formScale,
+                   const std::function<void(LabelHost&)>& body);
 
 // Keeps a memo within what its record stores: at most maxStored characters with each line break
 // counted as CR LF; typing beyond that is undone.

@@ -79,11 +79,14 @@ TEtikettDlg::TEtikettDlg(QWidget* owner, EtikettEdit& edit, const QFont& memoFon
   showPicture();
 }
 
-std::string TEtikettDlg::memoText() const { return cp(etikettMemo->toPlainText()); }
+std::string TEtikettDlg::memoText() const {
+  return cp(etikettMemo->toPlainText());
+}
 
 int TEtikettDlg::copies() const {
   int n = 1;
-  if (!registers::ParseWhole(cp(Edit1->text()), n, EtikettEdit::kCopiesMin, EtikettEdit::kCopiesMax))
+  if (!registers::ParseWhole(cp(Edit1->text()), n, EtikettEdit::kCopiesMin,
+                             EtikettEdit::kCopiesMax))
     n = 1;
   return n;
 }
@@ -112,9 +115,9 @@ bool TEtikettDlg::eventFilter(QObject* watched, QEvent* e) {
     QStringList patterns;
     for (const QByteArray& f : QImageReader::supportedImageFormats())
       patterns << "*." + QString::fromLatin1(f);
-    const QString file = QFileDialog::getOpenFileName(
-        this, QString::fromUtf8("välj bild"), QString(),
-        QString::fromUtf8("bilder (%1)").arg(patterns.join(' ')));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QString::fromUtf8("välj bild"), QString(),
+                                     QString::fromUtf8("bilder (%1)").arg(patterns.join(' ')));
     if (!file.isEmpty()) choosePicture(cp(file));
     return true;
   }

@@ -45,9 +45,12 @@ std::unique_ptr<TGiroDlg> MakeGiroDlg(GiroKind kind, GiroEdit& edit, Printed& pr
     printed = {f, k, copies};
   };
   switch (kind) {
-    case GiroKind::plusgiro: return std::make_unique<TplusgiroDlg>(nullptr, edit, GiroFonts{}, 100, print);
-    case GiroKind::postgiro: return std::make_unique<TpostgiroDlg>(nullptr, edit, GiroFonts{}, 100, print);
-    default: return std::make_unique<TbankgiroDlg>(nullptr, edit, GiroFonts{}, 100, print);
+    case GiroKind::plusgiro:
+      return std::make_unique<TplusgiroDlg>(nullptr, edit, GiroFonts{}, 100, print);
+    case GiroKind::postgiro:
+      return std::make_unique<TpostgiroDlg>(nullptr, edit, GiroFonts{}, 100, print);
+    default:
+      return std::make_unique<TbankgiroDlg>(nullptr, edit, GiroFonts{}, 100, print);
   }
 }
 

@@ -72,7 +72,8 @@ struct ProgramForms : ::testing::Test {
       db.kv().setClassNdx(cls);
       for (int i = 0; i <= 2; ++i) {
         league::TPerson p = db.kv().Person(i);
-        p.adress.lines[0] = std::string(name) + (i == 0 ? " ledare" : " medlem " + std::to_string(i));
+        p.adress.lines[0] =
+            std::string(name) + (i == 0 ? " ledare" : " medlem " + std::to_string(i));
         db.kv().setPerson(i, p);
       }
       ASSERT_TRUE(db.PutKV(true));
@@ -152,8 +153,8 @@ TEST_F(ProgramForms, EachRegisterItemOpensItsRegisterAndFormDialog) {
       reg->closebtn->click();
     });
     form->runCommand(c.command);
-    EXPECT_EQ(registerTitle, std::string(c.command) == "etikettregister" ? "etikettregister"
-                                                                          : "giroregister")
+    EXPECT_EQ(registerTitle,
+              std::string(c.command) == "etikettregister" ? "etikettregister" : "giroregister")
         << c.command;
     EXPECT_EQ(dialogName, c.dialog) << c.command;
   }
