@@ -11,6 +11,8 @@
 #include "common/TextUtils.h"
 #include "league/Check.h"
 #include "league/LeagueDb.h"
+#include "results/Repair.h"
+#include "results/ResultCheck.h"
 #include "store/Inspect.h"
 
 namespace ligora::cli {
@@ -103,12 +105,23 @@ int playtimesCommand(Context& ctx, const std::vector<std::string>& args) {
   return 0;
 }
 
-int checkCommand(Context& ctx, const std::vector<std::string>& args) {
+int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
+  std::vector<std::string> args = argsIn;
+  const bool repair = !args.empty() && args.back() == "--repair";
+  if (repair) args.pop_back();
   int32_t n = 0;
   if (!ParseCompetition(args, ctx, n)) return 2;
   LeagueSession s(ctx);
   if (!s.start() || !s.dataFiles()) return 1;
   LeagueDb& db = s.db();
+  if (repair) {
+    // What the repair mends goes to stdout first, then what the check still finds.
+    if (!s.open(n)) return 1;
+    const RepairOutcome done = RepairCompetition(db, ctx.messages);
+    for (const auto& d : done.done) ctx.out << "lagat\t" << U8(d) << '\n';
+    if (!done.ok) return 1;
+    db.CloseCompetition();
+  }
   std::vector<std::string> breaches;  // UTF-8
   // The store's own look at each file comes first, before anything opens them.
   for (const char* name : {"klass", "kv", "game"}) {
@@ -122,13 +135,14 @@ int checkCommand(Context& ctx, const std::vector<std::string>& args) {
     for (const auto& b : image.breaches) breaches.push_back(file + "\t" + b);
   }
   if (!s.open(n)) return 1;
-  for (const auto& b : league::CheckCompetition(db)) breaches.push_back(U8(b));
+  for (const auto& b : CheckLeague(db)) breaches.push_back(U8(b));
   for (const auto& b : breaches) ctx.out << b << '\n';
   return breaches.empty() ? 0 : 1;
 }
 
 const bool registered[] = {
-    Register({"competitions", "", "de tio tävlingarna som menyn visar dem: nummer, namn, valbar (1/0)",
+    Register({"competitions", "",
+              "de tio tävlingarna som menyn visar dem: nummer, namn, valbar (1/0)",
               competitionsCommand}),
     Register({"create-datafiles", "", "skapar en ny, tom tävlingsfil (\"skapa nya\", utan fråga)",
               createDataFilesCommand}),
@@ -136,13 +150,18 @@ const bool registered[] = {
               "klasserna i tävling N: post, klass, startnr, lag, omgångar, matcher, utan resultat, "
               "poäng vinst, poäng oavgjort",
               classesCommand}),
-    Register({"teams", "N",
-              "lagen i tävling N: post, lagnr, lagnamn, klass, matcher, vunna, oavgjorda, förlorade, "
-              "gjorda, insläppta, poäng, placering, lagledare",
-              teamsCommand}),
-    Register({"playtimes", "N", "speltiderna i tävling N: post, datum och tid, arena, ansvarig, matcher",
+    Register(
+        {"teams", "N",
+         "lagen i tävling N: post, lagnr, lagnamn, klass, matcher, vunna, oavgjorda, förlorade, "
+         "gjorda, insläppta, poäng, placering, lagledare",
+         teamsCommand}),
+    Register({"playtimes", "N",
+              "speltiderna i tävling N: post, datum och tid, arena, ansvarig, matcher",
               playtimesCommand}),
-    Register({"check", "N", "kontrollerar tävling N: filerna, indexen och räknarna (status 1 vid fel)",
+    Register({"check", "N [--repair]",
+              "kontrollerar tävling N: filerna, indexen, räknarna, lagens matchlistor och "
+              "statistik (status 1 vid fel); --repair bygger först om det som härleds ur "
+              "speltiderna",
               checkCommand}),
 };
 

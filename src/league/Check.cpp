@@ -7,6 +7,7 @@
 #include "common/Bytes.h"
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "league/GamesLeft.h"
 #include "league/MatchCheck.h"
 
 namespace ligora::league {
@@ -112,6 +113,8 @@ std::vector<std::string> CheckCompetition(LeagueDb& db) {
       if (isam.IsamSucceeded() && t.inUse()) ++teamsOfClass[t.ClassNdx()];
     }
   }
+  // Matches left to play, recounted from the play times' slots.
+  const std::map<int32_t, int32_t> played = PlayedMatchesByClass(db);
   int32_t sumTeams = 0, sumGames0 = 0, sumGames = 0;
   store::FileBlock* b = db.block(FileKind::Klass);
   KlassRec k;
@@ -128,8 +131,11 @@ std::vector<std::string> CheckCompetition(LeagueDb& db) {
     if (k.GameCount0() != games0)
       breaches.push_back(name + ": GameCount0 " + std::to_string(k.GameCount0()) + ansi(" men lagCount och RoundCount ger ") +
                          std::to_string(games0));
-    if (k.gameCount() < 0 || k.gameCount() > k.GameCount0())
-      breaches.push_back(name + ": gameCount " + std::to_string(k.gameCount()) + ansi(" utanför 0..GameCount0"));
+    const auto p = played.find(n);
+    const int16_t left = GamesLeft(k.GameCount0(), p == played.end() ? 0 : p->second);
+    if (k.gameCount() != left)
+      breaches.push_back(name + ": gameCount " + std::to_string(k.gameCount()) +
+                         ansi(" men omräkningen från speltiderna ger ") + std::to_string(left));
     sumTeams += k.lagCount();
     sumGames0 += k.GameCount0();
     sumGames += k.gameCount();

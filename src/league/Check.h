@@ -1,7 +1,8 @@
 #pragma once
 // Consistency check of the open competition: its three files record by record against their
-// indexes, the counters of the classes and the competition against the teams, and the match
-// slots against the teams' encounter lists (MatchCheck.h).
+// indexes, the counters of the classes and the competition against the teams, the matches
+// left to play against a recount from the play times (GamesLeft.h), and the match slots
+// against the teams' encounter lists (MatchCheck.h).
 #include <string>
 #include <vector>
 

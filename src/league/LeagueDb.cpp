@@ -440,13 +440,13 @@ bool LeagueDb::teamCounters(int delta, bool adding) {
   const int32_t total = matchesOf(klass_.lagCount(), klass_.RoundCount());
   info_.setGameCount0(clamp16(info_.GameCount0() + total - klass_.GameCount0()));
   klass_.setGameCount0(clamp16(total));
-  if (kv_.nPoints() > 10000 || kv_.nPoints() == 0) {
-    info_.setGameCount(clamp16(info_.gameCount() + total - klass_.gameCount()));
-    klass_.setGameCount(clamp16(total));
-  }
   const bool klassStored = update(FileKind::Klass);
   // Kept on disk at once, so the sums survive a crash before the competition is closed.
-  const bool stored = saveOpenCompetition() && klassStored;
+  bool stored = saveOpenCompetition() && klassStored;
+  // Counted again rather than reset to the total: a team edited (deleted and put again) or
+  // added to a class whose matches are partly played leaves those matches played, and a team
+  // moved to another class takes its matches with it.
+  stored = RecountGamesLeft() && stored;
 
   if (!adding) return stored;
   std::string msg;

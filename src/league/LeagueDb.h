@@ -15,6 +15,7 @@
 //   KlassRec.lagCount   = the teams whose ClassNdx is that class
 //   KlassRec.GameCount0 = lagCount * (lagCount - 1) * RoundCount / 2
 //   InfoRec.lagCount, GameCount0, gameCount = the sums over the classes
+//   KlassRec.gameCount  = GameCount0 less the class's played matches (GamesLeft.h)
 //
 // Failures are values: an operation returns false and the user has been told through
 // Messages (status line or box). No operation reads bytes outside a record that is in use.
@@ -152,6 +153,9 @@ class LeagueDb {
   // record could not be saved (reported).
   bool ResultAdded();
   bool ResultRemoved();
+  // (league/GamesLeft.h); writes only what differs. False when a write failed. With
+  // `pending`, play time pendingRec counts as holding those slots (stored by the caller).
+  bool RecountGamesLeft(int32_t pendingRec = 0, const GameRec* pending = nullptr);
 
   // ---- Competition records (the competition file is opened and closed by each call)
   // mode 0 or 3: number from the two-digit key; 2: CurrentCompetition + 1; 4: none;

@@ -6,42 +6,19 @@
 #include <utility>
 
 #include "common/Cp1252.h"
+#include "league/MatchSlots.h"
 
 namespace ligora::league {
 namespace {
 
 constexpr char q = '"';
 
-int16_t score(int16_t s) {
-  return s >= 0 && s <= 9998 ? s : kNoScore;
-}
-
-TMatchSlot normal(TMatchSlot s) {
-  s.score1 = score(s.score1);
-  s.score2 = score(s.score2);
-  return s;
-}
-
-// Live records of an open file, by number, read straight from the store.
-template <typename R>
-std::map<int32_t, R> liveRecords(LeagueDb& db, FileKind kind) {
-  std::map<int32_t, R> out;
-  store::Isam& isam = db.isam();
-  store::FileBlock* b = db.block(kind);
-  R r;
-  for (int32_t n = 1, len = isam.FileLen(b); n < len; ++n) {
-    isam.GetRec(b, n, r.data());
-    if (isam.IsamSucceeded() && r.inUse()) out.emplace(n, r);
-  }
-  return out;
-}
-
 }  // namespace
 
 void CheckMatches(LeagueDb& db, std::vector<std::string>& breaches) {
   if (!db.CompetitionOpen()) return;
-  const auto games = liveRecords<GameRec>(db, FileKind::Game);
-  const auto teams = liveRecords<KVRec>(db, FileKind::KV);
+  const auto games = LiveRecords<GameRec>(db, FileKind::Game);
+  const auto teams = LiveRecords<KVRec>(db, FileKind::KV);
   const int16_t inmCount = db.info().inmCount();
 
   auto gameName = [&](int32_t p) {
@@ -65,7 +42,7 @@ void CheckMatches(LeagueDb& db, std::vector<std::string>& breaches) {
       if (e.nr != expected.nr) continue;
       ++found;
       accounted.insert({team, k});
-      if (!(normal(e) == expected))
+      if (!(WithStoredScores(e) == expected))
         breaches.push_back(teamName(team) + ": match " + std::to_string(expected.nr) +
                            ansi(" stämmer inte med ") + where);
     }
@@ -83,7 +60,7 @@ void CheckMatches(LeagueDb& db, std::vector<std::string>& breaches) {
       breaches.push_back(gameName(p) + ansi(": räknaren ") + std::to_string(counter) +
                          ansi(" utanför 0..16"));
     for (int i = 1; i <= kMaxGamesPerTime; ++i) {
-      const TMatchSlot s = normal(g.G(i));
+      const TMatchSlot s = WithStoredScores(g.G(i));
       const std::string where = gameName(p) + " plats " + std::to_string(i);
       if (s.first == 0 && s.second == 0) continue;
       if (i > counter)

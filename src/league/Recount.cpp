@@ -1,17 +1,14 @@
 #include "league/Recount.h"
 
 #include <algorithm>
+#include <set>
+
+#include "league/MatchSlots.h"
 
 namespace ligora::league {
 
-namespace {
-bool isResult(int16_t s) {
-  return s >= 0 && s <= 9998;
-}
-}  // namespace
-
 bool IsFinished(const TMatchSlot& s) {
-  return s.first != 0 && s.second != 0 && isResult(s.score1) && isResult(s.score2);
+  return IsPlayed(s);
 }
 
 Recounted RecountCounters(const std::map<int32_t, KlassRec>& classes,
@@ -23,10 +20,11 @@ Recounted RecountCounters(const std::map<int32_t, KlassRec>& classes,
     auto it = teams.find(team);
     return it == teams.end() ? 0 : it->second.ClassNdx();
   };
+  std::set<int16_t> counted;  // a match number in two slots (a move cut short) is one match
   for (const auto& [n, g] : games) {
     for (int i = 1; i <= kMaxGamesPerTime; ++i) {
       const TMatchSlot s = g.G(i);
-      if (!IsFinished(s)) continue;
+      if (!IsFinished(s) || (s.nr >= 1 && !counted.insert(s.nr).second)) continue;
       const int32_t home = classOf(s.first);
       ++playedIn[home != 0 ? home : classOf(s.second)];
     }

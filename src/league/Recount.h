@@ -7,7 +7,8 @@
 //   GameCount0 = lagCount * (lagCount - 1) * RoundCount / 2
 //   gameCount  = GameCount0 - finished matches of the class, kept within 0..GameCount0
 // A finished match is a slot with two teams and two results (0..9998); it counts in the class
-// of its home team (of the away team when the home team is gone), as result entry counts it.
+// of its home team (of the away team when the home team is gone), as result entry counts it,
+// and a match number standing in two slots counts once (league/GamesLeft.h has the same rule).
 // The competition's counters are the sums over its classes.
 #include <cstdint>
 #include <map>

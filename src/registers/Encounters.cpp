@@ -69,7 +69,7 @@ class Sync {
 
   SyncOutcome Run(const GameRec& before, GameRec& after, int32_t gameRec);
   // False when a write failed (each reported by the league database).
-  bool Store(Messages& messages);
+  bool Store(Messages& messages, int32_t gameRec, const GameRec& after);
 
  private:
   struct Team {
@@ -91,7 +91,7 @@ class Sync {
   league::LeagueDb& db_;
   bool write_;
   std::map<int32_t, std::optional<Team>> teams_;
-  std::map<int32_t, int> results_;  // class -> finished matches gained (+) or lost (-)
+  bool recount_ = false;  // the matches left to play are to be counted again
   int16_t inmCount_ = 0;
 };
 
@@ -179,17 +179,10 @@ SyncOutcome Sync::Run(const GameRec& before, GameRec& after, int32_t gameRec) {
     }
   }
 
-  // Finished matches that leave or enter a class change its matches left to play.
-  for (int i = 1; i <= kSlots; ++i) {
-    if (!changed[i]) continue;
-    const bool was = Finished(o[i]), is = Finished(n[i]);
-    const int32_t oldClass =
-        was ? (team(o[i].first) ? classOf(o[i].first) : classOf(o[i].second)) : 0;
-    const int32_t newClass = is ? classOf(n[i].first) : 0;
-    if (was && is && oldClass == newClass) continue;
-    if (was && oldClass > 0) --results_[oldClass];
-    if (is && newClass > 0) ++results_[newClass];
-  }
+  // A match that turns played or unplayed, or changes teams while played, changes the matches
+  // left to play: they are counted again once the slots are stored.
+  for (int i = 1; i <= kSlots; ++i)
+    if (changed[i] && (Finished(o[i]) || Finished(n[i]))) recount_ = true;
 
   int16_t highest = 0;
   for (int i = 1; i <= kSlots; ++i) {
@@ -200,7 +193,7 @@ SyncOutcome Sync::Run(const GameRec& before, GameRec& after, int32_t gameRec) {
   return out;
 }
 
-bool Sync::Store(Messages& messages) {
+bool Sync::Store(Messages& messages, int32_t gameRec, const GameRec& after) {
   if (!write_) return true;
   bool ok = true;
   league::InfoRec& info = db_.info();
@@ -209,17 +202,7 @@ bool Sync::Store(Messages& messages) {
     // Not stored, the counter stays raised in memory for the next save of the competition.
     ok = db_.SaveCompetition(db_.CurrentCompetition());
   }
-  for (const auto& [klass, delta] : results_) {
-    int32_t r = klass;
-    if (delta == 0 || !db_.FindKlass(league::kByNumber, "", r)) continue;
-    for (int k = 0; k < std::abs(delta); ++k) {
-      // The counters stay within 0..GameCount0 whatever the files held before.
-      const league::KlassRec& c = db_.klass();
-      if (delta > 0 && c.gameCount() > 0) ok = db_.ResultAdded() && ok;
-      if (delta < 0 && c.gameCount() < c.GameCount0()) ok = db_.ResultRemoved() && ok;
-    }
-    ok = db_.UpdateKlass() && ok;
-  }
+  if (recount_) ok = db_.RecountGamesLeft(gameRec, &after) && ok;
   for (auto& [rec, t] : teams_)
     if (t && t->dirty) ok = StoreTeam(db_, messages, rec, t->rec) && ok;
   return ok;
@@ -285,7 +268,7 @@ SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages, const GameRec&
   try {
     Sync sync(db, true);
     out = sync.Run(before, after, gameRec);
-    out.stored = sync.Store(messages);
+    out.stored = sync.Store(messages, gameRec, after);
   } catch (const std::bad_alloc&) {
     out = {false, 0, 0, ansi("För litet minne vid initiering av variabler"), 0};
   }
@@ -349,26 +332,10 @@ bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
   if (!RemoveTeamMatches(db, messages, teamRef)) return false;
   int32_t r = teamRef;
   if (!db.FindKV(league::kByNumber, "", r)) return false;
-  const int32_t cls = db.kv().ClassNdx();
-  int32_t c = cls;
-  const bool counted = cls > 0 && db.FindKlass(league::kByNumber, "", c);
-  const int left = counted ? db.klass().gameCount() : 0;
-  const int total = counted ? db.klass().GameCount0() : 0;
+  // The delete counts the class's matches left to play again: the matches the team would
+  // have played go with it, those played by the others stay played.
   if (!db.DeleteKV(league::kByNumber, "", teamRef, true)) return false;
-  if (!db.CountersStored()) return false;
-  c = cls;
-  if (!counted || !db.FindKlass(league::kByNumber, "", c)) return true;
-  // The delete resets the count only for a team without points; either way the matches the
-  // team would have played go with it and those played by the others stay played.
-  league::KlassRec& klass = db.klass();
-  const int target = std::clamp(left - (total - klass.GameCount0()), 0, int{klass.GameCount0()});
-  const int diff = target - klass.gameCount();
-  if (diff == 0) return true;
-  klass.setGameCount(static_cast<int16_t>(target));
-  if (!db.UpdateKlass()) return false;
-  league::InfoRec& info = db.info();
-  info.setGameCount(static_cast<int16_t>(std::clamp(info.gameCount() + diff, -32768, 32767)));
-  return db.SaveCompetition(db.CurrentCompetition());
+  return db.CountersStored();
 }
 
 }  // namespace ligora::registers

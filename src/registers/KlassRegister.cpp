@@ -107,21 +107,18 @@ bool RecountClassGames(league::LeagueDb& db) {
   const league::InfoRec infoWas = info;
   const int32_t n = k.lagCount();
   const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
-  const int32_t played = std::max<int32_t>(0, k.GameCount0() - k.gameCount());
-  const int32_t left = std::max<int32_t>(0, total - played);
   info.setGameCount0(static_cast<int16_t>(
       std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
-  info.setGameCount(
-      static_cast<int16_t>(std::clamp<int32_t>(info.gameCount() + left - k.gameCount(), 0, 32767)));
   k.setGameCount0(static_cast<int16_t>(total));
-  k.setGameCount(static_cast<int16_t>(left));
   if (!db.UpdateKlass()) {
     // The competition's sums keep agreeing with the class as stored.
     k = klassWas;
     info = infoWas;
     return false;
   }
-  return db.SaveCompetition(db.CurrentCompetition());
+  if (!db.SaveCompetition(db.CurrentCompetition())) return false;
+  // Matches already played stay played.
+  return db.RecountGamesLeft();
 }
 
 }  // namespace ligora::registers

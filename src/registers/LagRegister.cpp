@@ -8,6 +8,7 @@
 #include "registers/Encounters.h"
 #include "registers/KlassRegister.h"
 #include "registers/LeagueNav.h"
+#include "results/ResultCheck.h"
 
 namespace ligora::registers {
 
@@ -234,6 +235,9 @@ bool LagEdit::Ok(const LagFields& f) {
     p.email = Cut(p.email, kEmailLen);
     t.setPerson(i, p);
   }
+  // New starting values count at once, as a result would: the table must not wait for the
+  // next match. A team never computed and without results stays so.
+  t = WithStatistics(t, ClassForStatistics(db_, classNdx_));
   // The chosen class is the current class record; its name as the combo box shows it, in
   // memory only (storing the team reads the class afresh).
   db_.klass().setBet(Cut(f.klass, KlassEdit::kNameLen));

@@ -5,26 +5,11 @@
 
 #include "league/LeagueEnv.h"
 #include "registers/GameRegister.h"
+#include "cli/CliGames.h"
 #include "support/RunCli.h"
 
 namespace ligora::test {
 namespace {
-
-CliResult RunIn(const TempDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), {"--data", dir.str()});
-  return RunCli(LIGORA_CLI, args);
-}
-
-struct Editor : registers::GameEditor {
-  int Run(registers::GameEdit& e) override {
-    edits(e);
-    registers::GameFields f = e.Fields();
-    if (!speltid.empty()) f.speltid = speltid;
-    return e.Ok(f) ? 1 : 2;
-  }
-  std::function<void(registers::GameEdit&)> edits;
-  std::string speltid;
-};
 
 TEST(GameRegisterCli, MatchesAndEncountersAsTheRegisterLeftThem) {
   TempDir dir;
@@ -36,7 +21,7 @@ TEST(GameRegisterCli, MatchesAndEncountersAsTheRegisterLeftThem) {
     const int32_t herr = env.addClass("Herrar");
     const int32_t a = env.addTeam(herr, "Alfa"), b = env.addTeam(herr, "Beta");
     const int32_t c = env.addTeam(herr, "Gamma");
-    Editor editor;
+    ScriptedGameForm editor;
     registers::GameRegister reg(env.db, env.messages, &editor);
     reg.FillList();
     using registers::GameEdit;

@@ -383,12 +383,27 @@ TEST_F(Competition, TeamCountersFollowEveryPutAndDelete) {
       {"first team", [&] { t1 = env.addTeam(k, "A"); }, 1, 0, 0, 1, 0, 0},
       {"second", [&] { t2 = env.addTeam(k, "B"); }, 2, 2, 2, 2, 2, 2},
       {"third", [&] { t3 = env.addTeam(k, "C"); }, 3, 6, 6, 3, 6, 6},
-      {"dam team", [&] { env.addTeam(d, "D1"); env.addTeam(d, "D2"); }, 3, 6, 6, 5, 7, 7},
-      {"result added", [&] { db.ResultAdded(); db.UpdateKlass(); }, 3, 6, 5, 5, 7, 6},
-      {"team with results added: gameCount kept", [&] { env.addTeam(k, "E", 4); }, 4, 12, 5, 6, 13, 6},
-      {"team without results deleted: gameCount reset",
-       [&] { db.DeleteKV(kByNumber, "", t3, true); }, 3, 6, 6, 5, 7, 7},
-      {"key only removed", [&] { db.DeleteKV(kFindKey, "0002", 0, false); }, 2, 2, 2, 4, 3, 3},
+      {"dam team",
+       [&] {
+         env.addTeam(d, "D1");
+         env.addTeam(d, "D2");
+       },
+       3, 6, 6, 5, 7, 7},
+      {"a match of Herr played: counted from the play time",
+       [&] {
+         env.addPlayTime("2024-09-02 19:00");
+         db.game().setG(1, {1, t1, t2, 3, 1});
+         db.game().setGCount(1);
+         db.UpdateGame();
+         db.RecountGamesLeft();
+       },
+       3, 6, 5, 5, 7, 6},
+      // Neither reset to the total nor kept: the played match stays played.
+      {"team added to a class with a played match", [&] { env.addTeam(k, "E", 4); }, 4, 12, 11, 6,
+       13, 12},
+      {"team without results deleted", [&] { db.DeleteKV(kByNumber, "", t3, true); }, 3, 6, 5, 5, 7,
+       6},
+      {"key only removed", [&] { db.DeleteKV(kFindKey, "0002", 0, false); }, 2, 2, 1, 4, 3, 2},
       {"put again with a new number",
        [&] {
          int32_t r = t2;
@@ -396,8 +411,13 @@ TEST_F(Competition, TeamCountersFollowEveryPutAndDelete) {
          db.kv().setSnr("0042");
          db.PutKV(false);
        },
-       3, 6, 6, 5, 7, 7},
-      {"update keeps counters", [&] { db.kv().setKlubb("Bee"); db.UpdateKV(); }, 3, 6, 6, 5, 7, 7},
+       3, 6, 5, 5, 7, 6},
+      {"update keeps counters",
+       [&] {
+         db.kv().setKlubb("Bee");
+         db.UpdateKV();
+       },
+       3, 6, 5, 5, 7, 6},
   };
   for (const auto& s : steps) {
     s.run();

@@ -52,6 +52,7 @@ struct Matches {
     });
     db.info().setInmCount(2);
     db.SaveCompetition(1);
+    db.RecountGamesLeft();  // the played match 1 counts as a saved result would
   }
   void game(int32_t n, const std::function<void(GameRec&)>& edit) {
     int32_t r = n;

@@ -128,14 +128,15 @@ struct GameFixture : LeagueFixture {
     EXPECT_TRUE(BringInStep(db, env.messages, before, db.game(), game).ok);
     ASSERT_TRUE(db.UpdateGame());
   }
-  // The competition's match counter as stored.
-  int16_t StoredInmCount() {
+  // The competition record as stored, the buffer left as it is.
+  league::InfoRec StoredInfo() {
     league::InfoRec keep = db.info();
     db.ReadCompetition(league::kByNumber, "", db.CurrentCompetition());
-    const int16_t n = db.info().inmCount();
+    const league::InfoRec stored = db.info();
     db.info() = keep;
-    return n;
+    return stored;
   }
+  int16_t StoredInmCount() { return StoredInfo().inmCount(); }
 };
 
 }  // namespace ligora::registers::test

@@ -108,6 +108,7 @@ void TMainForm::buildMenus() {
   QMenu* filvard = addSubmenu(arkiv, "filvrd1", u("filvård"));
   addItem(filvard, "kopiera1", u("säkerhetskopiera"), M);
   addItem(filvard, "indexbygg1", "indexbygg", M);
+  addItem(filvard, "reparera1", "reparera", R);
   addItem(filvard, "skapanya1", "skapa nya", R);
   deleteMenu = addSubmenu(arkiv, "delete", "&radera");
   for (int k = 0; k < 10; ++k) {

@@ -19,6 +19,9 @@
 #include "registers/ui/Registers.h"
 #include "reports/SettingsPrintSetting.h"
 #include "shell/Launch.h"
+#include "results/ui/RepairCommand.h"
+#include "results/ui/ResultForm.h"
+#include "scheduling/ui/MoveGameForm.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 
@@ -145,6 +148,15 @@ void Program::registerCommands() {
     mail::ui::TFormSendEmail dlg(form_.get(), o);
     dlg.exec();
   });
+  const auto results = [this] {
+    ui::OpenResultForm(form_.get(), league_, messages_, form_->formScale());
+  };
+  f->setCommand("resultat4", results);
+  f->setCommand("tbResultat", results);
+  f->setCommand("flyttamatcher1", [this] {
+    ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale());
+  });
+  f->setCommand("reparera1", [this] { ui::RunRepair(form_.get(), league_, messages_); });
   const auto backup = [this] {
     league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
       return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),

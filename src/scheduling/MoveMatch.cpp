@@ -1,0 +1,219 @@
+#include "scheduling/MoveMatch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <new>
+
+#include "common/Cp1252.h"
+#include "league/GamesLeft.h"
+#include "results/SortEncounters.h"
+
+namespace ligora {
+
+using league::FileKind;
+using league::GameRec;
+using league::TMatchSlot;
+
+const char* const kNoMatchChosenText = "Ingen match utvald f\xF6r flyttning";
+const char* const kNoMatchInSlotText = "Ingen match registrerad p\xE5 speltiden h\xE4r";
+const char* const kNoPlayTimeFromText = "Ingen speltid vald att flytta fr\xE5n";
+const char* const kNoPlayTimeToText = "Ingen speltid vald att flytta till";
+const char* const kPlayTimeFullText = "Speltiden redan full flyttning ej m\xF6jlig";
+const char* const kSamePlayTimeText = "Meningsl\xF6st att flytta till samma speltid";
+const char* const kHomeTeamMissingText = "Fel i filerna! Kan ej finna hemmalaget!";
+const char* const kAwayTeamMissingText = "Fel i filerna! Kan ej finna bortalaget!";
+const char* const kMoveIncompleteText =
+    "Flyttningen kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
+
+namespace {
+
+constexpr int kSlots = league::kMaxGamesPerTime;
+
+bool EmptySlot(const TMatchSlot& s) {
+  return s.nr < 1 && s.first == 0 && s.second == 0;
+}
+
+void SetSlotCounter(GameRec& g) {
+  int16_t highest = 0;
+  for (int i = 1; i <= kSlots; ++i)
+    if (!EmptySlot(g.G(i))) highest = static_cast<int16_t>(i);
+  g.setGCount(highest);
+}
+
+// The entry of match nr in play time game in the team's list; 0 when there is none.
+int EntryOf(const league::KVRec& t, int16_t nr, int32_t game) {
+  const int count = std::clamp<int32_t>(t.encounterCount(), 0, league::kMaxEncounters);
+  for (int k = 1; k <= count; ++k) {
+    const TMatchSlot e = t.Encounter(k);
+    if (e.nr == nr && e.second == game) return k;
+  }
+  return 0;
+}
+
+bool ReadGame(league::LeagueDb& db, int32_t rec, GameRec& out) {
+  int32_t r = rec;
+  if (rec <= 0 || !db.FindGame(league::kByNumber, "", r)) return false;
+  out = db.game();
+  return true;
+}
+
+bool WriteGame(league::LeagueDb& db, int32_t rec, const GameRec& g) {
+  int32_t r = rec;
+  if (!db.FindGame(league::kByNumber, "", r)) return false;
+  db.game() = g;
+  return db.UpdateGame();
+}
+
+// The team's entry of the match names play time `to`, and the list is in date order again.
+bool RepointTeam(league::LeagueDb& db, Messages& messages, int32_t team, int16_t nr, int32_t from,
+                 int32_t to) {
+  int32_t r = team;
+  if (!db.FindKV(league::kByNumber, "", r)) return false;
+  league::KVRec& t = db.kv();
+  const int k = EntryOf(t, nr, from);
+  if (k == 0) return false;
+  TMatchSlot e = league::WithStoredScores(t.Encounter(k));
+  e.second = to;
+  t.setEncounter(k, e);
+  SortEncounters(db, messages, t);
+  return db.UpdateKV();
+}
+
+}  // namespace
+
+int DestinationSlot(const GameRec& g) {
+  int last = 0;
+  for (int i = 1; i <= kSlots; ++i)
+    if (!EmptySlot(g.G(i))) last = i;
+  if (last < kSlots) return last + 1;
+  for (int i = 1; i <= kSlots; ++i)
+    if (EmptySlot(g.G(i))) return i;
+  return 0;
+}
+
+std::string CheckMove(int slot, int32_t fromRec, const GameRec& from, int32_t toRec,
+                      const GameRec& to) {
+  if (slot < 1 || slot > kSlots) return kNoMatchChosenText;
+  const TMatchSlot s = from.G(slot);
+  if (fromRec != 0 && (s.nr < 1 || s.first == 0 || s.second == 0)) return kNoMatchInSlotText;
+  if (fromRec == 0) return kNoPlayTimeFromText;
+  if (toRec == 0) return kNoPlayTimeToText;
+  if (DestinationSlot(to) == 0) return kPlayTimeFullText;
+  if (fromRec == toRec) return kSamePlayTimeText;
+  return "";
+}
+
+MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress, int32_t fromRec,
+                      int slot, int32_t toRec) {
+  MoveOutcome out;
+  GameRec from, to;
+  if (fromRec != 0 && !ReadGame(db, fromRec, from)) fromRec = 0;
+  if (toRec != 0 && !ReadGame(db, toRec, to)) toRec = 0;
+  out.message = CheckMove(slot, fromRec, from, toRec, to);
+  if (!out.message.empty()) return out;
+
+  try {
+    ProgressScope window(progress, "matchflyttare", 3, false);
+    progress.setLine(2, "V\xE4nta!! Sorterar in flyttningen..");
+    const auto started = std::chrono::steady_clock::now();
+    auto done = [&](std::string message) {
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      char tid[32];
+      std::snprintf(tid, sizeof tid, "Tid: %.2f s", seconds);
+      progress.setLine(3, tid);
+      out.message = std::move(message);
+      out.ok = out.message.empty();
+      if (!out.ok) messages.ShowMessageText(0, out.message);
+      return out;
+    };
+
+    for (int i = 1; i <= kSlots; ++i) {
+      from.setG(i, league::WithStoredScores(from.G(i)));
+      to.setG(i, league::WithStoredScores(to.G(i)));
+    }
+    const TMatchSlot m = from.G(slot);
+    // Both teams must know the match where it is before anything is written.
+    for (const auto& [team, text] :
+         {std::pair{m.first, kHomeTeamMissingText}, std::pair{m.second, kAwayTeamMissingText}}) {
+      int32_t r = team;
+      if (!db.FindKV(league::kByNumber, "", r) || EntryOf(db.kv(), m.nr, fromRec) == 0)
+        return done(text);
+    }
+
+    const int d = DestinationSlot(to);
+    to.setG(d, m);
+    SetSlotCounter(to);
+    for (int i = slot; i < kSlots; ++i) from.setG(i, from.G(i + 1));
+    from.setG(kSlots, TMatchSlot{});
+    SetSlotCounter(from);
+
+    // The play times first, the one moved to before the one moved from: cut short between
+    // them, the match stands in both rather than in neither.
+    if (!WriteGame(db, toRec, to) || !WriteGame(db, fromRec, from) ||
+        !RepointTeam(db, messages, m.first, m.nr, fromRec, toRec) ||
+        !RepointTeam(db, messages, m.second, m.nr, fromRec, toRec))
+      return done(kMoveIncompleteText);
+    out.toSlot = d;
+    return done("");
+  } catch (const std::bad_alloc&) {
+    out.ok = false;
+    out.message = "Minnet slut kan ej sortera in flyttningen!";
+    messages.ShowMessageText(0, out.message);
+    return out;
+  }
+}
+
+// ---- MoveEdit
+
+MoveEdit::MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress)
+    : db_(db), messages_(messages), progress_(progress), items_(ListPlayTimes(db, progress)) {}
+
+bool MoveEdit::reload(int side) {
+  if (index_[side] < 0) return false;
+  GameRec g;
+  if (!ReadGame(db_, rec_[side], g)) {
+    index_[side] = -1;
+    rec_[side] = 0;
+    return false;
+  }
+  game_[side] = g;
+  names_[side] = ReadSlotNames(db_, g);
+  return true;
+}
+
+bool MoveEdit::Choose(int side, int index) {
+  if (side < 0 || side > 1 || index < 0 || index >= static_cast<int>(items_.size())) return false;
+  index_[side] = index;
+  rec_[side] = items_[static_cast<size_t>(index)].rec;
+  if (side == 0) movedTo_ = 0;
+  return reload(side);
+}
+
+std::string MoveEdit::Cell(int side, int row, int col) const {
+  if (row != 0 && index_[side] < 0) return "";
+  return SlotGridCell(game_[side], names_[side], row, col);
+}
+
+bool MoveEdit::HasMatch(int side, int row) const {
+  return index_[side] >= 0 && SlotHasMatch(game_[side], row);
+}
+
+bool MoveEdit::Move(int from, int row) {
+  const int to = 1 - from;
+  message_ = CheckMove(row, rec_[from], game_[from], rec_[to], game_[to]);
+  if (!message_.empty()) {
+    messages_.beep();
+    return false;
+  }
+  const MoveOutcome out = MoveMatch(db_, messages_, progress_, rec_[from], row, rec_[to]);
+  reload(0);
+  reload(1);
+  message_ = out.message;
+  movedTo_ = out.ok ? out.toSlot : 0;
+  if (!out.ok) messages_.beep();
+  return out.ok;
+}
+
+}  // namespace ligora

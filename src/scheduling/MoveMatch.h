@@ -1,0 +1,93 @@
+#pragma once
+// Moving matches between play times (TMoveGameForm, "matchflyttare"). A match keeps its
+// number, teams and result; it takes the slot after the last match of the play time it goes
+// to, and the slots after it in the play time it leaves move up one place. Both teams' entry
+// of the match then names the new play time, and their lists are sorted by date again.
+//
+// Writes: the play time moved to, the play time moved from, the home team, the away team.
+// The play times are the record of what is scheduled: a move cut short between the two play
+// times leaves the match in both, and the repair (results/Repair.h) keeps the copy its teams'
+// lists name.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "league/LeagueDb.h"
+#include "league/Records.h"
+#include "results/ResultEntry.h"
+
+namespace ligora {
+
+// The six refusals, in the order they are tested, and the file faults.
+extern const char* const kNoMatchChosenText;    // "Ingen match utvald för flyttning"
+extern const char* const kNoMatchInSlotText;    // "Ingen match registrerad på speltiden här"
+extern const char* const kNoPlayTimeFromText;   // "Ingen speltid vald att flytta från"
+extern const char* const kNoPlayTimeToText;     // "Ingen speltid vald att flytta till"
+extern const char* const kPlayTimeFullText;     // "Speltiden redan full flyttning ej möjlig"
+extern const char* const kSamePlayTimeText;     // "Meningslöst att flytta till samma speltid"
+extern const char* const kHomeTeamMissingText;  // "Fel i filerna! Kan ej finna hemmalaget!"
+extern const char* const kAwayTeamMissingText;  // "Fel i filerna! Kan ej finna bortalaget!"
+extern const char* const kMoveIncompleteText;   // a move cut short by a write error
+
+// The slot a match moved to play time g takes: the one after its last match, else the first
+// empty one; 0 when all 16 hold a match.
+int DestinationSlot(const league::GameRec& g);
+
+// CheckMove: "" when the match of slot `slot` (< 1: none chosen) of play time `from` may move
+// to play time `to` (record numbers, 0: none chosen); else the refusal.
+std::string CheckMove(int slot, int32_t fromRec, const league::GameRec& from, int32_t toRec,
+                      const league::GameRec& to);
+
+struct MoveOutcome {
+  bool ok = false;
+  std::string message;  // cp1252: the refusal or fault; empty on success
+  int toSlot = 0;       // where the match went
+};
+
+// CheckMove on the stored play times, then MoveMatch. Nothing is written when a check fails
+// or a team's entry of the match is missing; a failed write stops the move where it is.
+MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress, int32_t fromRec,
+                      int slot, int32_t toRec);
+
+// The dialog's state: two play times side by side (0 left, 1 right).
+class MoveEdit {
+ public:
+  static constexpr int kRows = 17, kCols = 7;
+
+  MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress);
+
+  const std::vector<PlayTimeItem>& Items() const { return items_; }
+  int Index(int side) const { return index_[side]; }  // -1: none chosen
+  int32_t Rec(int side) const { return rec_[side]; }
+
+  // cbSpeltider1Change / cbSpeltider2Change. False when the play time cannot be read.
+  bool Choose(int side, int index);
+  std::string Cell(int side, int row, int col) const;
+  bool HasMatch(int side, int row) const;
+
+  // A double click on row `row` of side `from`: the match moves to the other side. True when
+  // moved; Message() holds the refusal or fault otherwise. After a move both sides are
+  // reloaded and MovedTo() is the row the match took on the other side.
+  bool Move(int from, int row);
+  const std::string& Message() const { return message_; }
+  int MovedTo() const { return movedTo_; }
+
+ private:
+  bool reload(int side);
+
+  league::LeagueDb& db_;
+  Messages& messages_;
+  Progress& progress_;
+  std::vector<PlayTimeItem> items_;
+  std::array<int, 2> index_{-1, -1};
+  std::array<int32_t, 2> rec_{0, 0};
+  std::array<league::GameRec, 2> game_{};  // GameM
+  std::array<SlotNames, 2> names_{};       // klubbar
+  std::string message_;
+  int movedTo_ = 0;
+};
+
+}  // namespace ligora
