@@ -17,6 +17,7 @@
 namespace ligora::forms::ui {
 namespace {
 
+using registers::ui::MakeButton;
 using registers::ui::MakeEdit;
 using registers::ui::SetHint;
 
@@ -40,14 +41,6 @@ QSpinBox* MakeSpin(QWidget* parent, const char* name, int min, int max, int step
   spin->setRange(min, max);
   spin->setSingleStep(step);
   return spin;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  SetHint(b, hint);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace
