@@ -10,32 +10,24 @@
 #include <set>
 
 #include "cli/Cli.h"
+#include "cli/GuiApplication.h"
 #include "cli/LeagueSession.h"
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "config/Settings.h"
+#include "forms/LeagueForms.h"
 #include "registers/LeaguePicks.h"
 #include "reports/DemoReport.h"
 #include "reports/DisplayExport.h"
 #include "reports/LeagueReports.h"
+#include "reports/MatchProtocol.h"
 #include "reports/PrinterSetup.h"
 #include "reports/SettingsPrintSetting.h"
 #include "shell/MainState.h"
 
 namespace ligora::cli {
 namespace {
-
-// Fonts and painting need a GUI application for the command's lifetime; the command-line
-// program never shows a window.
-std::unique_ptr<QGuiApplication> MakeGuiApplication() {
-  static int argc = 1;
-  static char name[] = "ligora-cli";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance()) return nullptr;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 int printTestCommand(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) return 2;
@@ -62,8 +54,15 @@ const bool registered = Register(
 using reports::LeagueReport;
 using reports::PickKind;
 
+// The printed runs besides the league reports: match protocols, labels and fee forms.
+enum class FormReport { None, Protocol, LabelsKlassvis, LabelsLagvis, Giro };
+
 struct Options {
   LeagueReport report = LeagueReport::Laglista;
+  FormReport form = FormReport::None;
+  reports::ProtocolLayout protocol = reports::ProtocolLayout::Individual;
+  std::string person = "ledare";  // --person: ledare, alla, 1, 2-22
+  int copies = 0;                  // --copies: 0 keeps the label setting's
   int32_t competition = 0;
   std::vector<std::string> classes, teams, times;  // cp1252
   bool haveClasses = false, haveTeams = false, haveTimes = false;
@@ -97,13 +96,31 @@ int ParseOptions(Context& ctx, const std::vector<std::string>& args, bool displa
     ctx.err << "användning: " << (display ? "display" : "report")
             << " NAMN N [--classes A,B] [--teams X,Y] [--times T1,T2] "
             << (display ? "(--html FIL | --xml FIL | --pdf FIL | --tsv)" : "--pdf FIL")
-            << "\n  NAMN: haltmatcher, laglista, lagspelprogram, seriespelprogram, resultat\n";
+            << "\n  NAMN: haltmatcher, laglista, lagspelprogram, seriespelprogram, resultat"
+            << (display ? ""
+                        : ", protokoll-individuellt, protokoll-lag, protokoll-klubb,\n"
+                          "        etiketter-klassvis, etiketter-lagvis, giro"
+                          " [--person ledare|alla|1|2-22] [--copies N]")
+            << "\n";
     return 2;
   };
   if (args.size() < 2) return usage();
   const auto r = reports::LeagueReportByName(args[0]);
-  if (!r || !ParseCompetition({args[1]}, ctx, o.competition)) return usage();
-  o.report = *r;
+  if (r) {
+    o.report = *r;
+  } else if (const auto l = reports::ProtocolByName(args[0]); l && !display) {
+    o.form = FormReport::Protocol;
+    o.protocol = *l;
+  } else if (args[0] == "etiketter-klassvis" && !display) {
+    o.form = FormReport::LabelsKlassvis;
+  } else if (args[0] == "etiketter-lagvis" && !display) {
+    o.form = FormReport::LabelsLagvis;
+  } else if (args[0] == "giro" && !display) {
+    o.form = FormReport::Giro;
+  } else {
+    return usage();
+  }
+  if (!ParseCompetition({args[1]}, ctx, o.competition)) return usage();
   int outputs = 0;
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -129,6 +146,13 @@ int ParseOptions(Context& ctx, const std::vector<std::string>& args, bool displa
       if (!list(o.teams, o.haveTeams)) return 1;
     } else if (a == "--times") {
       if (!list(o.times, o.haveTimes)) return 1;
+    } else if (a == "--person" && (o.form == FormReport::LabelsKlassvis ||
+                                   o.form == FormReport::LabelsLagvis || o.form == FormReport::Giro)) {
+      const bool labels = o.form != FormReport::Giro;
+      if (v != "ledare" && v != "alla" && v != "1" && !(labels && v == "2-22")) return usage();
+      o.person = v;
+    } else if (a == "--copies" && o.form != FormReport::None && o.form != FormReport::Protocol) {
+      if (!registers::ParseWhole(v, o.copies, 1, 999)) return usage();
     } else if (a == "--pdf") {
       o.pdf = v;
       ++outputs;
@@ -182,9 +206,9 @@ class NamedPicks : public registers::PickRunner {
 
 // The picks of the report, as its pick lists would give them. 1 when a name was not found or
 // nothing could be chosen.
-int Picks(Context& ctx, league::LeagueDb& db, const Options& o, bool display,
-          reports::ReportPicks& picks) {
-  for (const reports::PickStep& step : reports::PickSteps(o.report, display)) {
+int Picks(Context& ctx, league::LeagueDb& db, const Options& o,
+          const std::vector<reports::PickStep>& steps, reports::ReportPicks& picks) {
+  for (const reports::PickStep& step : steps) {
     std::unique_ptr<registers::TEPick> pick;
     std::vector<std::string> wanted;
     bool given = false;
@@ -255,14 +279,82 @@ struct ReportRun {
   explicit ReportRun(Context& c) : ctx(c) { settings.Read(config::kProgramIndex); }
 };
 
+// The selection a menu item passes for a --person value.
+int Selection(const std::string& person) {
+  if (person == "alla") return 2;
+  if (person == "1") return 3;
+  if (person == "2-22") return 4;
+  return 1;
+}
+
+// Match protocols, labels and fee forms to one PDF file, each run as its menu prints it.
+int formReport(Context& ctx, const Options& o, ReportRun& run, LeagueSession& session) {
+  league::LeagueDb& db = session.db();
+  reports::ReportContext rc{db, ctx.messages};
+  std::optional<forms::FeeRun> fee;
+  std::vector<reports::PickStep> steps;
+  switch (o.form) {
+    case FormReport::Protocol: steps = reports::ProtocolPickSteps(); break;
+    case FormReport::LabelsKlassvis: steps = forms::LabelPickSteps(forms::LabelRun::Klassvis); break;
+    case FormReport::LabelsLagvis: steps = forms::LabelPickSteps(forms::LabelRun::Lagvis); break;
+    case FormReport::Giro:
+      ctx.messages.clearMyMsg();
+      fee = forms::StartFeeRun(rc);
+      if (!fee) {
+        if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
+        return 1;
+      }
+      steps = forms::FeePickSteps();
+      break;
+    case FormReport::None: return 2;
+  }
+  reports::ReportPicks picks;
+  if (int r = Picks(ctx, db, o, steps, picks)) return r;
+  ctx.messages.clearMyMsg();
+  QPrinter printer(QPrinter::HighResolution);
+  reports::ReportWriter writer(ctx.messages, ctx.clock);
+  bool ok = false;
+  if (o.form == FormReport::Protocol) {
+    reports::PrintSetting setting = reports::PrintSettingFrom(run.settings.report());
+    setting.deviceName = reports::kPdfPrinterName;
+    reports::PreparePrinter(printer, setting);
+    printer.setOutputFileName(QString::fromUtf8(o.pdf.c_str()));
+    ok = reports::PrintMatchProtocols(o.protocol, rc, picks.times, writer, setting, &printer);
+  } else {
+    forms::LabelJob job = forms::LabelJobFrom(run.settings.label());
+    job.printer.deviceName = reports::kPdfPrinterName;
+    if (o.copies > 0) job.copies = o.copies;
+    reports::PreparePrinter(printer, job.printer);
+    printer.setOutputFileName(QString::fromUtf8(o.pdf.c_str()));
+    forms::LabelPrinter labels(writer, ctx.messages);
+    const int selection = Selection(o.person);
+    if (o.form == FormReport::Giro)
+      ok = forms::PrintFeeForms(*fee, selection, rc, picks.teams, labels, job, &printer);
+    else if (o.form == FormReport::LabelsKlassvis)
+      ok = forms::PrintLeagueLabels(forms::LabelRun::Klassvis, selection, rc, picks.classes, labels,
+                                    job, &printer);
+    else
+      ok = forms::PrintLeagueLabels(forms::LabelRun::Lagvis, selection, rc, picks.teams, labels,
+                                    job, &printer);
+    if (!ok && job.copies <= 0) ctx.err << "Antal kopior: ange --copies N\n";
+  }
+  if (!ok) {
+    if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
+    return 1;
+  }
+  ctx.out << o.pdf << '\n';
+  return 0;
+}
+
 int leagueCommand(Context& ctx, const std::vector<std::string>& args, bool display) {
   Options o;
   if (int rc = ParseOptions(ctx, args, display, o)) return rc;
   ReportRun run(ctx);
   LeagueSession session(ctx);
   if (!session.openCompetition(o.competition)) return 1;
+  if (o.form != FormReport::None) return formReport(ctx, o, run, session);
   reports::ReportPicks picks;
-  if (int rc = Picks(ctx, session.db(), o, display, picks)) return rc;
+  if (int rc = Picks(ctx, session.db(), o, reports::PickSteps(o.report, display), picks)) return rc;
   reports::ReportContext rc{session.db(), ctx.messages};
   reports::PrintSetting setting = reports::PrintSettingFrom(run.settings.report());
   ctx.messages.clearMyMsg();
@@ -323,9 +415,11 @@ int displayCommand(Context& ctx, const std::vector<std::string>& args) {
 }
 
 const bool registeredReport =
-    Register({"report", "NAMN N [--classes A,B] [--teams X,Y] [--times T1,T2] --pdf FIL",
+    Register({"report",
+              "NAMN N [--classes A,B] [--teams X,Y] [--times T1,T2] [--person P] --pdf FIL",
               "skriver en rapport (haltmatcher, laglista, lagspelprogram, seriespelprogram, "
-              "resultat) till en PDF-fil",
+              "resultat, protokoll-individuellt, protokoll-lag, protokoll-klubb, "
+              "etiketter-klassvis, etiketter-lagvis, giro) till en PDF-fil",
               reportCommand});
 const bool registeredDisplay = Register(
     {"display",

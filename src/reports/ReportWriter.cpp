@@ -420,6 +420,31 @@ void ReportWriter::abortJob() {
     printer->abort();
 }
 
+QPainter* ReportWriter::Painter() const {
+  return open_ && !aborted_ && painter_ && painter_->isActive() ? painter_.get() : nullptr;
+}
+
+void ReportWriter::DrawLine(QPoint from, QPoint to, int width) {
+  QPainter* p = Painter();
+  if (!p) return;
+  const QPen old = p->pen();
+  QPen pen = old;
+  pen.setWidth(width);
+  pen.setStyle(Qt::SolidLine);
+  p->setPen(pen);
+  p->drawLine(from, to);
+  p->setPen(old);
+}
+
+void ReportWriter::NewSheet() {
+  if (!open_ || aborted_) return;
+  device_->newPage();
+  ++sheets_;
+  ++page_;
+  used_ = 0;
+  if (progress_) progress_->setSheets(IntToStrS(sheets_, 3));
+}
+
 int ReportWriter::CharsPerColumn() const {
   return metrics_.avgCharWidth > 0 ? geo_.columnWidth / metrics_.avgCharWidth : 0;
 }

@@ -96,6 +96,17 @@ class ReportWriter {
   void ShowStatus(int line, const std::string& text);
   bool IsAborted() const { return aborted_; }
 
+  // ---- Drawing beside the text flow: the rulings of the match protocols, labels, giro forms.
+  // The painter of the open report; null when none is open or the job was cancelled.
+  QPainter* Painter() const;
+  // The device of the open report; null when none is open.
+  QPagedPaintDevice* Device() const { return open_ ? device_ : nullptr; }
+  // A solid line `width` pixels wide from `from` to `to`; the pen is as it was afterwards.
+  void DrawLine(QPoint from, QPoint to, int width = 1);
+  // The next sheet of a label job: a new page without footer or continuation header; the
+  // sheet count grows and shows. The fonts stay as they are.
+  void NewSheet();
+
   int CharsPerColumn() const;
   int PrintableWidth() const { return geo_.width; }
   int PrintableHeight() const { return geo_.height; }

@@ -52,6 +52,14 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* hint, int max
   return e;
 }
 
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  SetHint(b, hint);
+  b->setAutoDefault(false);
+  return b;
+}
+
 void SetHint(QWidget* w, const char* hint) {
   w->setToolTip(QString::fromUtf8(hint));
   w->setStatusTip(QString::fromUtf8(hint));

@@ -31,6 +31,8 @@ class TUpDown : public QWidget {
 
 // An edit with its object name, hint and length limit.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* hint, int maxLength);
+// A push button that is never the default by focus alone.
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint);
 void SetHint(QWidget* w, const char* hint);
 
 // `edit` with its up-down (object name `name`, min..max) at its right, in one box to lay out.

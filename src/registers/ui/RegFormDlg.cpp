@@ -18,18 +18,6 @@
 
 namespace ligora::registers::ui {
 
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  SetHint(b, hint);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
-
 TERegFormDlg::TERegFormDlg(QWidget* owner, TERegister& reg, int formScale)
     : QDialog(owner), reg_(reg), formScale_(formScale) {
   setObjectName("ERegFormDlg");
@@ -158,6 +146,10 @@ void TERegFormDlg::ERegListBoxDblClick() {
 void TERegFormDlg::printbtnClick() {
   pushSelection();
   if (reg_.SelCount() == 0) return;
+  PrintSelected();
+}
+
+void TERegFormDlg::PrintSelected() {
   if (!printing_.writer) {
     reg_.PrintClick();  // no report writer: StartPrint declines
     SyncFromRegister();

@@ -53,6 +53,9 @@ class TERegFormDlg : public QDialog {
   // Fills the list (hourglass cursor) and scales the form.
   void Start();
   bool event(QEvent* e) override;
+  // "S&kriv" with at least one line chosen: the register listing on the report setting. A
+  // register that prints otherwise (labels) overrides it.
+  virtual void PrintSelected();
 
  private:
   void pushSelection();

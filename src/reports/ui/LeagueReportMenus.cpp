@@ -9,21 +9,22 @@
 
 namespace ligora::reports::ui {
 
-std::optional<ReportPicks> LeagueReportMenus::AskPicks(LeagueReport r, bool display) {
-  if (!env_.db.CompetitionOpen()) return std::nullopt;
-  registers::ui::QtPickRunner runner(env_.owner, env_.formScale());
+std::optional<ReportPicks> AskPickSteps(QWidget* owner, league::LeagueDb& db, int formScale,
+                                        const std::vector<PickStep>& steps) {
+  if (!db.CompetitionOpen()) return std::nullopt;
+  registers::ui::QtPickRunner runner(owner, formScale);
   ReportPicks picks;
-  for (const PickStep& step : PickSteps(r, display)) {
+  for (const PickStep& step : steps) {
     std::unique_ptr<registers::TEPick> pick;
     switch (step.kind) {
       case PickKind::Classes:
-        pick = std::make_unique<registers::TKlassPick>(env_.db);
+        pick = std::make_unique<registers::TKlassPick>(db);
         break;
       case PickKind::Teams:
-        pick = std::make_unique<registers::TClubPick>(env_.db);
+        pick = std::make_unique<registers::TClubPick>(db);
         break;
       case PickKind::Times:
-        pick = std::make_unique<registers::TGamePick>(env_.db);
+        pick = std::make_unique<registers::TGamePick>(db);
         break;
     }
     pick->Init(&runner, step.caption, 0, step.multi, false);
@@ -46,6 +47,10 @@ std::optional<ReportPicks> LeagueReportMenus::AskPicks(LeagueReport r, bool disp
   return picks;
 }
 
+std::optional<ReportPicks> LeagueReportMenus::AskPicks(LeagueReport r, bool display) {
+  return AskPickSteps(env_.owner, env_.db, env_.formScale(), PickSteps(r, display));
+}
+
 ReportContext LeagueReportMenus::context() {
   return {env_.db, env_.messages, &env_.progress};
 }
@@ -60,6 +65,21 @@ void LeagueReportMenus::Print(LeagueReport r) {
       [&](QPrinter& printer, ReportProgress* progress) {
         ReportContext ctx = context();
         PrintLeagueReport(r, ctx, *picks, env_.writer, setting, &printer, progress);
+      },
+      false, env_.formScale());
+}
+
+void LeagueReportMenus::PrintProtocols(ProtocolLayout layout) {
+  if (env_.writer.IsOpen()) return;
+  const std::optional<ReportPicks> picks =
+      AskPickSteps(env_.owner, env_.db, env_.formScale(), ProtocolPickSteps());
+  if (!picks) return;
+  const PrintSetting setting = env_.setting();
+  PrintReport(
+      env_.owner, setting,
+      [&](QPrinter& printer, ReportProgress* progress) {
+        ReportContext ctx = context();
+        PrintMatchProtocols(layout, ctx, picks->times, env_.writer, setting, &printer, progress);
       },
       false, env_.formScale());
 }

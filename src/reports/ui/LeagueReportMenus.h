@@ -11,10 +11,16 @@
 #include "common/Progress.h"
 #include "league/LeagueDb.h"
 #include "reports/LeagueReports.h"
+#include "reports/MatchProtocol.h"
 #include "reports/ReportWriter.h"
 #include "reports/ui/Tgridform.h"
 
 namespace ligora::reports::ui {
+
+// Runs the pick lists of `steps` in order; nothing when one was cancelled or had nothing to
+// offer, or no competition is open.
+std::optional<ReportPicks> AskPickSteps(QWidget* owner, league::LeagueDb& db, int formScale,
+                                        const std::vector<PickStep>& steps);
 
 class LeagueReportMenus {
  public:
@@ -36,6 +42,8 @@ class LeagueReportMenus {
   explicit LeagueReportMenus(Env env) : env_(std::move(env)) {}
 
   void Print(LeagueReport r);
+  // "matchprotokoll": the play times, then one sheet per match on the report setting's printer.
+  void PrintProtocols(ProtocolLayout layout);
   // The new window, or null when a pick list was cancelled.
   Tgridform* Show(LeagueReport r);
 

@@ -12,6 +12,7 @@
 #include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ImportCommand.h"
 #include "exchange/ui/IxportDialogs.h"
+#include "forms/LabelPrinter.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
@@ -207,6 +208,37 @@ void Program::registerReportCommands() {
     form_->setCommand(items[i].first, [this, r] { reportMenus_->Print(r); });
     form_->setCommand(items[i].second, [this, r] { reportMenus_->Show(r); });
   }
+  using reports::ProtocolLayout;
+  form_->setCommand("matchprotokollI", [this] { reportMenus_->PrintProtocols(ProtocolLayout::Individual); });
+  form_->setCommand("matchprotokollL", [this] { reportMenus_->PrintProtocols(ProtocolLayout::Team); });
+  form_->setCommand("matchprotokollTallby", [this] { reportMenus_->PrintProtocols(ProtocolLayout::Club); });
+  registerFormsCommands();
+}
+
+void Program::registerFormsCommands() {
+  using forms::GiroKind;
+  using forms::LabelRun;
+  formsMenus_ = std::make_unique<forms::ui::FormsMenus>(forms::ui::FormsMenus::Env{
+      form_.get(), league_, messages_,
+      forms::ui::LabelPrinting{&writer_, [this] { return forms::LabelJobFrom(settings_.label()); }},
+      [this] { return form_->formScale(); }, [this] { return registerPrinting(); }});
+  static const char* const kKlassvis[] = {"klassvisLedare", "klassvisAlla", "klassvisLag1", "klassvisLag2"};
+  static const char* const kLagvis[] = {"lagvisLedare", "lagvisAlla", "lagvisLag1", "lagvisLag2"};
+  for (int selection = 1; selection <= 4; ++selection) {
+    form_->setCommand(kKlassvis[selection - 1],
+                      [this, selection] { formsMenus_->PrintLabels(LabelRun::Klassvis, selection); });
+    form_->setCommand(kLagvis[selection - 1],
+                      [this, selection] { formsMenus_->PrintLabels(LabelRun::Lagvis, selection); });
+  }
+  // "lagmedlem 1" prints member 1 only, as its caption says (selection 3).
+  const std::pair<const char*, int> fees[] = {{"giroLedare", 1}, {"giroAlla", 2}, {"giroMedlem1", 3}};
+  for (const auto& [item, selection] : fees)
+    form_->setCommand(item, [this, selection = selection] { formsMenus_->PrintFees(selection); });
+  const std::pair<const char*, GiroKind> registers[] = {
+      {"plusgiro", GiroKind::plusgiro}, {"postgiro", GiroKind::postgiro}, {"bankgiro", GiroKind::bankgiro}};
+  for (const auto& [item, kind] : registers)
+    form_->setCommand(item, [this, kind = kind] { formsMenus_->GiroRegister(kind); });
+  form_->setCommand("etikettregister", [this] { formsMenus_->LabelRegister(); });
 }
 
 void Program::distribute() {

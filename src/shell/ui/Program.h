@@ -9,6 +9,7 @@
 #include "common/Progress.h"
 #include "common/ui/QtUserPort.h"
 #include "config/Settings.h"
+#include "forms/ui/FormsMenus.h"
 #include "league/LeagueDb.h"
 #include "registers/ui/RegFormDlg.h"
 #include "reports/ReportWriter.h"
@@ -41,6 +42,7 @@ class Program : public QObject {
  private:
   void registerCommands();
   void registerReportCommands();
+  void registerFormsCommands();
   MainStateInput dataState();
   std::array<std::string, 3> statusValues();
   void showInfo();
@@ -64,6 +66,7 @@ class Program : public QObject {
   reports::ReportWriter writer_{messages_, clock_};
   scheduling::DrawSession drawSession_;  // the output file last confirmed
   std::unique_ptr<reports::ui::LeagueReportMenus> reportMenus_;
+  std::unique_ptr<forms::ui::FormsMenus> formsMenus_;
   std::unique_ptr<TMainForm> form_;
   bool started_ = false;
   bool shutDown_ = false;
