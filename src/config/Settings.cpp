@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <vector>
 
 #include "common/Cp1252.h"
@@ -26,8 +25,8 @@ std::string WithoutTrailingSeparator(std::string path) {
   return path;
 }
 
-Settings::Settings(Messages& messages, SettingsPaths paths)
-    : messages_(messages), paths_(std::move(paths)) {
+Settings::Settings(Messages& messages, SettingsPaths paths, store::FileSystem& fs)
+    : messages_(messages), paths_(std::move(paths)), fs_(&fs) {
   DefaultPrinterTemplate(template_.block());
   DefaultConfigRec(PathToAnsi(paths_.dataDir()), programIndex_, config_);
   DefaultLabelSetting(1, template_.block(), label_);
@@ -56,17 +55,24 @@ void Settings::Read(int programIndex) {
   }
 
   bool usable = false;
-  std::error_code ec;
-  if (std::filesystem::exists(paths_.file, ec)) {
-    const auto size = std::filesystem::file_size(paths_.file, ec);
-    if (ec || size != layout::kFileSize) {
-      messages_.ShowMessageText(kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") +
-                                              Quoted(paths_.file) + ansi(" Nollställer. "));
-      // The old file is kept beside the new one, so nothing the user had is lost for good.
+  keepFile_ = false;
+  const std::string file = paths_.file.string();
+  if (fs_->Exists(file)) {
+    if (!HasFileSize()) {
+      // The old file is kept beside the new one, so nothing the user had is lost for good;
+      // when it cannot be, the file is left alone.
       std::filesystem::path aside = paths_.file;
       aside += ".old";
-      std::filesystem::copy_file(paths_.file, aside,
-                                 std::filesystem::copy_options::overwrite_existing, ec);
+      std::string old;
+      if (ReadWhole(old) && ReplaceFile(aside.string(), old)) {
+        messages_.ShowMessageText(kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") +
+                                                Quoted(paths_.file) + ansi(" Nollställer. "));
+      } else {
+        keepFile_ = true;
+        messages_.ShowMessageText(
+            kInfoBox, ansi("Versionskonflikt av konfigurationsfilen ") + Quoted(paths_.file) +
+                          ansi(" Kan ej spara en kopia (.old), filen lämnas orörd. "));
+      }
     } else {
       usable =
           ReadAt(0, config_.data(), config_.size()) &&
@@ -83,7 +89,7 @@ void Settings::Read(int programIndex) {
     DefaultConfigRec(PathToAnsi(paths_.dataDir()), programIndex_, config_);
     DefaultLabelSetting(config_.labelNo(), template_.block(), label_);
     DefaultReportSetting(config_.reportNo(), template_.block(), report_);
-    if (!WriteDefaultFile()) WriteFailed();
+    if (!keepFile_ && !WriteDefaultFile()) WriteFailed();
   }
   CheckDataDir();
 }
@@ -115,62 +121,78 @@ void Settings::setDataDirPath(const std::filesystem::path& p) {
 }
 
 bool Settings::ReadAt(size_t offset, unsigned char* data, size_t size) const {
-  std::ifstream in(paths_.file, std::ios::binary);
-  if (!in) return false;
-  in.seekg(static_cast<std::streamoff>(offset));
-  in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(size));
-  return in.good() && static_cast<size_t>(in.gcount()) == size;
+  std::unique_ptr<store::File> f;
+  size_t got = 0;
+  return fs_->Open(paths_.file.string(), store::OpenMode::Existing, f) == 0 &&
+         f->Read(static_cast<int64_t>(offset), data, size, got) == 0 && got == size;
 }
 
-bool Settings::WriteAt(size_t offset, const unsigned char* data, size_t size) {
-  std::fstream f(paths_.file, std::ios::binary | std::ios::in | std::ios::out);
-  if (!f) return false;
-  f.seekp(static_cast<std::streamoff>(offset));
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  f.flush();
-  return f.good();
+bool Settings::ReadWhole(std::string& bytes) const {
+  std::unique_ptr<store::File> f;
+  int64_t size = 0;
+  if (fs_->Open(paths_.file.string(), store::OpenMode::Existing, f) != 0 || f->Size(size) != 0)
+    return false;
+  bytes.assign(static_cast<size_t>(size), '\0');
+  size_t got = 0;
+  return f->Read(0, bytes.data(), bytes.size(), got) == 0 && got == bytes.size();
 }
 
-bool Settings::WriteDefaultFile() {
-  std::vector<unsigned char> bytes(layout::kFileSize, 0);
-  std::copy(config_.data(), config_.data() + config_.size(), bytes.begin());
+bool Settings::HasFileSize() const {
+  std::unique_ptr<store::File> f;
+  int64_t size = 0;
+  return fs_->Open(paths_.file.string(), store::OpenMode::Existing, f) == 0 && f->Size(size) == 0 &&
+         size == static_cast<int64_t>(layout::kFileSize);
+}
+
+std::string Settings::DefaultFileBytes() const {
+  std::string bytes(layout::kFileSize, '\0');
+  auto put = [&](size_t offset, const unsigned char* data, size_t size) {
+    std::copy(data, data + size, bytes.begin() + static_cast<long>(offset));
+  };
+  put(0, config_.data(), config_.size());
   for (int i = 1; i <= layout::kSettingCount; ++i) {
     LabelSetting l;
     DefaultLabelSetting(i, template_.block(), l);
-    std::copy(l.data(), l.data() + l.size(),
-              bytes.begin() + static_cast<long>(layout::LabelSettingOffset(i)));
+    put(layout::LabelSettingOffset(i), l.data(), l.size());
     ReportSetting r;
     DefaultReportSetting(i, template_.block(), r);
-    std::copy(r.data(), r.data() + r.size(),
-              bytes.begin() + static_cast<long>(layout::ReportSettingOffset(i)));
+    put(layout::ReportSettingOffset(i), r.data(), r.size());
   }
-  // Written beside and renamed, so a broken write never leaves a short file behind.
-  std::filesystem::path tmp = paths_.file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out.good()) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, paths_.file, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  return bytes;
 }
 
-bool Settings::EnsureFile() {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(paths_.file, ec);
-  if (!ec && size == layout::kFileSize) return true;
+bool Settings::ReplaceFile(const std::string& target, const std::string& bytes) {
+  const std::string tmp = target + ".tmp";
+  std::unique_ptr<store::File> f;
+  size_t written = 0;
+  bool ok = fs_->Open(tmp, store::OpenMode::CreateAlways, f) == 0 &&
+            f->Write(0, bytes.data(), bytes.size(), written) == 0 && written == bytes.size() &&
+            f->Sync() == 0;
+  if (f && f->Close() != 0) ok = false;
+  f.reset();
+  if (!ok || fs_->Rename(tmp, target, false) != 0) {
+    fs_->Remove(tmp);
+    return false;
+  }
+  return fs_->SyncDir(std::filesystem::path(target).parent_path().string()) == 0;
+}
+
+bool Settings::WriteDefaultFile() {
+  return ReplaceFile(paths_.file.string(), DefaultFileBytes());
+}
+
+bool Settings::WriteParts(std::initializer_list<Part> parts) {
+  if (keepFile_) return false;
+  std::string bytes;
   // Gone or changed behind our back: the defaults for the settings not in memory.
-  std::filesystem::create_directories(paths_.settingsDir, ec);
-  return WriteDefaultFile();
+  if (!HasFileSize() || !ReadWhole(bytes)) {
+    std::error_code ec;
+    std::filesystem::create_directories(paths_.settingsDir, ec);
+    bytes = DefaultFileBytes();
+  }
+  for (const Part& p : parts)
+    std::copy(p.data, p.data + p.size, bytes.begin() + static_cast<long>(p.offset));
+  return ReplaceFile(paths_.file.string(), bytes);
 }
 
 void Settings::WriteFailed() {
@@ -178,29 +200,27 @@ void Settings::WriteFailed() {
 }
 
 bool Settings::Write() {
-  bool ok = EnsureFile() && WriteAt(0, config_.data(), config_.size()) &&
-            WriteAt(layout::LabelSettingOffset(labelNo()), label_.data(), label_.size()) &&
-            WriteAt(layout::ReportSettingOffset(reportNo()), report_.data(), report_.size());
+  bool ok = WriteParts({{0, config_.data(), config_.size()},
+                        {layout::LabelSettingOffset(labelNo()), label_.data(), label_.size()},
+                        {layout::ReportSettingOffset(reportNo()), report_.data(), report_.size()}});
   if (!ok) WriteFailed();
   return ok;
 }
 
 bool Settings::WriteConfigRec() {
-  bool ok = EnsureFile() && WriteAt(0, config_.data(), config_.size());
+  bool ok = WriteParts({{0, config_.data(), config_.size()}});
   if (!ok) WriteFailed();
   return ok;
 }
 
 bool Settings::WriteLabelSetting() {
-  bool ok =
-      EnsureFile() && WriteAt(layout::LabelSettingOffset(labelNo()), label_.data(), label_.size());
+  bool ok = WriteParts({{layout::LabelSettingOffset(labelNo()), label_.data(), label_.size()}});
   if (!ok) WriteFailed();
   return ok;
 }
 
 bool Settings::WriteReportSetting() {
-  bool ok = EnsureFile() &&
-            WriteAt(layout::ReportSettingOffset(reportNo()), report_.data(), report_.size());
+  bool ok = WriteParts({{layout::ReportSettingOffset(reportNo()), report_.data(), report_.size()}});
   if (!ok) WriteFailed();
   return ok;
 }
@@ -208,9 +228,7 @@ bool Settings::WriteReportSetting() {
 LabelSetting Settings::LoadLabelSetting(int n) const {
   n = ConfigRec::ValidNo(n);
   LabelSetting l;
-  std::error_code ec;
-  if (std::filesystem::file_size(paths_.file, ec) != layout::kFileSize || ec ||
-      !ReadAt(layout::LabelSettingOffset(n), l.data(), l.size()))
+  if (!HasFileSize() || !ReadAt(layout::LabelSettingOffset(n), l.data(), l.size()))
     DefaultLabelSetting(n, template_.block(), l);
   return l;
 }
@@ -218,9 +236,7 @@ LabelSetting Settings::LoadLabelSetting(int n) const {
 ReportSetting Settings::LoadReportSetting(int n) const {
   n = ConfigRec::ValidNo(n);
   ReportSetting r;
-  std::error_code ec;
-  if (std::filesystem::file_size(paths_.file, ec) != layout::kFileSize || ec ||
-      !ReadAt(layout::ReportSettingOffset(n), r.data(), r.size()))
+  if (!HasFileSize() || !ReadAt(layout::ReportSettingOffset(n), r.data(), r.size()))
     DefaultReportSetting(n, template_.block(), r);
   return r;
 }

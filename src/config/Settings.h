@@ -2,15 +2,18 @@
 // The settings file: the main record, ten label settings and ten report settings, of which
 // the current label and report setting are held in memory. Read at start, written at exit;
 // writing touches only the main record and the two current settings, so the other settings
-// stay as they are in the file.
+// stay as they are in the file. Every write makes a whole new file beside the old one, synced,
+// and renames it over the old one, so a crash leaves the old settings or the new ones.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "common/Messages.h"
 #include "config/Defaults.h"
 #include "config/Records.h"
 #include "config/SettingsPaths.h"
+#include "store/FileSystem.h"
 
 namespace ligora::config {
 
@@ -23,15 +26,18 @@ inline constexpr int kProgramIndex = 6;
 
 class Settings {
  public:
-  explicit Settings(Messages& messages, SettingsPaths paths = SettingsPaths::FromEnvironment());
+  explicit Settings(Messages& messages, SettingsPaths paths = SettingsPaths::FromEnvironment(),
+                    store::FileSystem& fs = store::RealFileSystem());
 
   // Called before Read; the GUI passes CaptureDefaultPrinter.
   void setPrinterCapture(PrinterCapture capture) { capture_ = std::move(capture); }
 
   // Creates the settings and document folders when missing, reads the file (a missing file or
   // one of the wrong size is replaced by the defaults, after an information box for the
-  // latter) and checks the data directory of program programIndex, which becomes the current
-  // data directory. Problems end up in boxes or MyMsg; the program always goes on.
+  // latter; the latter is first copied to LigoRW64.P64.old, and when that copy fails the file
+  // is left as it is and not written during this run) and checks the data directory of
+  // program programIndex, which becomes the current data directory. Problems end up in boxes
+  // or MyMsg; the program always goes on.
   void Read(int programIndex = kProgramIndex);
   // The main record and the current label and report setting, each at its place. False (and
   // MyMsg set) when the file cannot be written.
@@ -74,11 +80,20 @@ class Settings {
   int programIndex() const { return programIndex_; }
 
  private:
+  struct Part {
+    size_t offset;
+    const unsigned char* data;
+    size_t size;
+  };
   bool ReadAt(size_t offset, unsigned char* data, size_t size) const;
-  bool WriteAt(size_t offset, const unsigned char* data, size_t size);
-  // A file of the right size to write into: when missing or of another size it is made anew
-  // from the defaults.
-  bool EnsureFile();
+  bool ReadWhole(std::string& bytes) const;
+  bool HasFileSize() const;
+  std::string DefaultFileBytes() const;
+  // The file as it is (made whole from the defaults when missing or of another size) with the
+  // parts written over it, put in place of the old one.
+  bool WriteParts(std::initializer_list<Part> parts);
+  // Writes target + ".tmp", syncs it, renames it over target and syncs the folder.
+  bool ReplaceFile(const std::string& target, const std::string& bytes);
   bool WriteDefaultFile();
   bool EnsureFolder(const std::filesystem::path& dir);
   void CheckDataDir();
@@ -86,6 +101,8 @@ class Settings {
 
   Messages& messages_;
   SettingsPaths paths_;
+  store::FileSystem* fs_;
+  bool keepFile_ = false;  // the file could not be saved aside: it is never written
   PrinterCapture capture_;
   PrinterBlockBuffer template_;
   ConfigRec config_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace ligora::store {
 
@@ -188,6 +189,7 @@ class MemFile : public File {
     size_t end = static_cast<size_t>(offset) + n;
     if (d.size() < end) d.resize(end, '\0');
     std::memcpy(d.data() + offset, buf, n);
+    node_->unsynced.push_back({offset, std::string(static_cast<const char*>(buf), n), false});
     written = n;
     return 0;
   }
@@ -195,13 +197,17 @@ class MemFile : public File {
   int Truncate(int64_t size) override {
     if (!node_) return EBADF;
     if (size < 0) return EINVAL;
+    if (static_cast<size_t>(size) == node_->data.size()) return 0;  // no change of length
     node_->data.resize(static_cast<size_t>(size), '\0');
+    node_->unsynced.push_back({size, std::string(), true});
     return 0;
   }
 
   int Sync() override {
     if (!node_) return EBADF;
+    if (node_->syncWork) node_->syncWork->push_back(!node_->unsynced.empty());
     node_->durable = node_->data;
+    node_->unsynced.clear();
     return 0;
   }
 
@@ -245,7 +251,8 @@ std::string parentOf(const std::string& path) {
 
 class FaultFile : public File {
  public:
-  FaultFile(FaultFileSystem& fs, std::unique_ptr<File> inner) : fs_(fs), inner_(std::move(inner)) {}
+  FaultFile(FaultFileSystem& fs, std::unique_ptr<File> inner, std::string path)
+      : fs_(fs), inner_(std::move(inner)), path_(std::move(path)) {}
 
   int Read(int64_t offset, void* buf, size_t n, size_t& got) override {
     got = 0;
@@ -263,6 +270,7 @@ class FaultFile : public File {
   }
   int Sync() override {
     if (int e = fs_.Check(FaultFileSystem::Sync)) return e;
+    if (fs_.Skipped(path_)) return 0;
     return inner_->Sync();
   }
   int Size(int64_t& size) override { return inner_->Size(size); }
@@ -272,6 +280,7 @@ class FaultFile : public File {
  private:
   FaultFileSystem& fs_;
   std::unique_ptr<File> inner_;
+  std::string path_;
 };
 
 }  // namespace
@@ -287,23 +296,27 @@ int MemFileSystem::Open(const std::string& path, OpenMode mode, std::unique_ptr<
   auto it = files_.find(path);
   if (mode == OpenMode::Existing) {
     if (it == files_.end()) return ENOENT;
-  } else if (mode == OpenMode::CreateNew) {
-    if (it != files_.end()) return EEXIST;
+  } else if (it == files_.end()) {
     it = files_.emplace(path, std::make_shared<Node>()).first;
+    it->second->syncWork = syncWork_;
+    Log({parentOf(path), DirOp::Add, path, {}, it->second});
+  } else if (mode == OpenMode::CreateNew) {
+    return EEXIST;
   } else {
-    if (it == files_.end()) {
-      it = files_.emplace(path, std::make_shared<Node>()).first;
-    } else {
-      // Like POSIX: a file held by another handle is still truncated.
-      it->second->data.clear();
-    }
+    // Like POSIX: a file held by another handle is still truncated.
+    it->second->data.clear();
+    it->second->unsynced.push_back({0, std::string(), true});
   }
   file = std::make_unique<MemFile>(it->second);
   return 0;
 }
 
 int MemFileSystem::Remove(const std::string& path) {
-  return files_.erase(path) ? 0 : ENOENT;
+  auto it = files_.find(path);
+  if (it == files_.end()) return ENOENT;
+  Log({parentOf(path), DirOp::Drop, path, {}, it->second});
+  files_.erase(it);
+  return 0;
 }
 
 int MemFileSystem::List(const std::string& dir, std::vector<std::string>& names) {
@@ -323,29 +336,121 @@ int MemFileSystem::Rename(const std::string& from, const std::string& to, bool n
   if (noReplace && files_.count(to)) return EEXIST;
   auto node = it->second;
   files_.erase(it);
-  files_[to] = std::move(node);
+  files_[to] = node;
+  if (parentOf(from) == parentOf(to)) {
+    Log({parentOf(from), DirOp::Move, from, to, node});
+  } else {
+    // Each folder keeps its half of the move.
+    Log({parentOf(from), DirOp::Drop, from, {}, node});
+    Log({parentOf(to), DirOp::Add, to, {}, node});
+  }
   return 0;
 }
 
-int MemFileSystem::SyncDir(const std::string&) { return 0; }
+int MemFileSystem::SyncDir(const std::string& dir) {
+  syncWork_->push_back(
+      std::any_of(dirOps_.begin(), dirOps_.end(), [&](const DirOp& op) { return op.dir == dir; }));
+  for (auto it = durableFiles_.begin(); it != durableFiles_.end();) {
+    if (parentOf(it->first) == dir)
+      it = durableFiles_.erase(it);
+    else
+      ++it;
+  }
+  for (const auto& [path, node] : files_)
+    if (parentOf(path) == dir) durableFiles_[path] = node;
+  std::erase_if(dirOps_, [&](const DirOp& op) { return op.dir == dir; });
+  return 0;
+}
 
 MemFileSystem::Image MemFileSystem::Snapshot(bool durableOnly) const {
+  if (durableOnly) return CrashImage(0);
   Image image;
-  for (const auto& [path, node] : files_) image[path] = durableOnly ? node->durable : node->data;
+  for (const auto& [path, node] : files_) image[path] = node->data;
+  return image;
+}
+
+MemFileSystem::Image MemFileSystem::CrashImage(uint64_t seed) const {
+  std::mt19937_64 rng(seed);
+  auto keep = [&] { return (seed >= 1 && seed <= 3) || (seed != 0 && (rng() & 1) != 0); };
+
+  std::map<std::string, std::shared_ptr<Node>> entries = durableFiles_;
+  for (size_t i = 0; i < dirOps_.size(); ++i) {
+    const DirOp& op = dirOps_[i];
+    // Seed 3 loses the earlier half and keeps the later, as a disk that reorders them may.
+    if (seed == 3 ? i < dirOps_.size() / 2 : !keep()) continue;
+    auto it = entries.find(op.name);
+    const bool same = it != entries.end() && it->second == op.node;
+    switch (op.kind) {
+      case DirOp::Add:
+        entries[op.name] = op.node;
+        break;
+      case DirOp::Drop:
+        if (same) entries.erase(it);
+        break;
+      case DirOp::Move:
+        // A move that landed names the file under its new name, whether or not its creation did.
+        if (same) entries.erase(it);
+        entries[op.to] = op.node;
+        break;
+    }
+  }
+
+  std::map<const Node*, std::string> bytesOf;
+  auto crashed = [&](const Node& node) {
+    std::string bytes = node.durable;
+    for (const Change& c : node.unsynced) {
+      if (c.truncate) {
+        if (keep()) bytes.resize(static_cast<size_t>(c.offset), '\0');
+        continue;
+      }
+      // 0 lost, 1 whole, 2 torn: each sector on its own.
+      const int how = seed == 0 ? 0 : seed == 1 ? 1 : seed <= 3 ? 2 : static_cast<int>(rng() % 3);
+      if (how == 0) continue;
+      const int64_t end = c.offset + static_cast<int64_t>(c.bytes.size());
+      bool land = seed != 2;  // flipped before each sector
+      for (int64_t pos = c.offset; pos < end;) {
+        const int64_t next = std::min<int64_t>(end, (pos / SectorSize + 1) * SectorSize);
+        land = seed <= 3 ? !land : (rng() & 1) != 0;
+        if (how == 1 || land) {
+          // Past the length the file had at its last sync nothing lands.
+          const int64_t stop = std::min<int64_t>(next, static_cast<int64_t>(bytes.size()));
+          if (pos < stop)
+            std::memcpy(bytes.data() + pos, c.bytes.data() + (pos - c.offset),
+                        static_cast<size_t>(stop - pos));
+        }
+        pos = next;
+      }
+    }
+    return bytes;
+  };
+  Image image;
+  for (const auto& [path, node] : entries) {
+    auto it = bytesOf.find(node.get());
+    if (it == bytesOf.end()) it = bytesOf.emplace(node.get(), crashed(*node)).first;
+    image[path] = it->second;
+  }
   return image;
 }
 
 void MemFileSystem::Restore(const Image& image) {
   files_.clear();
+  durableFiles_.clear();
+  dirOps_.clear();
   for (const auto& [path, bytes] : image) {
     auto node = std::make_shared<Node>();
     node->data = node->durable = bytes;
-    files_[path] = node;
+    node->syncWork = syncWork_;
+    files_[path] = durableFiles_[path] = node;
   }
 }
 
 void MemFileSystem::MarkAllDurable() {
-  for (auto& [path, node] : files_) node->durable = node->data;
+  for (auto& [path, node] : files_) {
+    node->durable = node->data;
+    node->unsynced.clear();
+  }
+  durableFiles_ = files_;
+  dirOps_.clear();
 }
 
 std::string MemFileSystem::Contents(const std::string& path) const {
@@ -356,21 +461,26 @@ std::string MemFileSystem::Contents(const std::string& path) const {
 void MemFileSystem::SetContents(const std::string& path, const std::string& bytes) {
   auto& node = files_[path];
   if (!node) node = std::make_shared<Node>();
+  node->syncWork = syncWork_;
   node->data = node->durable = bytes;
+  node->unsynced.clear();
+  durableFiles_[path] = node;
 }
 
 // ---------------------------------------------------------------------------------------------
 
 int FaultFileSystem::Open(const std::string& path, OpenMode mode, std::unique_ptr<File>& file) {
-  if (crashed_ && mode != OpenMode::Existing) return EIO;
+  if (mode != OpenMode::Existing) {
+    if (int e = Check(Create)) return e;
+  }
   std::unique_ptr<File> inner;
   if (int e = inner_.Open(path, mode, inner)) return e;
-  file = std::make_unique<FaultFile>(*this, std::move(inner));
+  file = std::make_unique<FaultFile>(*this, std::move(inner), path);
   return 0;
 }
 
 int FaultFileSystem::Remove(const std::string& path) {
-  if (crashed_) return EIO;
+  if (int e = Check(Delete)) return e;
   return inner_.Remove(path);
 }
 
@@ -381,12 +491,13 @@ int FaultFileSystem::List(const std::string& dir, std::vector<std::string>& name
 bool FaultFileSystem::Exists(const std::string& path) { return inner_.Exists(path); }
 
 int FaultFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
-  if (crashed_) return EIO;
+  if (int e = Check(Move)) return e;
   return inner_.Rename(from, to, noReplace);
 }
 
 int FaultFileSystem::SyncDir(const std::string& dir) {
-  if (crashed_) return EIO;
+  if (int e = Check(DirSync)) return e;
+  if (Skipped("dir " + dir)) return 0;
   return inner_.SyncDir(dir);
 }
 
@@ -401,28 +512,52 @@ void FaultFileSystem::CrashAfterWrites(long n) {
   crashed_ = false;
 }
 
+void FaultFileSystem::CrashAt(long n) {
+  crashAt_ = events_ + n;
+  crashed_ = false;
+}
+
+void FaultFileSystem::SkipSync(long j) {
+  skipAt_ = syncs_ + j;
+}
+
 void FaultFileSystem::Clear() {
   std::fill(std::begin(count_), std::end(count_), 0);
   std::fill(std::begin(failAt_), std::end(failAt_), 0);
   crashAfter_ = -1;
   mutations_ = 0;
+  crashAt_ = -1;
+  events_ = 0;
+  syncs_ = 0;
+  skipAt_ = 0;
+  syncLog_.clear();
   crashed_ = false;
 }
 
 int FaultFileSystem::Check(Op op) {
   ++count_[op];
   if (failAt_[op] != 0 && count_[op] == failAt_[op]) return failError_;
-  if (crashAfter_ >= 0 && op != Read) {
-    if (crashed_) return EIO;
-    if (op == Write || op == Truncate) {
-      if (mutations_ == crashAfter_) {
-        crashed_ = true;
-        return EIO;
-      }
-      ++mutations_;
+  if (op == Read) return 0;
+  if (crashed_ && (crashAfter_ >= 0 || crashAt_ >= 0)) return EIO;
+  if (crashAt_ >= 0 && events_ == crashAt_) {
+    crashed_ = true;
+    return EIO;
+  }
+  ++events_;
+  if (crashAfter_ >= 0 && (op == Write || op == Truncate)) {
+    if (mutations_ == crashAfter_) {
+      crashed_ = true;
+      return EIO;
     }
+    ++mutations_;
   }
   return 0;
+}
+
+bool FaultFileSystem::Skipped(const std::string& what) {
+  ++syncs_;
+  syncLog_.push_back(what);
+  return syncs_ == skipAt_;
 }
 
 }  // namespace ligora::store

@@ -1,22 +1,31 @@
 // Record store: start-up, file blocks, record operations, the journal and its replay.
 //
-// JOURNAL ORDERING. Every AddRec, DeleteRec, AddKey and DeleteKey is one change:
-//  1. Before a header or an index page is first changed in memory within a change, its
-//     before-image is appended to the journal (pending in memory until step 2). Each header and
-//     page is journalled once per change; a second slot taken from a chain in the same change
-//     appends the current header image with that slot's link as Successor and then the first
-//     image again, so the replay restores every overwritten link and ends on the first image.
+// JOURNAL ORDERING. Every AddRec, DeleteRec, AddKey, DeleteKey and PutRec is one change:
+//  1. Before a header, an index page or (PutRec) a record is first changed within a change,
+//     its before-image is appended to the journal (pending in memory until step 2). Each header
+//     and page is journalled once per change; a second slot taken from a chain in the same
+//     change appends the current header image with that slot's link as Successor and then the
+//     first image again, so the replay restores every overwritten link and ends on the first.
 //  2. No byte of the data or index file at or below the last row/slot of the state before the
 //     change is written until every journal entry appended so far is written and flushed.
 //     (Rows appended beyond the old end need no journal: the old header does not reach them.)
-//  3. When the change is complete, the dirty pages and changed headers are written and the
-//     data and index files flushed.
+//  3. When the change is complete, the dirty pages, changed headers and records are written
+//     and the data and index files flushed.
 //  4. Only then is the journal cut to its single byte and flushed; that flush is the commit.
 //  5. A failure in any step undoes the change: the block's cached pages are dropped unwritten,
 //     the in-memory headers return to their state at the start, and the journal is replayed
 //     onto the files (rollback, below), which flushes the files before it resets the journal.
 //  6. The replay only writes images; it can be interrupted and run again with the same result,
-//     so a journal longer than 1 byte found at open is simply replayed.
+//     so a journal longer than 1 byte found at open is simply replayed. Its reset is flushed
+//     too: the next change writes its entries over the old ones, and a shorter journal must
+//     never be followed by an old tail.
+//  7. Folder entries are durable only once their folder is synced: a new journal's folder is
+//     synced before the journal can hold anything; a block's files are removed data file
+//     first, synced, then the others, synced, before new files take their names, and the new
+//     names are synced before CreateFileBlock returns.
+// The crash tests (tests/store/AtomicityTest.cpp) run every change under a model of a disk that
+// keeps any part of what was not synced, and show each flush above needed; src/store/README.md
+// lists them.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -220,6 +229,14 @@ bool Isam::Impl::OpenFile(const std::string& path, OpenMode mode, std::unique_pt
   return true;
 }
 
+bool Isam::Impl::SyncFolder(const std::string& path) {
+  if (int e = fs.SyncDir(ParentDir(path))) {
+    FailIo(Flush, e);
+    return false;
+  }
+  return true;
+}
+
 // =============================================================================================
 // Headers
 
@@ -274,6 +291,7 @@ void Isam::Impl::BeginChange(FileBlock& b) {
   b.headerDirty.assign(b.desc.size(), 0);
   b.journalledPages.clear();
   b.takenRecord = b.returnedRecord = 0;
+  b.recordWritten = false;
 }
 
 void Isam::Impl::JournalHeader(FileBlock& b, int f, int32_t successor) {
@@ -317,6 +335,17 @@ bool Isam::Impl::JournalPage(FileBlock& b, int k, int buf) {
   return true;
 }
 
+void Isam::Impl::JournalRecord(FileBlock& b, int32_t ref, const unsigned char* image) {
+  const int32_t n = b.desc[0].length;
+  std::string e(static_cast<size_t>(RecordEntryHead + n), '\0');
+  auto* p = reinterpret_cast<unsigned char*>(e.data());
+  putLE<uint16_t>(p, RecordEntryType);
+  putLE<int32_t>(p + 2, ref);
+  putLE<int32_t>(p + 6, n);
+  std::memcpy(p + RecordEntryHead, image, static_cast<size_t>(n));
+  b.pendingJournal += e;
+}
+
 bool Isam::Impl::SyncJournal(FileBlock& b) {
   if (!b.pendingJournal.empty()) {
     b.journalTouched = true;
@@ -343,7 +372,7 @@ bool Isam::Impl::ResetJournal(FileBlock& b) {
 
 bool Isam::Impl::Commit(FileBlock& b) {
   if (!SyncJournal(b)) return false;
-  bool indexWritten = false, dataWritten = false;
+  bool indexWritten = false, dataWritten = b.recordWritten;
   bool failed = false;
   cache.ForEachOf(&b, [&](int i) {
     if (!failed && cache[i].dirty) {
@@ -478,6 +507,18 @@ bool Isam::Impl::Rollback(FileBlock& b) {
       } else if (!WriteHeader(b, f)) {
         return failRepair();
       }
+    } else if (type == RecordEntryType) {
+      unsigned char h[RecordEntryHead - 2];
+      if (b.journal->Read(pos, h, sizeof h, got) != 0 || got < sizeof h) break;
+      const int32_t ref = getLE<int32_t>(h);
+      const int32_t n = getLE<int32_t>(h + 4);
+      // Only a whole record of this file, inside it, is put back.
+      if (n != b.desc[0].length || ref < 1 || ref > b.desc[0].slotCount) return failRepair();
+      buf.assign(static_cast<size_t>(n), 0);
+      if (b.journal->Read(pos + sizeof h, buf.data(), buf.size(), got) != 0 || got < buf.size())
+        break;
+      pos += static_cast<int64_t>(sizeof h) + n;
+      if (!WriteAt(*b.data, SlotOffset(b, 0, ref), buf.data(), buf.size())) return failRepair();
     } else if (type == EndEntryType) {
       break;
     } else {
@@ -671,9 +712,8 @@ void Isam::CreateFileBlock(const std::string& name, int32_t recordLength, const 
     }
     probe.reset();
   }
-  m.fs.Remove(ResolveExisting(m.fs, paths.index));
-  m.fs.Remove(ResolveExisting(m.fs, paths.journal));
-  m.fs.Remove(oldData);
+  m.RemoveBlockFiles(paths);
+  if (!m.ok) return;
 
   std::unique_ptr<File> data;
   if (!m.OpenFile(paths.data, OpenMode::CreateAlways, data)) return;
@@ -712,7 +752,33 @@ void Isam::CreateFileBlock(const std::string& name, int32_t recordLength, const 
       if (!good) m.fs.Remove(paths.index);
     }
   }
-  if (!good) m.fs.Remove(paths.data);
+  if (!good) {
+    m.fs.Remove(paths.data);
+    return;
+  }
+  // The new names (and the old ones gone) survive a crash; an old journal left behind could
+  // otherwise come back and be replayed onto the new files.
+  if (m.SyncFolder(paths.data) && !indexes.empty() &&
+      ParentDir(paths.index) != ParentDir(paths.data))
+    m.SyncFolder(paths.index);
+}
+
+// The data file goes first and its removal is synced before the others go: a crash part-way
+// then leaves the whole block, or none that opens, never a data and index file without the
+// journal whose images they may need. The removals are synced too, so a block created next
+// under the name never meets an old journal. Returns the errno of the data file's removal.
+int Isam::Impl::RemoveBlockFiles(const BlockPaths& paths) {
+  const std::string data = ResolveExisting(fs, paths.data);
+  const std::string index = ResolveExisting(fs, paths.index);
+  const std::string journal = ResolveExisting(fs, paths.journal);
+  const int dataError = fs.Remove(data);
+  if (dataError == 0 && !SyncFolder(data)) return 0;
+  const bool journalRemoved = fs.Remove(journal) == 0;
+  const bool indexRemoved = fs.Remove(index) == 0;
+  const bool apart = ParentDir(index) != ParentDir(data);
+  if ((journalRemoved || (indexRemoved && !apart)) && !SyncFolder(data)) return 0;
+  if (indexRemoved && apart) SyncFolder(index);
+  return dataError;
 }
 
 bool Isam::Impl::ReadKeyHeaders(FileBlock& b) {
@@ -871,8 +937,11 @@ FileBlock* Isam::OpenFileBlock(const std::string& name) {
     b->paths.journal = want.journal;
     if (!m.OpenFile(b->paths.journal, OpenMode::CreateNew, b->journal)) return nullptr;
     created = true;
+    // The folder sync keeps the new journal's name: without it a crash could take the journal
+    // away while it holds a change's images. Its byte needs no sync of its own: a journal found
+    // empty gets it back below, and the first change's journal sync takes it along.
     unsigned char zero = 0;
-    if (!m.WriteAt(*b->journal, 0, &zero, 1) || !m.SyncFile(*b->journal)) {
+    if (!m.WriteAt(*b->journal, 0, &zero, 1) || !m.SyncFolder(b->paths.journal)) {
       b->journal.reset();
       m.fs.Remove(b->paths.journal);
       return nullptr;
@@ -891,7 +960,7 @@ FileBlock* Isam::OpenFileBlock(const std::string& name) {
   } else if (jsize < 1 && !created) {
     // A journal cut to nothing: give it back its byte.
     unsigned char zero = 0;
-    if (!m.WriteAt(*b->journal, 0, &zero, 1) || !m.SyncFile(*b->journal)) return nullptr;
+    if (!m.WriteAt(*b->journal, 0, &zero, 1)) return nullptr;
   }
   m.WalkChains(*b);
   FileBlock* raw = b.get();
@@ -945,10 +1014,10 @@ void Isam::DeleteFileBlock(const std::string& name) {
     }
     probe.reset();
   }
-  // The outcome is that of the last deletion.
-  for (const std::string& p : {ResolveExisting(m.fs, paths.index), ResolveExisting(m.fs, paths.journal), data}) {
+  // The outcome is the data file's, the one the format deletes last.
+  if (int e = m.RemoveBlockFiles(paths)) {
     m.Reset();
-    if (int e = m.fs.Remove(p)) m.FailIo(Impl::Delete, e, p);
+    m.FailIo(Impl::Delete, e, data);
   }
 }
 
@@ -997,8 +1066,20 @@ void Isam::PutRec(FileBlock* b, int32_t ref, const void* record) {
     m.Fail(code::PutRecZero);
     return;
   }
-  if (m.WriteAt(*b->data, m.SlotOffset(*b, 0, ref), record, static_cast<size_t>(b->desc[0].length)))
-    m.SyncFile(*b->data);
+  // The record's old bytes go to the journal first, so a crash in the middle of the write
+  // leaves the old record or the new one, never a mix. A failure is rolled back and keeps its
+  // own code; the record is then as it was.
+  const size_t n = static_cast<size_t>(b->desc[0].length);
+  const int64_t off = m.SlotOffset(*b, 0, ref);
+  m.BeginChange(*b);
+  std::vector<unsigned char> old(n);
+  if (!m.ReadAt(*b->data, off, old.data(), n)) {
+    m.Abort(*b, 0);
+    return;
+  }
+  m.JournalRecord(*b, ref, old.data());
+  b->recordWritten = true;
+  if (!m.SyncJournal(*b) || !m.WriteAt(*b->data, off, record, n) || !m.Commit(*b)) m.Abort(*b, 0);
 }
 
 void Isam::DeleteRec(FileBlock* b, int32_t ref) {

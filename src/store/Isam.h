@@ -1,6 +1,6 @@
 #pragma once
 // The record store: file blocks of fixed-length records with B-tree indexes and a journal
-// that makes every AddRec, DeleteRec, AddKey and DeleteKey all-or-nothing.
+// that makes every AddRec, DeleteRec, AddKey, DeleteKey and PutRec all-or-nothing.
 //
 // Every operation first clears the status and reports its outcome in IsamSucceeded() and
 // IsamError(); nothing is thrown. The store is single-threaded and not re-entrant.
@@ -49,6 +49,8 @@ class Isam {
 
   int32_t AddRec(FileBlock* b, const void* record);  // returns the record number
   void GetRec(FileBlock* b, int32_t ref, void* record);
+  // Overwrites a record; its old image goes to the journal first. A failure is rolled back and
+  // keeps the file error's own code (10180 when the rollback failed).
   void PutRec(FileBlock* b, int32_t ref, const void* record);
   void DeleteRec(FileBlock* b, int32_t ref);
   int32_t FileLen(FileBlock* b);   // SlotCount + 1
@@ -79,6 +81,7 @@ class Isam {
   class Impl;
 
  private:
+  friend struct IsamTestAccess;  // tests reach the page cache through it
   std::unique_ptr<Impl> impl_;
 };
 

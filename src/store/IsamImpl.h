@@ -70,6 +70,7 @@ class FileBlock {
   std::vector<char> headerDirty;
   std::unordered_set<uint64_t> journalledPages;
   int32_t takenRecord = 0, returnedRecord = 0;
+  bool recordWritten = false;  // a record was overwritten: the data file is synced at commit
 };
 
 struct PageBuf {
@@ -150,6 +151,7 @@ class Isam::Impl {
   bool SyncFile(File& f);
   bool TruncateFile(File& f, int64_t size);
   bool OpenFile(const std::string& path, OpenMode mode, std::unique_ptr<File>& f);
+  bool SyncFolder(const std::string& path);  // the folder that holds path
 
   // Headers
   static void EncodeDataHeader(const Descriptor& d, unsigned char* out28);
@@ -161,6 +163,7 @@ class Isam::Impl {
   void BeginChange(FileBlock& b);
   void JournalHeader(FileBlock& b, int f, int32_t successor);
   bool JournalPage(FileBlock& b, int k, int buf);
+  void JournalRecord(FileBlock& b, int32_t ref, const unsigned char* image);
   bool SyncJournal(FileBlock& b);
   bool Commit(FileBlock& b);
   bool ResetJournal(FileBlock& b);
@@ -200,6 +203,8 @@ class Isam::Impl {
   bool Locate(FileBlock& b, int k, const unsigned char* key, int keyLen, int32_t ref, bool& found);
   int Step(FileBlock& b, int k, int32_t& ref, IsamKeyStr& key);  // 1 item, 0 end, -1 error
   bool CheckIndex(FileBlock* b, int index);
+
+  int RemoveBlockFiles(const BlockPaths& paths);
 
   // Open helpers
   bool ReadKeyHeaders(FileBlock& b);

@@ -49,10 +49,16 @@
 //   | 1000  | header image | Word file index (0 data, k index k), 28-byte header image,  |
 //   |       |              | LongInt Successor; whole entry 36 bytes                     |
 //   | 2000  | end          | nothing                                                     |
+//   | 3000  | record image | LongInt record number, LongInt byte count n (= RecordLength), |
+//   |       |              | n bytes: the record as it was; whole entry n + 10 bytes     |
 //   Data header image: FreeHead, FreeCount, SlotCount, RecordLength, NumberOfKeys as five
 //   LongInts, a 0 byte, 7 reserved bytes. Index header image: the 28-byte key header.
 //   Successor is -2, or the chain link the taken slot held, to be written back into the slot
 //   that the image's FreeHead names.
+//   A record image is written by PutRec, so a record overwritten in place is never left half
+//   old, half new; the replay writes it back at its record number. It is this program's own
+//   addition: an installation that predates it stops its replay at the entry with 10180, which
+//   can only happen to a journal left by a crash in the middle of a PutRec.
 //   An empty journal is exactly 1 byte long.
 #include <cstdint>
 #include <cstring>
@@ -75,6 +81,8 @@ constexpr int32_t NoSuccessor = -2;
 constexpr uint16_t PageImageMaxType = 62;
 constexpr uint16_t HeaderEntryType = 1000;
 constexpr uint16_t EndEntryType = 2000;
+constexpr uint16_t RecordEntryType = 3000;
+constexpr int RecordEntryHead = 10;  // type, record number, byte count
 
 constexpr int32_t PageBytesFor(int keyLen) { return (keyLen + 9) * PageItems + 6; }
 // A page buffer holds one item more than a page, for the moment an insertion overflows.

@@ -2,9 +2,12 @@
 // same competition, and that a folder is either left as it was or holds the whole backup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "league/Backup.h"
 #include "league/Check.h"
 #include "league/Season.h"
+#include "support/CrashCheck.h"
 
 namespace ligora::test {
 namespace {
@@ -135,6 +138,54 @@ TEST_F(Backup, AFailedCopyTakesBackWhatItCopied) {
     }
   }
   EXPECT_GT(runs, 20);
+}
+
+// A crash at any event of a backup, with any part of what was not synced on the disk: the
+// competition is as it was, and every file in the backup folder is whole or absent, never
+// half-copied under its name; a backup that reported success is there whole.
+TEST_F(Backup, ACrashLeavesTheCompetitionAndOnlyWholeCopies) {
+  env.db.ShutDown();
+  std::string competition;
+  for (const std::string& line : before) competition += line + "\n";
+  CrashCase backup{"backup",
+                   [](store::FaultFileSystem& fs) {
+                     LeagueEnv e(fs, "/data");
+                     e.start(1);
+                     e.db.ReopenRemembered();
+                     return BackupCompetition(e.db, [](const std::string&, const std::string&) {
+                       return std::string("/backup");
+                     });
+                   },
+                   [](store::MemFileSystem& disk) {
+                     std::vector<std::string> names;
+                     disk.List("/backup", names);
+                     std::string copies;
+                     for (const std::string& n : names)
+                       if (n.find(".copytmp") == std::string::npos)
+                         copies += n + (disk.Contents("/backup/" + n) == disk.Contents("/data/" + n)
+                                            ? " whole\n"
+                                            : " damaged\n");
+                     LeagueEnv later(disk, "/data");
+                     later.start(1);
+                     later.db.ReopenRemembered();
+                     std::string state;
+                     for (const std::string& line : Describe(later.db)) state += line + "\n";
+                     return state + "--\n" + copies;
+                   },
+                   [competition](const std::string& state) {
+                     return state.rfind(competition + "--\n", 0) == 0 &&
+                            state.find(" damaged") == std::string::npos;
+                   }};
+  const CrashResult r = CheckCrashes(mem, backup, CrashSeeds(4));
+  EXPECT_EQ(r.breachCount, 0) << ::testing::PrintToString(r.breaches);
+  store::MemFileSystem disk;
+  disk.Restore(mem.Snapshot());
+  const std::string after = backup.recover(disk);
+  EXPECT_EQ(after.rfind(competition + "--\n", 0), 0u) << after;
+  EXPECT_EQ(static_cast<size_t>(std::count(after.begin(), after.end(), '\n')),
+            before.size() + 1 + 11)
+      << after;
+  EXPECT_EQ(after.find(" damaged"), std::string::npos) << after;
 }
 
 TEST(BackupWithout, ACompetitionCopiesTheCompetitionFileOnly) {

@@ -1,6 +1,7 @@
 #pragma once
-// Faults in folder operations, which the store's fault switch leaves alone: wraps the fault
-// file system and counts every creation, removal, rename and folder sync. The k-th one can
+// Faults in folder operations counted as one sequence (the store's fault switch counts each
+// kind on its own): wraps the fault file system and counts every creation, removal, rename and
+// folder sync. The k-th one can
 // fail once, or, as a crash, fail with everything after it (the wrapped fault file system
 // then fails every write, truncate and sync too).
 #include "store/FileSystem.h"

@@ -8,6 +8,7 @@
 #include "league/DirFaults.h"
 #include "league/Rebuild.h"
 #include "league/Season.h"
+#include "support/CrashCheck.h"
 
 namespace ligora::test {
 namespace {
@@ -78,18 +79,6 @@ struct Rebuild : ::testing::Test {
                   c.folder = dirs.Count();
                 });
     return c;
-  }
-
-  // The competition as a later start finds it on these files: open, the same, consistent,
-  // and nothing of a rebuild left.
-  void ExpectSameAfterStart(store::FileSystem& fs, const std::string& at) {
-    LeagueEnv later(fs, "/data");
-    later.start(1);
-    later.db.ReopenRemembered();
-    ASSERT_TRUE(later.db.CompetitionOpen()) << at << ": " << later.myMsg();
-    EXPECT_EQ(Describe(later.db), before) << at;
-    EXPECT_EQ(Breaches(later.db), std::vector<std::string>{}) << at;
-    EXPECT_EQ(Leftovers(fs), std::vector<std::string>{}) << at;
   }
 };
 
@@ -201,27 +190,40 @@ TEST_F(Rebuild, AFaultAnywhereLosesNothing) {
   EXPECT_LT(finished, runs);
 }
 
-// A crash after any write or folder change of the rebuild, then a new start: the competition
-// opens with either the old files or the complete new ones, and nothing is lost.
+// A crash at any event of the rebuild, with any part of what was not synced on the disk (the
+// crash model of MemFileSystem): the next start opens the same competition, consistent, with
+// nothing of the rebuild left, whether it finished it or undid it.
 TEST_F(Rebuild, ACrashAnywhereIsFinishedOrUndoneByTheNextStart) {
-  const Counts clean = Measure();
-  using Op = store::FaultFileSystem::Op;
+  env.reset();
   int forward = 0;
-  auto crash = [&](const std::string& at, const std::function<void()>& arm) {
-    RebuildFrom(arm);
-    fault.Clear();
-    dirs.Clear();
-    for (bool durableOnly : {false, true}) {
-      store::MemFileSystem disk;
-      disk.Restore(mem.Snapshot(durableOnly));
-      forward += disk.Exists("/data/filetmp-01.klar");
-      ExpectSameAfterStart(disk, at + (durableOnly ? " (synced only)" : ""));
-    }
-  };
-  for (long k = 0; k <= clean.calls[Op::Write] + clean.calls[Op::Truncate]; ++k)
-    crash("crash after write " + std::to_string(k), [&] { fault.CrashAfterWrites(k); });
-  for (long k = 1; k <= clean.folder; ++k)
-    crash("crash at folder change " + std::to_string(k), [&] { dirs.CrashAt(k); });
+  CrashCase rebuild{
+      "rebuild",
+      [](store::FaultFileSystem& fs) {
+        LeagueEnv e(fs, "/data");
+        e.start(1);
+        e.db.ReopenRemembered();
+        return RebuildIndexes(e.db);
+      },
+      [&](store::MemFileSystem& disk) {
+        forward += disk.Exists("/data/filetmp-01.klar");
+        LeagueEnv later(disk, "/data");
+        later.start(1);
+        later.db.ReopenRemembered();
+        if (!later.db.CompetitionOpen()) return "closed: " + later.myMsg();
+        std::string state;
+        for (const auto& v : {Describe(later.db), Breaches(later.db), Leftovers(disk)})
+          for (const std::string& line : v) state += line + "\n";
+        return state;
+      },
+      {}};
+  const CrashResult r = CheckCrashes(mem, rebuild, CrashSeeds(4));
+  EXPECT_EQ(r.breachCount, 0) << ::testing::PrintToString(r.breaches);
+  // The state before and after is the competition as it was, and nothing else.
+  std::string same;
+  for (const std::string& line : before) same += line + "\n";
+  store::MemFileSystem disk;
+  disk.Restore(mem.Snapshot());
+  EXPECT_EQ(rebuild.recover(disk), same);
   // Some crashes came after the commit, so the next start had to go forward.
   EXPECT_GT(forward, 0);
 }

@@ -45,7 +45,15 @@ ToolResult RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
   ToolResult r;
-  if (!p.waitForFinished(60000)) return r;
+  // A missing tool fails the test that needs it; scripts/deps installs every one.
+  if (!p.waitForStarted(60000)) {
+    ADD_FAILURE() << program.toStdString() << " did not start (missing? scripts/deps installs it)";
+    return r;
+  }
+  if (!p.waitForFinished(60000)) {
+    ADD_FAILURE() << program.toStdString() << " did not finish";
+    return r;
+  }
   r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   r.out = QString::fromUtf8(p.readAllStandardOutput());
   r.err = QString::fromUtf8(p.readAllStandardError());

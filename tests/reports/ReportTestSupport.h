@@ -47,6 +47,7 @@ struct ToolResult {
   QString out;
   QString err;
 };
+// Runs a tool; one that cannot be started or does not finish fails the test.
 ToolResult RunTool(const QString& program, const QStringList& args);
 
 int PdfPages(const std::string& path);

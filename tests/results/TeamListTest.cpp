@@ -115,6 +115,25 @@ TEST_F(TeamListTest, StandingsShareEqualPlacesAndNameTheFirstAsWinner) {
   EXPECT_EQ(src.classes[1].winner, (ClassWinner{6, a}));
 }
 
+TEST_F(TeamListTest, TiesKeepRecordOrderWhenAllClassesAreSortedTogether) {
+  // 48 teams in three classes, interleaved in the file, each class with three groups of equal
+  // points and difference: a sort that is not stable reorders ties once it sorts more than 16.
+  src.classes[1] = {"Herr"};
+  src.classes[2] = {"Dam"};
+  src.classes[3] = {"Mix"};
+  for (int i = 0; i < 48; ++i) src.add(1 + i % 3, static_cast<int16_t>((i / 3) % 3 * 2), 5, 5);
+
+  V want;
+  for (int32_t cls : {2, 1, 3}) {  // by class name
+    for (int16_t points : {4, 2, 0}) {
+      for (const auto& [rec, t] : src.teams)
+        if (t.classNdx == cls && t.nPoints == points) want.push_back(rec);
+    }
+  }
+  EXPECT_EQ(build(0, SortKind::kStandings), want);
+  EXPECT_EQ(src.classes[2].winner, (ClassWinner{4, want[0]}));
+}
+
 TEST_F(TeamListTest, PointsAndDifferenceOrderOverTheirWholeRange) {
   // Keys of fixed width would misorder these: 1000 points, a difference of 5000 and more.
   src.classes[1] = {"A"};

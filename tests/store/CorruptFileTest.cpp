@@ -1,6 +1,8 @@
 // Damaged files give the store's error codes, never a crash, and are never written to; a
 // journal left by an interrupted change is replayed at the next open.
+#include <functional>
 #include <random>
+#include <set>
 
 #include "common/TextUtils.h"
 #include "store/StoreTestUtil.h"
@@ -177,8 +179,23 @@ TEST_F(Corrupt, DamagedPagesAreErrorsNotCrashes) {
   }
 }
 
-TEST_F(Corrupt, RandomDamageNeverCrashes) {
+// Random bytes changed, or the file cut short: every operation works or fails with a code of
+// damage or of its own "not found" kind, and a failing one writes nothing at all.
+TEST_F(Corrupt, RandomDamageFailsCleanly) {
+  const std::set<int32_t> allowed = {
+      // damage
+      code::ShortRead, code::IndexOpenFailed, code::TooManyIndexesInFile, code::BadRecordLength,
+      code::BadPageSize, code::KeyLengthRange, code::TooManyItems, code::General, code::ChainRange,
+      code::RepairFailed, code::DeleteRecRange,
+      // a short read in a change is a read failure, rolled back
+      code::AddRecRepaired, code::DeleteRecRepaired, code::AddKeyRepaired, code::DeleteKeyRepaired,
+      // the operations' own outcomes
+      code::NextKeyEnd, code::KeyExists, code::DeleteKeyNotFound};
+  FaultFileSystem fault(mem);
+  Isam damaged(fault);
+  ASSERT_TRUE(damaged.InitIsam());
   std::mt19937 rng(7);
+  int failures = 0, opened = 0;
   for (int round = 0; round < 300; ++round) {
     std::string d = data, i = index;
     std::string& target = round % 3 == 0 ? d : i;
@@ -186,23 +203,44 @@ TEST_F(Corrupt, RandomDamageNeverCrashes) {
       target[rng() % target.size()] = static_cast<char>(rng() % 256);
     if (round % 10 == 0) target.resize(rng() % target.size());
     Use(d, i);
-    FileBlock* b = isam.OpenFileBlock("c");
-    if (b) {
-      int32_t ref = 0;
-      std::string key;
-      isam.ClearKey(b, 1);
-      for (int n = 0; n < 100; ++n) isam.NextKey(b, 1, ref, key);
-      isam.AddKey(b, 1, 7, K(static_cast<int>(rng() % 200)));
-      isam.DeleteKey(b, 1, 70, K(70));
-      int32_t r = isam.AddRec(b, Rec(30, 1).data());
-      if (isam.IsamSucceeded()) isam.DeleteRec(b, r);
-      isam.CloseFileBlock(b);
-    }
+    const std::string at = "round " + std::to_string(round);
+    // Runs one operation; when it fails, its code must be one of the above and nothing written.
+    auto attempt = [&](const char* what, const std::function<void()>& op) {
+      const auto before = mem.Snapshot();
+      fault.Clear();
+      op();
+      if (damaged.IsamSucceeded()) return;
+      ++failures;
+      EXPECT_TRUE(allowed.count(damaged.IsamError()))
+          << at << " " << what << ": " << damaged.IsamError();
+      EXPECT_EQ(fault.Count(FaultFileSystem::Write) + fault.Count(FaultFileSystem::Truncate) +
+                    fault.Count(FaultFileSystem::Create),
+                0)
+          << at << " " << what;
+      EXPECT_TRUE(mem.Snapshot() == before) << at << " " << what;
+    };
+    FileBlock* b = nullptr;
+    attempt("open", [&] { b = damaged.OpenFileBlock("c"); });
+    if (!b) continue;
+    ++opened;
+    int32_t ref = 0;
+    std::string key;
+    damaged.ClearKey(b, 1);
+    for (int n = 0; n < 100 && damaged.IsamSucceeded(); ++n)
+      attempt("NextKey", [&] { damaged.NextKey(b, 1, ref, key); });
+    attempt("AddKey", [&] { damaged.AddKey(b, 1, 7, K(static_cast<int>(rng() % 200))); });
+    attempt("DeleteKey", [&] { damaged.DeleteKey(b, 1, 70, K(70)); });
+    int32_t r = 0;
+    attempt("AddRec", [&] { r = damaged.AddRec(b, Rec(30, 1).data()); });
+    if (r) attempt("DeleteRec", [&] { damaged.DeleteRec(b, r); });
+    damaged.CloseFileBlock(b);
     std::string msg;
     BlockImage img;
     InspectFileBlock(mem, "c", img, msg);
   }
-  SUCCEED();
+  // The damage is felt, and most blocks still open.
+  EXPECT_GT(failures, 50);
+  EXPECT_GT(opened, 150);
 }
 
 TEST_F(Corrupt, LeftOverJournalIsReplayedAtOpen) {

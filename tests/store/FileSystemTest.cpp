@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "store/FileSystem.h"
@@ -51,6 +52,72 @@ TEST(FileSystem, RenameOnDiskAndInMemory) {
   checkRename(RealFileSystem(), dir.str());
   MemFileSystem mem;
   checkRename(mem, "m");
+}
+
+}  // namespace
+}  // namespace ligora::store
+
+namespace ligora::store {
+namespace {
+
+std::unique_ptr<File> OpenMem(MemFileSystem& fs, const std::string& path,
+                              OpenMode mode = OpenMode::Existing) {
+  std::unique_ptr<File> f;
+  EXPECT_EQ(fs.Open(path, mode, f), 0) << path;
+  return f;
+}
+
+void Put(File& f, int64_t off, const std::string& bytes) {
+  size_t written = 0;
+  ASSERT_EQ(f.Write(off, bytes.data(), bytes.size(), written), 0);
+}
+
+// What a crash keeps of unsynced changes: seed 0 nothing, seed 1 all (but growth without a
+// sync), seeds 2 and 3 tear at sector boundaries, random seeds every mix.
+TEST(MemFileSystemCrash, KeepsWhatWasSyncedAndSomeOfTheRest) {
+  MemFileSystem fs;
+  const std::string a(1024, 'a'), b(1024, 'b');
+  auto f = OpenMem(fs, "d/f", OpenMode::CreateNew);
+  Put(*f, 0, a);
+  ASSERT_EQ(f->Sync(), 0);
+  ASSERT_EQ(fs.SyncDir("d"), 0);
+  Put(*f, 256, std::string(512, 'b'));  // sectors 0 and 1, half of each
+  Put(*f, 1024, b);                     // growth, not synced
+  struct Case {
+    uint64_t seed;
+    std::string want;
+  } cases[] = {
+      {0, a},
+      {1, a.substr(0, 256) + std::string(512, 'b') + a.substr(768)},
+      {2, a.substr(0, 256) + std::string(256, 'b') + a.substr(512)},
+      {3, a.substr(0, 512) + std::string(256, 'b') + a.substr(768)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs.CrashImage(c.seed).at("d/f"), c.want) << c.seed;
+  std::set<std::string> seen;
+  for (uint64_t seed = 4; seed < 40; ++seed) seen.insert(fs.CrashImage(seed).at("d/f"));
+  EXPECT_EQ(seen.size(), 4u);  // lost, whole, and both tears
+
+  // A truncation may land before its sync; folder changes only land with their folder's sync.
+  ASSERT_EQ(f->Sync(), 0);
+  ASSERT_EQ(f->Truncate(10), 0);
+  auto g = OpenMem(fs, "d/g", OpenMode::CreateNew);
+  Put(*g, 0, "new");
+  ASSERT_EQ(g->Sync(), 0);
+  ASSERT_EQ(fs.Rename("d/g", "d/h", false), 0);
+  ASSERT_EQ(fs.Remove("d/f"), 0);
+  EXPECT_EQ(fs.CrashImage(0), (MemFileSystem::Image{{"d/f", cases[1].want + b}}));
+  EXPECT_EQ(fs.CrashImage(1), (MemFileSystem::Image{{"d/h", "new"}}));
+  EXPECT_EQ(fs.CrashImage(3), (MemFileSystem::Image{{"d/h", "new"}}));  // the earlier half lost
+  for (uint64_t seed = 4; seed < 40; ++seed) {
+    const auto image = fs.CrashImage(seed);
+    EXPECT_FALSE(image.count("d/g") && image.count("d/h")) << "a rename is atomic, seed " << seed;
+    if (image.count("d/f")) {
+      EXPECT_TRUE(image.at("d/f") == cases[1].want + b || image.at("d/f") == a.substr(0, 10))
+          << seed;
+    }
+  }
+  ASSERT_EQ(fs.SyncDir("d"), 0);
+  EXPECT_EQ(fs.CrashImage(0), (MemFileSystem::Image{{"d/h", "new"}}));
 }
 
 }  // namespace
