@@ -114,13 +114,16 @@ TEST_F(CrashRepair, EveryCrashIsNamedAndTheNamedRepairLosesNothing) {
       {"a team edited (its key taken out and put back)",
        [](LeagueEnv& e, const Season& s) {
          int32_t r = s.gamma;
-         if (!e.db.DeleteKV(kByNumber, "", r, false) || !e.db.FindKV(kByNumber, "", r)) return false;
+         if (!e.db.DeleteKV(kByNumber, "", r, false) || !e.db.FindKV(kByNumber, "", r))
+           return false;
          e.db.kv().setKlubb(ansi("GAMMA BK"));
          return e.db.PutKV(false);
        },
        false},
       {"a team with results deleted",
-       [](LeagueEnv& e, const Season& s) { return registers::DeleteTeam(e.db, e.messages, s.gamma); },
+       [](LeagueEnv& e, const Season& s) {
+         return registers::DeleteTeam(e.db, e.messages, s.gamma);
+       },
        true},
       {"a result saved",
        [](LeagueEnv& e, const Season& s) {
