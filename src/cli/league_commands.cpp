@@ -153,8 +153,8 @@ int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
             << " (arkiv > filvård > indexbygg): bygger om filerna och indexen ur posterna\n";
   if (found.repair)
     ctx.out << "åtgärd\tligora-cli check " << c
-            << " --repair (arkiv > filvård > reparera): bygger om matchlistor, statistik och räknare ur "
-               "speltiderna\n";
+            << " --repair (arkiv > filvård > reparera): bygger om matchlistor, statistik och "
+               "räknare ur speltiderna\n";
   return breaches.empty() ? 0 : 1;
 }
 

@@ -132,14 +132,14 @@ TEST(ResultsCli, CheckRepairRebuildsWhatTheSlotsSay) {
   }
   CliResult r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.out,
-      "klass \"Herrar\": gameCount 6 men omräkningen från speltiderna ger 5\n"
-      "tävlingen: gameCount 5 men klassernas summa är 6\n"
-      "lag \"0002\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
-      "lag \"0002\": match 2 (speltid \"2024-09-09 19:00\" plats 1) saknas i lagets lista\n"
-      "lag \"0002\": statistiken (S V O F + - p) 1 5 0 1 1 3 0 men listan ger 0 0 0 0 0 0 0\n"
-      "åtgärd\tligora-cli check 1 --repair (arkiv > filvård > reparera): bygger om matchlistor, statistik och räknare ur speltiderna\n");
+  EXPECT_EQ(r.out,
+            "klass \"Herrar\": gameCount 6 men omräkningen från speltiderna ger 5\n"
+            "tävlingen: gameCount 5 men klassernas summa är 6\n"
+            "lag \"0002\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
+            "lag \"0002\": match 2 (speltid \"2024-09-09 19:00\" plats 1) saknas i lagets lista\n"
+            "lag \"0002\": statistiken (S V O F + - p) 1 5 0 1 1 3 0 men listan ger 0 0 0 0 0 0 0\n"
+            "åtgärd\tligora-cli check 1 --repair (arkiv > filvård > reparera): bygger om "
+            "matchlistor, statistik och räknare ur speltiderna\n");
   r = RunIn(dir, {"check", "1", "--repair"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
@@ -165,7 +165,8 @@ TEST(ResultsCli, CheckRepairRebuildsWhatTheSlotsSay) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "kv: post 2 (\"0002\") saknas i indexet\n"
-            "åtgärd\tligora-cli rebuild 1 (arkiv > filvård > indexbygg): bygger om filerna och indexen ur posterna\n");
+            "åtgärd\tligora-cli rebuild 1 (arkiv > filvård > indexbygg): bygger om filerna och "
+            "indexen ur posterna\n");
   ASSERT_EQ(RunIn(dir, {"rebuild", "1"}).status, 0);
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 0) << r.out;
