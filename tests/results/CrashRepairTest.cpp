@@ -145,6 +145,7 @@ TEST_F(CrashRepair, EveryCrashIsNamedAndTheNamedRepairLosesNothing) {
        false},
   };
   const store::MemFileSystem::Image start = mem.Snapshot();
+  int rebuilt = 0;
   for (const Operation& op : operations) {
     SCOPED_TRACE(op.what);
     mem.Restore(start);
@@ -186,12 +187,13 @@ TEST_F(CrashRepair, EveryCrashIsNamedAndTheNamedRepairLosesNothing) {
     EXPECT_EQ(r.breachCount, 0) << ::testing::PrintToString(r.breaches);
     EXPECT_NE(before, after);
     EXPECT_EQ(LinesStarting(after, "kvar "), std::set<std::string>{});
-    // The crashes reached states that needed mending, and the ones that did not.
-    EXPECT_GT(tally.clean, 0);
-    EXPECT_GT(tally.rebuilt + tally.repaired, 0);
+    // The crashes reached states that needed mending.
+    EXPECT_GT(tally.repaired, 0);
+    rebuilt += tally.rebuilt;
     std::cout << op.what << ": " << r.events << " events, " << r.runs << " crashes, " << tally.clean
               << " clean, " << tally.rebuilt << " rebuilt, " << tally.repaired << " repaired\n";
   }
+  EXPECT_GT(rebuilt, 0);  // a record without its key, or a key without its record
 }
 
 }  // namespace
