@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "mail/Headers.h"
+#include "reports/TeamSchedule.h"
 
 namespace ligora::mail {
 
@@ -115,37 +116,9 @@ int MailingResult::Failed() const {
       std::count_if(lines.begin(), lines.end(), [](const MailingLine& l) { return !l.sent; }));
 }
 
-TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team) {
-  TeamSchedule s;
-  for (int k = 1; k <= league::kMaxEncounters; ++k) {
-    const league::TMatchSlot e = team.Encounter(k);
-    if (e.first == 0) continue;
-    int32_t opp = std::abs(e.first), time = e.second;
-    if (time <= 0 || !db.FindKV(kByNumber, "", opp)) continue;
-    const league::KVRec& o = db.kv();
-    TeamScheduleRow row;
-    row.match = IntToStrS(e.nr, 3) + (e.first > 0 ? " H" : " B");
-    row.opponentSnr = o.Snr();
-    row.opponentName = league::PrintedName(o.Klubb(), db.info().gemen());
-    if (!db.FindGame(kByNumber, "", time)) continue;
-    row.dateTid = db.game().DateTid();
-    row.chief = db.game().Chief();
-    if (e.score1 < 9999 && e.score2 < 9999) {
-      const int home = e.first > 0 ? e.score1 : e.score2;
-      const int away = e.first > 0 ? e.score2 : e.score1;
-      row.result = IntToStrS(home, 2) + "-" + IntToStrS(away, 2);
-      ++s.played;
-    } else {
-      ++s.left;
-    }
-    s.rows.push_back(std::move(row));
-  }
-  return s;
-}
-
-std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
+std::string TeamPageHtml(const reports::LeagueData& data, const league::KVRec& team,
                          const LocalDateTime& today) {
-  const league::InfoRec& info = db.info();
+  const league::InfoRec& info = data.info();
   const std::string title = "LigoRW64: spelprogram: " + info.Tvl() + " " + Date(today);
   std::string h =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
@@ -162,16 +135,10 @@ std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
       Html(title) + "</h3>\n<table>\n";
   h += Row({}, "h");
   h += Row({});
-  const bool gemen = info.gemen();
-  const std::string name = league::PrintedName(team.Klubb(), gemen);
+  const std::string name = data.Shown(team.Klubb());
   h += Row({"\"" + name + "\""});
-  std::string klass;
-  int count = 0;
-  if (int32_t c = team.ClassNdx(); c > 0 && db.FindKlass(kByNumber, "", c)) {
-    klass = db.klass().Bet();
-    count = db.klass().lagCount();
-  }
-  h += Row({klass, IntToStrS(count, 3)});
+  const league::KlassRec* klass = data.klass(team.ClassNdx());
+  h += Row({klass ? klass->Bet() : std::string(), IntToStrS(klass ? klass->lagCount() : 0, 3)});
   h += Row({IntToStrS(team.iSNr(), 4), name});
 
   // Members 1..22, then the leader; the first one on the row of the ranking number.
@@ -185,21 +152,23 @@ std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
     if (!first) cells = {""};
     first = false;
     cells.push_back(i == 0 ? "LL" : IntToStrS(p.nr, 2));
-    cells.push_back(league::PrintedName(l[0], gemen));
+    cells.push_back(data.Shown(l[0]));
     cells.insert(cells.end(), {l[1], l[2], l[3]});
     h += Row(cells);
   }
   if (first) h += Row(cells);
 
-  h += Row({" mNr.", " Speldatumtid", " LgNr", " Lagnamn", " Ansv.ledare", " ev.resultat"}, "m");
-  const TeamSchedule s = TeamScheduleRows(db, team);
-  for (const TeamScheduleRow& r : s.rows)
-    h += Row({r.match, r.dateTid, r.opponentSnr, r.opponentName, r.chief, r.result});
+  std::vector<std::string> headings;
+  for (const char* text : reports::kScheduleHeadings) headings.push_back(std::string(" ") + text);
+  h += Row(headings, "m");
+  const reports::TeamSchedule s = reports::BuildTeamSchedule(data, team);
+  for (const reports::ScheduleRow& r : s.rows)
+    h += Row({r.numberText(), r.dateTid, r.opponentSnr, r.opponentName, r.chief, r.resultText()});
   h += "</table>\n";
-  if (!s.rows.empty())
+  if (s.matches() > 0)
     h += "<p style=\"white-space:pre\">" +
-         Html("Antal matcher:" + IntToStrS(static_cast<int>(s.rows.size()), 3) +
-              " spelade:" + IntToStrS(s.played, 3) + "  kvar:" + IntToStrS(s.left, 3)) +
+         Html("Antal matcher:" + IntToStrS(s.matches(), 3) + " spelade:" + IntToStrS(s.played, 3) +
+              "  kvar:" + IntToStrS(s.unplayed, 3)) +
          "</p>\n";
   h += "<p>" + Html(info.Arr() + " " + info.Tvl()) + "<br>\n";
   for (int k = 1; k <= 4; ++k) {
@@ -244,14 +213,15 @@ MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& te
                             const MailForm& form, SendEmail& sender, const Deliver& deliver,
                             const LocalDateTime& today, const StopAsked& stop) {
   MailingResult result;
-  league::KVRec team;
+  const reports::LeagueData data = reports::LeagueData::Load(db);
+  const bool gemen = data.info().gemen();
   for (int32_t rec : teams) {
-    if (!ReadTeam(db, rec, team)) continue;
-    const bool gemen = db.info().gemen();
-    const std::string teamName = cp1252ToUtf8(league::PrintedName(team.Klubb(), gemen));
-    const std::vector<Person> persons = Addressed(team, gemen);
+    const league::KVRec* team = data.team(rec);
+    if (!team) continue;
+    const std::string teamName = cp1252ToUtf8(data.Shown(team->Klubb()));
+    const std::vector<Person> persons = Addressed(*team, gemen);
     if (persons.empty()) continue;
-    const std::string page = TeamPageHtml(db, team, today);
+    const std::string page = TeamPageHtml(data, *team, today);
     for (const Person& p : persons) {
       MailingLine line{teamName, p.name, p.address, false, {}};
       if (result.stopped || (stop && stop())) {

@@ -15,27 +15,13 @@
 #include "league/LeagueDb.h"
 #include "mail/MailSettings.h"
 #include "mail/SendEmail.h"
+#include "reports/LeagueData.h"
 
 namespace ligora::mail {
 
-// ---- The team schedule (the rows of the team's page; also what the printed team schedule
-// shows). Texts are cp1252.
-struct TeamScheduleRow {
-  std::string match;  // number right-aligned in 3, then " H" (home) or " B" (away)
-  std::string dateTid, opponentSnr, opponentName, chief;
-  std::string result;  // home score in 2, "-", away score in 2; empty when not played
-};
-struct TeamSchedule {
-  std::vector<TeamScheduleRow> rows;
-  int played = 0;
-  int left = 0;
-};
-// Every encounter 1..480 of `team` whose opponent and play time can be read, in index order.
-// Reads through the database's buffers: pass a copy of the team, not db.kv().
-TeamSchedule TeamScheduleRows(league::LeagueDb& db, const league::KVRec& team);
-
-// The HTML page of "lag-email" (UTF-8, every text escaped).
-std::string TeamPageHtml(league::LeagueDb& db, const league::KVRec& team,
+// The HTML page of "lag-email" (UTF-8, every text escaped): the team, its persons, its schedule
+// (reports::BuildTeamSchedule, the rows of the printed team schedule) and the contacts.
+std::string TeamPageHtml(const reports::LeagueData& data, const league::KVRec& team,
                          const LocalDateTime& today);
 
 // ---- Mailings

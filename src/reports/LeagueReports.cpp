@@ -54,41 +54,28 @@ std::string ClassNameOfTeam(const LeagueData& d, const league::KVRec* t) {
 
 // ---- Printed pieces
 
+// The tab of each schedule column (kScheduleHeadings); the result's only when played.
+constexpr int kScheduleTabs[] = {1, 13, 34, 40, 72, 104};
+
 void PrintScheduleHeadings(ReportWriter& w, const std::string& title, bool withResult) {
   w.ReserveLines(title, 1);
-  w.PrintText("mNr.");
-  w.TabTo(13);
-  w.PrintText(" Speldatumtid");
-  w.TabTo(34);
-  w.PrintText(" LgNr");
-  w.TabTo(40);
-  w.PrintText(" Lagnamn");
-  w.TabTo(72);
-  if (!withResult) {
-    w.PrintLine(" Ansv.ledare");
-    return;
+  w.PrintText(kScheduleHeadings[0]);
+  for (size_t i = 1; i < (withResult ? 6u : 5u); ++i) {
+    w.TabTo(kScheduleTabs[i]);
+    w.PrintText(std::string(" ") + kScheduleHeadings[i]);
   }
-  w.PrintText(" Ansv.ledare");
-  w.TabTo(104);
-  w.PrintLine(" ev.resultat");
+  w.PrintLine();
+  if (!withResult) return;
   w.ReserveLines(title, 1);
   w.PrintLine();
 }
 
 void PrintScheduleRow(ReportWriter& w, const ScheduleRow& r, bool withResult) {
-  w.TabTo(1);
-  w.PrintText(IntToStrS(r.matchNr, 3) + " " + r.side());
-  w.TabTo(13);
-  w.PrintText(" " + r.dateTid);
-  w.TabTo(34);
-  w.PrintText(" " + r.opponentSnr);
-  w.TabTo(40);
-  w.PrintText(" " + r.opponentName);
-  w.TabTo(72);
-  w.PrintText(" " + r.chief);
-  if (withResult && r.played) {
-    w.TabTo(104);
-    w.PrintText(" " + r.resultText());
+  const std::string cells[] = {r.numberText(),       " " + r.dateTid, " " + r.opponentSnr,
+                               " " + r.opponentName, " " + r.chief,   " " + r.resultText()};
+  for (size_t i = 0; i < (withResult && r.played ? 6u : 5u); ++i) {
+    w.TabTo(kScheduleTabs[i]);
+    w.PrintText(cells[i]);
   }
   w.PrintLine();
 }
@@ -483,9 +470,9 @@ bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w
 // ---- Displays
 
 void PutScheduleHeader(DisplayGrid& g, bool withResult) {
-  for (const char* h : {"mNr.", "Speldatumtid", "LgNr", "Lagnamn"}) g.PutCell(h);
-  if (withResult) g.PutCell("Ansv.ledare");
-  g.EndRow(withResult ? "ev.resultat" : "Ansv.ledare");
+  const size_t n = withResult ? 6 : 5;
+  for (size_t i = 0; i + 1 < n; ++i) g.PutCell(kScheduleHeadings[i]);
+  g.EndRow(kScheduleHeadings[n - 1]);
 }
 
 void PutScheduleRow(DisplayGrid& g, const ScheduleRow& r, bool withResult) {

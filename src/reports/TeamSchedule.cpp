@@ -1,6 +1,6 @@
 #include "reports/TeamSchedule.h"
 
-#include <algorithm>
+#include <limits>
 
 #include "common/TextUtils.h"
 
@@ -22,12 +22,11 @@ std::string ScheduleRow::resultShort() const {
 
 TeamSchedule BuildTeamSchedule(const LeagueData& data, const league::KVRec& team, int playedBelow) {
   TeamSchedule s;
-  // A damaged count never reads past the list.
-  const int count = std::clamp<int>(team.encounterCount(), 0, league::kMaxEncounters);
   const std::string ownName = data.Shown(team.Klubb());
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= league::kMaxEncounters; ++i) {
     const league::TMatchSlot e = team.Encounter(i);
-    if (e.first == 0) continue;
+    // The lowest 32-bit number has no positive twin: it names no team.
+    if (e.first == 0 || e.first == std::numeric_limits<int32_t>::min()) continue;
     const int32_t opponentRec = e.first > 0 ? e.first : -e.first;
     const league::KVRec* opponent = data.team(opponentRec);
     const league::GameRec* game = data.game(e.second);

@@ -3,12 +3,14 @@
 // printed schedule, the displays, the list of matches left to play and the team mails show them.
 //
 // Rules:
-//   - An encounter takes part when it names an opponent and both the opponent and the play
-//     time can be read; the others are left out and counted nowhere.
+//   - Every entry 1..480 is looked at, whatever count entry 0 holds: a count damaged short of
+//     the list hides no match. An entry takes part when it names an opponent and both the
+//     opponent and the play time can be read; the others are left out and counted nowhere.
 //   - A match is played when both scores are results. Schedules use scores below 9999; the
 //     list of matches left to play uses scores below 10001 (kPlayedBelowUnplayedList).
 //   - The result reads with the home side first in both teams' schedules: a home match shows
 //     own-opponent, an away match opponent-own.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +22,11 @@ namespace ligora::reports {
 
 constexpr int kPlayedBelowSchedule = 9999;
 constexpr int kPlayedBelowUnplayedList = 10001;
+
+// The column headings of a schedule, in order; the list of matches left to play stops before
+// "ev.resultat".
+inline constexpr std::array<const char*, 6> kScheduleHeadings = {
+    "mNr.", "Speldatumtid", "LgNr", "Lagnamn", "Ansv.ledare", "ev.resultat"};
 
 struct ScheduleRow {
   int16_t matchNr = 0;

@@ -49,11 +49,9 @@ struct MailingTest : MailingFixture {
 };
 
 TEST_F(MailingTest, TeamPageHoldsTheScheduleInOrderEscaped) {
-  league::KVRec team;
-  int32_t r = akeri;
-  ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
-  team = db.kv();
-  const std::string html = TeamPageHtml(db, team, LocalDateTime{2024, 4, 16});
+  const reports::LeagueData data = reports::LeagueData::Load(db);
+  ASSERT_NE(data.team(akeri), nullptr);
+  const std::string html = TeamPageHtml(data, *data.team(akeri), LocalDateTime{2024, 4, 16});
   EXPECT_NE(html.find("<title>LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16</title>"),
             std::string::npos);
   EXPECT_NE(html.find("content=\"kavoxxxVisa\""), std::string::npos);

@@ -186,7 +186,10 @@ void TFormSendEmail::build() {
   cf->addRow("", chkReceiptRecipient);
   cf->addRow("Log Mode", cmbLogMode);
   Button1 = button("Button1", "Done");
-  cf->addRow("", Button1);
+  auto* done = new QHBoxLayout;
+  done->addStretch(1);
+  done->addWidget(Button1);
+  cf->addRow(done);
   cfg->addLayout(cf, 1);
   ragLoadSettings = new QGroupBox("Load Settings - Server SMTP", this);
   ragLoadSettings->setObjectName("ragLoadSettings");
@@ -247,6 +250,7 @@ void TFormSendEmail::build() {
     connect(remove, &QAction::triggered, this, &TFormSendEmail::Remover1Click);
     menu.exec(lbAttachment->mapToGlobal(p));
   });
+  rv->addWidget(new QLabel("Attachments", this));
   rv->addWidget(lbAttachment);
   auto* buttons = new QHBoxLayout;
   btnAttachment = button("btnAttachment", "Attachment");
@@ -289,6 +293,9 @@ void TFormSendEmail::build() {
   connect(Button1, &QPushButton::clicked, this,
           [this] { PageControlSendEmail->setCurrentWidget(tabRecipient); });
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+  // No button is the default: Enter in a field would otherwise "click" Load Configuration and
+  // replace what was typed.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   resize(720, 520);
 }
 

@@ -144,6 +144,7 @@ void Program::registerCommands() {
     o.fromMenu = true;
     o.formScale = form_->formScale();
     o.port = &port_;
+    o.iniFile = settings_.paths().settingsDir / "sendemail.ini";
     mail::ui::TFormSendEmail dlg(form_.get(), o);
     dlg.exec();
   });

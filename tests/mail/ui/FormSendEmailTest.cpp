@@ -150,6 +150,13 @@ TEST_F(DialogTest, SaveMovesThePasswordToTheKeyringAndLoadBringsItBack) {
   EXPECT_EQ(again->edtHost->text(), "smtp.x.se");
   EXPECT_EQ(again->edtSubject->text(), "Rubrik");
   EXPECT_EQ(again->edtPassword->text(), QString::fromUtf8("lösen"));
+
+  // Enter in a field clicks no button: it loaded the INI over what was typed.
+  again->show();
+  again->edtHost->setText("smtp.ny.se");
+  QTest::keyClick(again->edtHost, Qt::Key_Return);
+  EXPECT_EQ(again->edtHost->text(), "smtp.ny.se");
+  EXPECT_TRUE(again->isVisible());
 }
 
 TEST_F(DialogTest, SendAsksForAMissingPasswordAndLogsWithTime) {
