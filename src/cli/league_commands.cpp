@@ -123,6 +123,7 @@ int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
     db.CloseCompetition();
   }
   std::vector<std::string> breaches;  // UTF-8
+  bool rebuild = false, rolledBack = false;
   // The store's own look at each file comes first, before anything opens them.
   for (const char* name : {"klass", "kv", "game"}) {
     const std::string file = name + IntToStrZ(n, 2);
@@ -130,13 +131,30 @@ int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
     std::string message;
     if (!store::InspectFileBlock(store::RealFileSystem(), db.dataDir() + "/" + file, image, message)) {
       breaches.push_back(file + "\t" + message);
+      rebuild = true;
       continue;
     }
-    for (const auto& b : image.breaches) breaches.push_back(file + "\t" + b);
+    for (const auto& b : image.breaches) {
+      breaches.push_back(file + "\t" + b);
+      // A change cut short by a crash: opening the files below puts it back.
+      (b.rfind("journal\t", 0) == 0 ? rolledBack : rebuild) = true;
+    }
   }
   if (!s.open(n)) return 1;
-  for (const auto& b : CheckLeague(db)) breaches.push_back(U8(b));
+  const NamedBreaches found = CheckAndName(db);
+  for (const auto& b : found.breaches) breaches.push_back(U8(b));
   for (const auto& b : breaches) ctx.out << b << '\n';
+  // What mends it, in the order to run it.
+  const std::string c = std::to_string(n);
+  if (rolledBack)
+    ctx.out << "åtgärd\tingen: en avbruten ändring har rullats tillbaka när filerna öppnades\n";
+  if (rebuild || found.rebuild)
+    ctx.out << "åtgärd\tligora-cli rebuild " << c
+            << " (arkiv > filvård > indexbygg): bygger om filerna och indexen ur posterna\n";
+  if (found.repair)
+    ctx.out << "åtgärd\tligora-cli check " << c
+            << " --repair (arkiv > filvård > reparera): bygger om matchlistor, statistik och "
+               "räknare ur speltiderna\n";
   return breaches.empty() ? 0 : 1;
 }
 

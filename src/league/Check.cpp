@@ -94,13 +94,20 @@ void checkFile(LeagueDb& db, const FileFacts& f, std::vector<std::string>& breac
 
 }  // namespace
 
+std::vector<std::string> CheckIndexes(LeagueDb& db) {
+  std::vector<std::string> breaches;
+  if (!db.CompetitionOpen()) return breaches;
+  for (const auto& f : kFiles) checkFile(db, f, breaches);
+  return breaches;
+}
+
 std::vector<std::string> CheckCompetition(LeagueDb& db) {
   std::vector<std::string> breaches;
   if (!db.CompetitionOpen()) {
     breaches.push_back(ansi("ingen tävling är öppen"));
     return breaches;
   }
-  for (const auto& f : kFiles) checkFile(db, f, breaches);
+  breaches = CheckIndexes(db);
 
   store::Isam& isam = db.isam();
   // Teams per class, from the team records themselves.

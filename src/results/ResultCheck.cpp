@@ -60,4 +60,14 @@ std::vector<std::string> CheckLeague(league::LeagueDb& db) {
   return breaches;
 }
 
+NamedBreaches CheckAndName(league::LeagueDb& db) {
+  NamedBreaches out;
+  // CheckCompetition lists the index breaches first; everything after them is derived data.
+  const size_t index = league::CheckIndexes(db).size();
+  out.breaches = CheckLeague(db);
+  out.rebuild = index > 0;
+  out.repair = out.breaches.size() > index;
+  return out;
+}
+
 }  // namespace ligora

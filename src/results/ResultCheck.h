@@ -21,6 +21,18 @@ void CheckStatistics(league::LeagueDb& db, std::vector<std::string>& breaches);
 // CheckCompetition, then CheckStatistics. Reads only.
 std::vector<std::string> CheckLeague(league::LeagueDb& db);
 
+// CheckLeague with what mends what it found. The store makes each record change whole, not a
+// change of several records, so a crash in the middle of one can leave a record without its
+// key or a key without its record (a team put or delete cut short): the index rebuild mends
+// those. A match on one side only, counters or statistics out of step (a result saved, a
+// match moved, a team deleted cut short): the repair mends those. Run in that order.
+struct NamedBreaches {
+  std::vector<std::string> breaches;  // CheckLeague's, cp1252
+  bool rebuild = false;               // the index rebuild is needed ("indexbygg")
+  bool repair = false;                // the repair is needed ("reparera")
+};
+NamedBreaches CheckAndName(league::LeagueDb& db);
+
 // The class record a team's statistics are computed on: record n read straight from the
 // class file, else a new class's defaults (2 points a win, 1 a draw).
 league::KlassRec ClassForStatistics(league::LeagueDb& db, int32_t n);

@@ -63,7 +63,9 @@ TEST(GameRegisterCli, MatchesAndEncountersAsTheRegisterLeftThem) {
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "lag \"0003\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n");
+            "lag \"0003\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
+            "åtgärd\tligora-cli check 1 --repair (arkiv > filvård > reparera): bygger om "
+            "matchlistor, statistik och räknare ur speltiderna\n");
 }
 
 }  // namespace

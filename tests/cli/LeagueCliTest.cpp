@@ -94,7 +94,9 @@ TEST(LeagueCli, CheckReportsEachBreach) {
   EXPECT_EQ(r.out,
             "klass \"Herrar\": lagCount 3 men 2 lag\n"
             "klass \"Herrar\": GameCount0 2 men lagCount och RoundCount ger 6\n"
-            "tävlingen: lagCount 3 men klassernas summa är 4\n");
+            "tävlingen: lagCount 3 men klassernas summa är 4\n"
+            "åtgärd\tligora-cli check 1 --repair (arkiv > filvård > reparera): bygger om "
+            "matchlistor, statistik och räknare ur speltiderna\n");
 
   // A damaged index is the store's finding.
   std::string ix = ReadFileBytes(dir / "game01.IX");
@@ -104,6 +106,10 @@ TEST(LeagueCli, CheckReportsEachBreach) {
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("game01\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("åtgärd\tligora-cli rebuild 1 (arkiv > filvård > indexbygg): bygger om "
+                       "filerna och indexen ur posterna\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(LeagueCli, RefusalsAndUsage) {

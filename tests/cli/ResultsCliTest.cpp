@@ -132,19 +132,42 @@ TEST(ResultsCli, CheckRepairRebuildsWhatTheSlotsSay) {
   }
   CliResult r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.out,
-      "klass \"Herrar\": gameCount 6 men omräkningen från speltiderna ger 5\n"
-      "tävlingen: gameCount 5 men klassernas summa är 6\n"
-      "lag \"0002\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
-      "lag \"0002\": match 2 (speltid \"2024-09-09 19:00\" plats 1) saknas i lagets lista\n"
-      "lag \"0002\": statistiken (S V O F + - p) 1 5 0 1 1 3 0 men listan ger 0 0 0 0 0 0 0\n");
+  EXPECT_EQ(r.out,
+            "klass \"Herrar\": gameCount 6 men omräkningen från speltiderna ger 5\n"
+            "tävlingen: gameCount 5 men klassernas summa är 6\n"
+            "lag \"0002\": match 1 (speltid \"2024-09-02 19:00\" plats 1) saknas i lagets lista\n"
+            "lag \"0002\": match 2 (speltid \"2024-09-09 19:00\" plats 1) saknas i lagets lista\n"
+            "lag \"0002\": statistiken (S V O F + - p) 1 5 0 1 1 3 0 men listan ger 0 0 0 0 0 0 0\n"
+            "åtgärd\tligora-cli check 1 --repair (arkiv > filvård > reparera): bygger om "
+            "matchlistor, statistik och räknare ur speltiderna\n");
   r = RunIn(dir, {"check", "1", "--repair"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "lagat\tlag \"0002\": matchlistan återskapad från speltiderna (2 matcher)\n"
             "lagat\tlag \"0002\": statistiken omräknad\n"
             "lagat\tklass \"Herrar\": matcher kvar att spela 6 blir 5\n");
+  r = RunIn(dir, {"check", "1"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = RunIn(dir, {"teams", "1"});
+  EXPECT_NE(r.out.find("\t0002\tBeta\tHerrar\t1\t0\t0\t1\t1\t3\t0\t"), std::string::npos) << r.out;
+
+  // A team record without its key, as a team put cut short leaves it: the rebuild mends it.
+  {
+    LeagueEnv env(store::RealFileSystem(), dir.str());
+    env.start();
+    env.db.SelectCompetition(1);
+    std::string key = "0002";
+    env.db.isam().DeleteKey(env.db.block(league::FileKind::KV), 1, 2, key);
+    ASSERT_TRUE(env.db.isam().IsamSucceeded());
+    env.db.CloseCompetition();
+  }
+  r = RunIn(dir, {"check", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "kv: post 2 (\"0002\") saknas i indexet\n"
+            "åtgärd\tligora-cli rebuild 1 (arkiv > filvård > indexbygg): bygger om filerna och "
+            "indexen ur posterna\n");
+  ASSERT_EQ(RunIn(dir, {"rebuild", "1"}).status, 0);
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 0) << r.out;
   r = RunIn(dir, {"teams", "1"});
