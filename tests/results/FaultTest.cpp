@@ -43,7 +43,8 @@ struct FaultTest : ResultFixture {
   enum class Mode { Fail, Crash };
 
   // Runs `op` from the present state once cleanly, then once for every write it makes with
-  // that write failing. `after(k, db)` checks the state the repair left.
+  // that write failing. `expected` and `after(k, db)` go by the record put the write belongs
+  // to (k from 1): what check finds, and the state the repair left.
   void EveryWrite(Mode mode, const std::function<bool(LeagueEnv&)>& op,
                   const std::vector<Expect>& expected,
                   const std::function<void(size_t, league::LeagueDb&)>& after) {
@@ -53,14 +54,21 @@ struct FaultTest : ResultFixture {
     {
       Faulty f(mem);
       ASSERT_TRUE(op(f.env)) << f.env.myMsg();
+      // A crash can also fall on a journal's reset, which is a truncation.
       writes = f.fault.Count(store::FaultFileSystem::Write);
+      if (mode == Mode::Crash) writes += f.fault.Count(store::FaultFileSystem::Truncate);
       EXPECT_TRUE(f.Breaches().empty()) << ::testing::PrintToString(f.Breaches());
     }
-    ASSERT_EQ(static_cast<size_t>(writes), expected.size()) << "writes of a clean run";
+    // Each record put is journalled: the same number of writes (and resets) for every record.
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(static_cast<size_t>(writes) % expected.size(), 0u) << "writes of a clean run";
+    const long perRecord = writes / static_cast<long>(expected.size());
+    ASSERT_GE(perRecord, 1) << "writes of a clean run";
     for (long k = 1; k <= writes; ++k) {
       const std::string at =
           std::string(mode == Mode::Fail ? "failing" : "crash at") + " write " + std::to_string(k);
-      const Expect& want = expected[static_cast<size_t>(k - 1)];
+      const size_t record = static_cast<size_t>((k - 1) / perRecord);
+      const Expect& want = expected[record];
       mem.Restore(start);
       auto f = std::make_unique<Faulty>(mem);
       if (mode == Mode::Fail)
@@ -87,7 +95,7 @@ struct FaultTest : ResultFixture {
       for (const std::string& d : r.done) said.push_back(cp1252ToUtf8(d));
       EXPECT_EQ(said, want.repaired) << at;
       EXPECT_TRUE(f->Breaches().empty()) << at << ": " << ::testing::PrintToString(f->Breaches());
-      after(static_cast<size_t>(k), f->env.db);
+      after(record + 1, f->env.db);
       f->env.db.CloseCompetition();
     }
   }

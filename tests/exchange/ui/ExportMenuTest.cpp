@@ -38,8 +38,7 @@ TEST(ExportMenu, ExportsFromTheMainWindow) {
   ligora::test::OnModal<QFileDialog>([&](QFileDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle(), "Spara fil som...");
     startFolder = dlg->directory().absolutePath().toStdString();
-    dlg->selectFile(QString::fromStdString(target));
-    static_cast<QDialog*>(dlg)->accept();  // QFileDialog::accept checks the name
+    ligora::test::ChooseFile(dlg, QString::fromStdString(target));
   });
   form->runCommand("lag1");
   EXPECT_EQ(startFolder, paths.textDir().string());  // no folder stored yet

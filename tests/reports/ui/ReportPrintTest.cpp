@@ -11,6 +11,7 @@
 #include "reports/DemoReport.h"
 #include "reports/ui/ReportPrint.h"
 #include "reports/ui/TrapportDlg.h"
+#include "support/OnModal.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
 
@@ -55,8 +56,7 @@ class ReportPrintTest : public ::testing::Test {
 TEST_F(ReportPrintTest, PdfPrinterAsksForTheFileName) {
   const QString path = QString::fromStdString((dir / "utskrift").string());
   WhenModal<QFileDialog>([&](QFileDialog* d) {
-    d->selectFile(path);
-    static_cast<QDialog*>(d)->accept();  // public on QDialog
+    test::ChooseFile(d, path);
   });
   bool ran = false;
   QPrinter::OutputFormat format{};

@@ -7,6 +7,7 @@
 
 #include "league/Season.h"
 #include "shell/ui/Program.h"
+#include "support/OnModal.h"
 
 namespace ligora::shell {
 namespace {
@@ -25,8 +26,7 @@ void AnswerFolderDialog(const QString& folder, QString* caption) {
       return;
     }
     d->setDirectory(folder);
-    d->selectFile(folder);
-    static_cast<QDialog*>(d)->accept();
+    test::ChooseFile(d, folder);
   });
   timer->start(20);
 }

@@ -13,6 +13,7 @@
 #include "forms/ui/GiroRegForm.h"
 #include "forms/ui/LabelRegForm.h"
 #include "shell/ui/Program.h"
+#include "support/OnModal.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
 
@@ -94,8 +95,7 @@ struct ProgramForms : ::testing::Test {
     QObject::connect(timer, &QTimer::timeout, [path] {
       QWidget* w = QApplication::activeModalWidget();
       if (auto* files = qobject_cast<QFileDialog*>(w)) {
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
+        test::ChooseFile(files, path);
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         if (auto* all = d->findChild<QPushButton*>("allbtn"); all && all->isEnabled()) all->click();
         if (auto* ok = d->findChild<QPushButton*>("okBtn")) ok->click();
