@@ -15,7 +15,7 @@ namespace ligora::scheduling {
 namespace {
 
 // Class c (1-based) of `teams` teams numbered c*10+1.., `rounds` rounds.
-struct LeagueSpec {
+struct LeagueShape {
   std::vector<std::pair<int, int>> classes;  // (teams, rounds)
   std::vector<std::string> dateTids;
   int32_t gamesPerTime = 4;
@@ -23,23 +23,23 @@ struct LeagueSpec {
   int32_t refineSteps = 2;
 };
 
-Draw MakeDraw(const LeagueSpec& spec, const Mask* mask = nullptr) {
+Draw MakeDraw(const LeagueShape& shape, const Mask* mask = nullptr) {
   DrawSettings s;
   std::vector<DrawClass> classes;
-  for (size_t c = 1; c <= spec.classes.size(); ++c) {
-    const auto [n, rounds] = spec.classes[c - 1];
+  for (size_t c = 1; c <= shape.classes.size(); ++c) {
+    const auto [n, rounds] = shape.classes[c - 1];
     DrawClass dc{"K" + std::to_string(c), {}};
     for (int k = 1; k <= n; ++k) dc.teamNumbers.push_back(static_cast<int16_t>(c * 10 + k));
     s.classes[c] = {n, rounds * n * (n - 1) / 2, 0, static_cast<int32_t>(c)};
     classes.push_back(dc);
   }
-  s.classCount = static_cast<int32_t>(spec.classes.size());
-  s.gamesPerTime = spec.gamesPerTime;
-  s.onePerDate = spec.onePerDate;
-  s.refineSteps = spec.refineSteps;
+  s.classCount = static_cast<int32_t>(shape.classes.size());
+  s.gamesPerTime = shape.gamesPerTime;
+  s.onePerDate = shape.onePerDate;
+  s.refineSteps = shape.refineSteps;
   s.roundOrder = s.homeAway = 1;
   std::vector<PlayTimeRecord> times;
-  for (const std::string& d : spec.dateTids) times.push_back({d, ""});
+  for (const std::string& d : shape.dateTids) times.push_back({d, ""});
   return Draw(s, classes, times, mask);
 }
 
@@ -146,12 +146,12 @@ TEST(DrawStages, ClassesWithEqualCountsTakeTurnsInOneRandomOrder) {
 
 TEST(DrawStages, OneSeedReproducesTheDrawAndOthersChangeIt) {
   // Classes of equal counts take turns in a drawn order, and the sequence is rotated.
-  const LeagueSpec spec{{{6, 1}, {6, 1}, {6, 1}, {4, 2}},
+  const LeagueShape shape{{{6, 1}, {6, 1}, {6, 1}, {4, 2}},
                         {"2024-09-02 19:00", "2024-09-03 19:00", "2024-09-04 19:00",
                          "2024-09-05 19:00", "2024-09-06 19:00", "2024-09-07 19:00"},
                         6};
   auto run = [&](uint64_t seed) {
-    Draw d = MakeDraw(spec);
+    Draw d = MakeDraw(shape);
     SeededRandom rnd(seed);
     d.Run(rnd);
     return Text(d.result());
@@ -166,7 +166,7 @@ TEST(DrawStages, OneSeedReproducesTheDrawAndOthersChangeIt) {
 // and there is nothing to rotate.
 struct SingleClassCase {
   const char* name;
-  LeagueSpec spec;
+  LeagueShape shape;
   std::vector<std::string> mask;
   std::vector<std::string> expected;
 };
@@ -204,7 +204,7 @@ TEST(DrawStages, SingleClassDrawsAsTheRulesSay) {
   for (const auto& c : cases) {
     const Mask mask = Mask::FromLines(c.mask);
     for (uint64_t seed : {1u, 99u}) {
-      Draw d = MakeDraw(c.spec, c.mask.empty() ? nullptr : &mask);
+      Draw d = MakeDraw(c.shape, c.mask.empty() ? nullptr : &mask);
       SeededRandom rnd(seed);
       d.Run(rnd);
       EXPECT_EQ(Text(d.result()), c.expected) << c.name;
@@ -229,9 +229,9 @@ TEST(DrawStages, RefineStepsRunTheRepairsAsOften) {
   } const cases[] = {
       {0, true, 0, 0}, {1, true, 1, 0}, {3, true, 3, 2}, {3, false, 1, 2}, {10, true, 10, 9}};
   for (const Case& c : cases) {
-    LeagueSpec spec{{{4, 1}}, {"2024-09-02 19:00", "2024-09-09 19:00"}, 4, 1, c.steps};
-    if (!c.placeholders) spec.dateTids.push_back("2024-09-16 19:00");
-    Draw d = MakeDraw(spec);
+    LeagueShape shape{{{4, 1}}, {"2024-09-02 19:00", "2024-09-09 19:00"}, 4, 1, c.steps};
+    if (!c.placeholders) shape.dateTids.push_back("2024-09-16 19:00");
+    Draw d = MakeDraw(shape);
     SeededRandom rnd(1);
     d.Run(rnd);
     EXPECT_EQ(d.counts().placeholders > 0, c.placeholders) << c.steps;

@@ -38,12 +38,12 @@ void LimitMemo(QTextEdit* memo, size_t maxStored) {
   });
 }
 
-QFont DialogFont(const reports::FontSpec& spec) {
-  QFont f(reports::ToQString(spec.name));
-  f.setPointSize(spec.pointSize > 0 ? spec.pointSize : 10);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  if (spec.pitch == 2) f.setStyleHint(QFont::TypeWriter);
+QFont DialogFont(const reports::FontSpec& font) {
+  QFont f(reports::ToQString(font.name));
+  f.setPointSize(font.pointSize > 0 ? font.pointSize : 10);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  if (font.pitch == 2) f.setStyleHint(QFont::TypeWriter);
   return f;
 }
 

@@ -28,6 +28,6 @@ bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& mess
 void LimitMemo(QTextEdit* memo, size_t maxStored);
 
 // A font of a label setting for a dialog's controls.
-QFont DialogFont(const reports::FontSpec& spec);
+QFont DialogFont(const reports::FontSpec& font);
 
 }  // namespace ligora::forms::ui
