@@ -170,7 +170,9 @@ ResultEdit::ResultEdit(league::LeagueDb& db, Messages& messages, Progress& progr
 }
 
 std::string ResultEdit::Title(int col) {
-  return SlotGridCell(GameRec{}, SlotNames{}, 0, col);
+  const GameRec none;  // a named record: clang 14 cannot compile this temporary under ASan
+  const SlotNames names;
+  return SlotGridCell(none, names, 0, col);
 }
 
 TMatchSlot ResultEdit::Slot(int row) const {
