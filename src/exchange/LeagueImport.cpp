@@ -97,6 +97,18 @@ std::string Text(const std::string& field, size_t n) {
   return OemToAnsiIfNeeded(Cut(field, n));
 }
 
+// The same in capitals. Upper-casing can take away the one letter that kept the text from being
+// read as OEM (à becomes A), so it is taken from the OEM code page again until it reads back so.
+std::string UpperText(const std::string& field, size_t n) {
+  std::string s = UpperSwe(Text(field, n));
+  for (int round = 0; round < 4; ++round) {
+    std::string read = OemToAnsiIfNeeded(s);
+    if (read == s) break;
+    s = UpperSwe(read);
+  }
+  return s;
+}
+
 // A number field that must fit [lo, hi]; empty gives `empty`.
 std::optional<long long> FieldNumber(const std::string& field, long long lo, long long hi,
                                      long long empty) {
@@ -390,7 +402,7 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
 // ---------------------------------------------------------------- classes
 
 void FileImport::classLine(const std::string& line) {
-  const std::string name = UpperSwe(Text(GetField(line, ',', 1), 22));
+  const std::string name = UpperText(GetField(line, ',', 1), 22);
   int32_t ref = 0;
   const bool found = db_.FindKlass(league::kFindKey, name.empty() ? "XXX" : name, ref);
   if (!found) {
@@ -444,8 +456,8 @@ void FileImport::teamLine(const std::string& line) {
     stop(text);
     return;
   }
-  const std::string klubb = UpperSwe(Text(GetField(line, ',', 2), 30));
-  const std::string className = UpperSwe(Text(GetField(line, ',', 3), 22));
+  const std::string klubb = UpperText(GetField(line, ',', 2), 30);
+  const std::string className = UpperText(GetField(line, ',', 3), 22);
 
   bool classCase = false, declined = false, numberTaken = false, badNumber = false;
   int32_t classRef = 0;
@@ -572,7 +584,7 @@ void FileImport::memberLine(const std::string& line) {
   }
   league::TPerson p = team.Person(entry);
   p.nr = static_cast<int16_t>(m);
-  p.adress.lines[0] = UpperSwe(Text(GetField(line, ',', 2), 22));
+  p.adress.lines[0] = UpperText(GetField(line, ',', 2), 22);
   for (int f = 1; f <= 3; ++f) p.adress.lines[f] = Text(GetField(line, ',', 2 + f), 22);
   team.setPerson(entry, p);
   if (!writeTeam(currentTeam_, team)) {

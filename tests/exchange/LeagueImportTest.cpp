@@ -210,6 +210,16 @@ TEST_F(LeagueImportTest, TextsReadBackAsStored) {
   ASSERT_TRUE(im.Import("*Speldag\n2„024-09-24 18:30×,Chef\n*Lag\n5,„Citat,DIV 1\n"));
   EXPECT_EQ(im.Time(ansi("2ä024-09-24 18:3")).Chief(), "Chef");
   EXPECT_EQ(im.Team(5).Klubb(), ansi("ÄCITAT"));
+  // Found by fuzzing: in capitals "ì" becomes "I", and what is left (0x94) reads as OEM "ö".
+  im.league.port.answers = {Answer::Yes};
+  ASSERT_TRUE(im.Import("*Klasser\nì”k\n*Lag\n6,ì”,à”\n")) << im.reason;
+  EXPECT_EQ(im.Class("IÖK").Bet(), ansi("IÖK"));
+  EXPECT_EQ(im.Class("AÖ").Bet(), ansi("AÖ"));
+  EXPECT_EQ(im.Team(6).Klubb(), ansi("IÖ"));
+  // The fuzzer's own input (a class made by the team question); the check after the test holds.
+  im.league.port.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+  im.Import(cp1252ToUtf8(ligora::test::ReadFileBytes(std::string(LIGORA_FIXTURES) +
+                                                     "/exchange/fuzz_upper_oem.txt")));
 }
 
 // A schedule file as the draw writes it: numbers without zeros, several matches a line.
