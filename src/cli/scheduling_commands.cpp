@@ -81,6 +81,8 @@ class OptionDialog : public scheduling::DrawDialog {
   struct Options {
     std::optional<int32_t> timeCount, perTime, roundOrder, homeAway, onePerDate, refine;
     std::optional<std::string> out, mask;
+    bool optimise = false;
+    std::optional<int32_t> timeLimit;
   };
   OptionDialog(Context& ctx, const Options& o, scheduling::ScheduleFiles& files)
       : ctx_(ctx), o_(o), files_(files) {}
@@ -100,9 +102,11 @@ class OptionDialog : public scheduling::DrawDialog {
     if (o_.refine) f.refineSteps = std::to_string(*o_.refine);
     if (o_.out) f.outFile = *o_.out;
     if (o_.mask) f.maskFile = *o_.mask;
+    f.optimise = f.optimise || o_.optimise;
     DrawSession session;
     const FormCheck check = CheckDrawForm(f, lrec, session, ctx_.messages, files_);
     if (!check.ok) ctx_.err << U8(check.error) << '\n';
+    if (o_.timeLimit) lrec.timeLimitSeconds = *o_.timeLimit;
     return check.ok;
   }
 
@@ -124,7 +128,8 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
                        {"--round-order", &o.roundOrder, 1, 2},
                        {"--home-away", &o.homeAway, 1, 2},
                        {"--one-per-date", &o.onePerDate, 0, 1},
-                       {"--refine", &o.refine, 0, scheduling::kMaxRefineSteps}};
+                       {"--refine", &o.refine, 0, scheduling::kMaxRefineSteps},
+                       {"--time-limit", &o.timeLimit, 1, 86400}};
   if (args.empty()) {
     ctx.err << "tävlingsnummer 1..10 saknas\n";
     return 2;
@@ -133,6 +138,10 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
   if (!ParseCompetition({args[0]}, ctx, n)) return 2;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--optimise") {
+      o.optimise = true;
+      continue;
+    }
     const bool hasValue = i + 1 < args.size();
     const Number* num = nullptr;
     for (const auto& x : numbers)
@@ -159,6 +168,10 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
     ctx.err << "--time-count och --per-time kan inte anges samtidigt\n";
     return 2;
   }
+  if (o.timeLimit && !o.optimise) {
+    ctx.err << "--time-limit gäller bara med --optimise\n";
+    return 2;
+  }
 
   LeagueSession session(ctx);
   if (!session.openCompetition(n)) return 1;
@@ -175,6 +188,8 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
   std::unique_ptr<Random> random =
       seed ? std::make_unique<SeededRandom>(*seed) : MakeClockSeededRandom(ctx.clock);
   scheduling::DrawContext dc{session.db(), ctx.messages, progress, ctx.clock, *random, files};
+  SystemClock stopwatch;  // the time limit is real time, also when --now fixes the clock
+  dc.stopwatch = &stopwatch;
   const scheduling::DrawOutcome r = scheduling::Distribute(dc, dialog, folder);
   if (!r.written) {
     if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
@@ -193,9 +208,11 @@ const bool registered[] = {
     Register(
         {"draw",
          "N [--out FIL] [--time-count P | --per-time G] [--round-order 1|2] [--home-away 1|2] "
-         "[--one-per-date 0|1] [--refine S] [--mask FIL] [--seed S]",
+         "[--one-per-date 0|1] [--refine S] [--mask FIL] [--seed S] "
+         "[--optimise [--time-limit SEKUNDER]]",
          "spelfördelar tävling N och skriver spelfördelningsfilen (speltider, ändrtider, matcher, "
-         "matcher i ändrtider, sekunder)",
+         "matcher i ändrtider, sekunder); --optimise flyttar matcher ur ändrtiderna (högst "
+         "--time-limit sekunder, 10 om inget anges)",
          drawCommand}),
 };
 

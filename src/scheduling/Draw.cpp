@@ -44,6 +44,15 @@ std::string SpelTid::Inf() const {
   return Cut(dateTid + "," + chief, kInfLen);
 }
 
+SpelTid PlaceholderTime(int32_t number) {
+  static const std::string kTime = ansi("Ändrtid"), kLeader = ansi("Ändraledare");
+  SpelTid t;
+  t.placeholder = true;
+  t.dateTid = kTime + IntToStrZ(number, 3);
+  t.chief = kLeader + IntToStrZ(number, 3);
+  return t;
+}
+
 std::string DateKey(const SpelTid& t, int32_t onePerDate) {
   if (t.placeholder) return t.dateTid;
   return t.dateTid.substr(0, onePerDate == 1 ? 10 : 16);
@@ -233,6 +242,21 @@ void Draw::BuildMatchSequence(const std::function<void(int32_t c)>& onClass) {
           column(serieLnr_[static_cast<size_t>(c)][static_cast<size_t>(k)]);
 }
 
+std::vector<TeamPair> Draw::PairingOrder() const {
+  std::vector<TeamPair> order;
+  const PairOptions options{lrec_.roundOrder, lrec_.homeAway};
+  for (int32_t c = 1; c <= lrec_.classCount; ++c) {
+    const int32_t u = pairTeams_[static_cast<size_t>(c)];
+    if (u < 2) continue;
+    const auto& lnr = serieLnr_[static_cast<size_t>(c)];
+    for (int32_t i = 1; i <= lrec_.classes[static_cast<size_t>(c)].games; ++i) {
+      const TeamPair p = PairOfMatch(u, i, options);
+      order.push_back({lnr[static_cast<size_t>(p.home)], lnr[static_cast<size_t>(p.away)]});
+    }
+  }
+  return order;
+}
+
 int16_t Draw::column(int32_t team) const {
   const auto it = std::lower_bound(numbers_.begin(), numbers_.end(), team);
   return it == numbers_.end() || *it != team ? int16_t{-1}
@@ -342,10 +366,7 @@ void Draw::AssignPlayTimes() {
     SpelTid t;
     if (overflow || nextRecord >= playTimes_.size()) {
       overflow = true;
-      t.placeholder = true;
-      static const std::string kTime = ansi("Ändrtid"), kLeader = ansi("Ändraledare");
-      t.dateTid = kTime + IntToStrZ(number, 3);
-      t.chief = kLeader + IntToStrZ(number, 3);
+      t = PlaceholderTime(number);
     } else {
       t.dateTid = playTimes_[nextRecord].dateTid;
       t.chief = playTimes_[nextRecord].chief;

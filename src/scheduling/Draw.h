@@ -68,6 +68,8 @@ struct DrawSettings {
   int32_t homeAway = 0;    // 1: home and away swapped in even rounds; 2: not
   int32_t onePerDate = 0;  // 1: one match per team and date; 0: per date and time
   int32_t refineSteps = 0;
+  bool optimise = false;  // the optimising stage after G (Optimise.h); not stored anywhere
+  int32_t timeLimitSeconds = 10;
   std::array<ClassEntry, kMaxClasses + 1> classes{};  // 1..classCount
 };
 
@@ -93,6 +95,9 @@ struct SpelTid {
   // DateTid, a comma and Chief: the play time's line in the schedule file.
   std::string Inf() const;
 };
+
+// The placeholder at place `number` of the result list: "Ändrtid031", "Ändraledare031".
+SpelTid PlaceholderTime(int32_t number);
 
 // The date key that groups play times into blocks (rule 2).
 std::string DateKey(const SpelTid& t, int32_t onePerDate);
@@ -182,11 +187,16 @@ class Draw {
   void Run(Random& rnd);
 
   const DrawSettings& settings() const { return lrec_; }
+  const Mask* mask() const { return mask_; }
   int32_t n() const { return static_cast<int32_t>(seq_.size()) - 1; }
   // Entries 1..n (entry 0 is unused).
   const std::vector<SeqMatch>& sequence() const { return seq_; }
   const std::vector<ClassCount>& classCounts() const { return klasSet_; }
   const std::vector<SpelTid>& result() const { return result_; }
+  // For a stage after G (Optimise.h).
+  std::vector<SpelTid>& mutableResult() { return result_; }
+  // Every match of every class in pairing order, class by class (after stage A).
+  std::vector<TeamPair> PairingOrder() const;
   // Stage A's warnings: classes of more than 16 teams, left out (cp1252).
   const std::vector<std::string>& warnings() const { return warnings_; }
   // How often the repair stages ran (for the tests of stage G).

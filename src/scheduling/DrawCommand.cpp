@@ -7,6 +7,7 @@
 #include "common/TextUtils.h"
 #include "config/SettingsPaths.h"
 #include "scheduling/DrawSetup.h"
+#include "scheduling/Optimise.h"
 
 namespace ligora::scheduling {
 namespace {
@@ -91,7 +92,20 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
     }
     if (going && (going = stage("Fördelar matcherna på speltiderna"))) draw.AssignPlayTimes();
     if (going && (going = stage("Försöker fixa ändrtider"))) draw.Refine();
-    if (!going || !stage("Skriver spelfördelningen")) {
+    // "avbryt" while optimising keeps the best placement found and writes it.
+    bool optimiseCancelled = false;
+    if (going && lrec.optimise && (going = stage("Optimerar placeringen"))) {
+      Clock& stopwatch = ctx.stopwatch ? *ctx.stopwatch : ctx.clock;
+      outcome.optimised =
+          OptimiseDraw(draw, stopwatch, ctx.random, [&](int32_t best, int32_t bound) {
+            progress.setLine(4, ansi("bästa hittills: ") + std::to_string(best) +
+                                    ansi(" matcher i ändrtider (minst ") + std::to_string(bound) +
+                                    ")");
+            return !progress.aborted();
+          });
+      optimiseCancelled = outcome.optimised->cancelled;
+    }
+    if (!going || (!optimiseCancelled && !stage("Skriver spelfördelningen"))) {
       messages.ShowMessageText(0, ansi("Spelfördelningen avbröts. Ingen fil skriven."));
       return outcome;
     }

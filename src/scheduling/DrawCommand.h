@@ -7,11 +7,13 @@
 //      temporary until the end); when it cannot be, "Kan inte öppna filen "…" för skrivning"
 //      and nothing is drawn.
 //   3. Stages A to G under the progress window; "avbryt" stops between two stages and writes
-//      nothing.
+//      nothing. With `optimise`, the optimising stage follows (Optimise.h), its best count on a
+//      line of the window; "avbryt" there keeps the best placement found and writes it.
 //   4. The schedule file written and closed: "Lottningsarbete tid (mmm:ss) …" in the status
 //      line; or "Fel vid stänging av filen "…"" with any old file kept.
 // Whatever happened, the output's folder becomes the remembered import/export folder.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/Clock.h"
@@ -19,6 +21,7 @@
 #include "common/Progress.h"
 #include "league/LeagueDb.h"
 #include "scheduling/Draw.h"
+#include "scheduling/Optimise.h"
 #include "scheduling/ScheduleFile.h"
 
 namespace ligora::scheduling {
@@ -38,6 +41,7 @@ struct DrawContext {
   Clock& clock;    // today's date in the file, the stopwatch
   Random& random;  // the program's is seeded from the clock; tests and the CLI give a seed
   ScheduleFiles& files;
+  Clock* stopwatch = nullptr;  // the optimising stage's time limit; nullptr: `clock`
 };
 
 struct DrawOutcome {
@@ -45,6 +49,7 @@ struct DrawOutcome {
   Draw::Counts counts;
   int64_t millis = 0;
   std::string outFile;
+  std::optional<OptimiseOutcome> optimised;  // when the optimising stage ran
 };
 
 // `folder`: in, the remembered import/export folder (empty: none); out, the output's folder.

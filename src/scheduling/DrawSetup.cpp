@@ -141,6 +141,7 @@ DrawForm FormFromSettings(const DrawSettings& lrec) {
   f.homeAway = lrec.homeAway;
   f.maskFile = lrec.maskFile;
   f.outFile = lrec.outFile;
+  f.optimise = lrec.optimise;
   return f;
 }
 
@@ -169,6 +170,7 @@ FormCheck CheckDrawForm(const DrawForm& form, DrawSettings& lrec, DrawSession& s
   lrec.homeAway = form.homeAway;
   lrec.maskFile = form.maskFile;
   lrec.outFile = form.outFile;
+  lrec.optimise = form.optimise;
 
   auto fail = [&](std::string_view utf8, DrawControl focus) {
     messages.beep();

@@ -62,6 +62,7 @@ struct DrawForm {
   int32_t homeAway = 1;      // RadioGroup2, item + 1
   std::string maskFile;      // Edit7
   std::string outFile;       // Edit6
+  bool optimise = false;     // "optimera placeringen"
 };
 
 // FormCreate: the controls filled from Lrec.

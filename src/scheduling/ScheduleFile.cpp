@@ -57,6 +57,12 @@ std::vector<std::string> ScheduleLines(const ScheduleHeader& header,
     lines.push_back(ansi("; lagens ej spelbara speltillfällen"));
     for (const std::string& l : mask->lines()) lines.push_back(Cut("; " + l, kMaxLineLen));
   }
+  if (settings.optimise) {
+    int32_t left = 0;
+    for (const SpelTid& t : times) left += t.placeholder ? t.nG : 0;
+    lines.push_back(ansi("; optimerad placering: ") + std::to_string(left) +
+                    ansi(" matcher i ändrtider"));
+  }
   lines.emplace_back();
   return lines;
 }

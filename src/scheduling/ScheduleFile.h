@@ -16,6 +16,7 @@
 //   ; byter i <refineSteps> steg och försöker fixa ändrtider  (refineSteps > 1)
 //   ; lagens ej spelbara speltillfällen                      (with a mask, then its lines)
 //   ; <mask line> ...
+//   ; optimerad placering: <N> matcher i ändrtider           (optimise: N left in placeholders)
 //   (an empty line)
 //
 // The files themselves go through ScheduleFiles, so the draw never touches a path: the program

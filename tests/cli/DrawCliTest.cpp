@@ -92,6 +92,33 @@ TEST_F(DrawCli, DefaultsToTheDialogsFileAndItsChecks) {
   EXPECT_NE(Read(Out("c.lot")).find("; Antal spel/tid  16\r\n"), std::string::npos);
 }
 
+TEST_F(DrawCli, OptimiseLeavesOnlyWhatCannotFit) {
+  // 5 dates: a class of five teams plays at most 2 matches a date, so 20 of the 40 must wait.
+  auto fields = [](const std::string& out) {
+    std::vector<std::string> f;
+    for (size_t at = 0, tab; at < out.size(); at = tab + 1) {
+      tab = out.find_first_of("\t\n", at);
+      f.push_back(out.substr(at, tab - at));
+    }
+    return f;
+  };
+  const CliResult plain =
+      RunIn(dir, {"draw", "1", "--per-time", "4", "--seed", "3", "--out", Out("p.lot")});
+  const CliResult optimised = RunIn(dir, {"draw", "1", "--per-time", "4", "--seed", "3", "--out",
+                                          Out("o.lot"), "--optimise", "--time-limit", "2"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(optimised.status, 0) << optimised.err;
+  EXPECT_GE(std::stoi(fields(plain.out).at(3)), 20) << plain.out;
+  const std::vector<std::string> f = fields(optimised.out);
+  ASSERT_EQ(f.size(), 5u) << optimised.out;
+  EXPECT_EQ(f[2], "40");
+  EXPECT_EQ(f[3], "20");
+  const std::string file = Read(Out("o.lot"));
+  const std::string trailer = "\r\n; optimerad placering: 20 matcher i \xE4ndrtider\r\n\r\n";
+  EXPECT_EQ(file.substr(file.size() - trailer.size()), trailer);
+  EXPECT_EQ(Read(Out("p.lot")).find("optimerad"), std::string::npos);
+}
+
 TEST_F(DrawCli, WrongUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {"draw"},
@@ -102,6 +129,8 @@ TEST_F(DrawCli, WrongUsage) {
       {"draw", "1", "--seed", "x"},
       {"draw", "1", "--out"},
       {"draw", "1", "--vad"},
+      {"draw", "1", "--time-limit", "5"},
+      {"draw", "1", "--optimise", "--time-limit", "0"},
   };
   for (const auto& args : cases)
     EXPECT_EQ(RunIn(dir, args).status, 2) << ::testing::PrintToString(args);

@@ -45,7 +45,15 @@ struct ScriptedDialog : DrawDialog {
   int runs = 0;
 };
 
+// The optimiser's stopwatch: a second passes at every look.
+struct TickingClock : Clock {
+  LocalDateTime now() override { return {}; }
+  int64_t steadyMillis() override { return millis += 1000; }
+  int64_t millis = 0;
+};
+
 struct DrawCommandTest : ::testing::Test {
+  TickingClock stopwatch;
   store::MemFileSystem storeFiles;  // the league database
   store::MemFileSystem outFiles;    // schedule and mask files
   LeagueEnv env{storeFiles, "/data"};
@@ -77,8 +85,14 @@ struct DrawCommandTest : ::testing::Test {
     db.game().setChief(ansi(chief));
     ASSERT_TRUE(db.UpdateGame());
   }
-  DrawOutcome Run(ScheduleFiles* through = nullptr) {
-    DrawContext ctx{db, env.messages, env.progress, env.clock, random, through ? *through : files};
+  DrawOutcome Run(ScheduleFiles* through = nullptr, Random* seeded = nullptr) {
+    DrawContext ctx{db,
+                    env.messages,
+                    env.progress,
+                    env.clock,
+                    seeded ? *seeded : random,
+                    through ? *through : files};
+    ctx.stopwatch = &stopwatch;
     env.port.boxes.clear();
     env.messages.clearMyMsg();
     return Distribute(ctx, dialog, folder);
@@ -390,6 +404,79 @@ TEST_F(DrawCommandTest, TheMaskIsReadFromItsFileAndCopiedIntoTheTrailer) {
               used)
         << file;
   }
+}
+
+TEST_F(DrawCommandTest, TheOptimisedFileSaysSoInOneMoreTrailerLine) {
+  Class("Herrar", 4, 1);
+  PlayTime("2024-09-02 19:00", "Anna Öberg");
+  PlayTime("2024-09-09 19:00");
+  dialog.edit = [](DrawForm& f) { f.optimise = true; };
+  const DrawOutcome r = Run();
+  ASSERT_TRUE(r.written) << ::testing::PrintToString(Boxes());
+  // Two dates for three matches a team: two must wait whatever the placement, as drawn.
+  const std::string plain = Fixture("speldag_fyra_lag.lot");
+  EXPECT_EQ(outFiles.Contents("/out/SPELDAG.LOT"),
+            plain.substr(0, plain.size() - 2) +
+                "; optimerad placering: 2 matcher i \xE4ndrtider\r\n\r\n");
+  ASSERT_TRUE(r.optimised);
+  EXPECT_EQ((std::array{r.optimised->before, r.optimised->after, r.optimised->lowerBound}),
+            (std::array{2, 2, 2}));
+}
+
+TEST_F(DrawCommandTest, AvbrytWhileOptimisingKeepsTheBestAndWritesIt) {
+  // 40 matches, 5 dates of 2 play times of 4: a class of five plays at most 2 matches a date,
+  // so 20 wait, while the cheap bound says 15; the stopwatch ends the search at 10 s.
+  Class("Herrar", 5, 2);
+  Class("Damer", 5, 2);
+  for (const char* date : {"2024-09-02", "2024-09-09", "2024-09-16", "2024-09-23", "2024-09-30"})
+    for (const char* time : {" 18:00", " 19:00"}) PlayTime((std::string(date) + time).c_str());
+  dialog.edit = [](DrawForm& f) { f.optimise = true; };
+  dialog.session.lastConfirmedOut = "/out/SPELDAG.LOT";
+  const std::string file = "/out/SPELDAG.LOT";
+  auto trailer = [&](int left) {
+    return "; optimerad placering: " + std::to_string(left) + " matcher i \xE4ndrtider\r\n\r\n";
+  };
+  auto endsWith = [](const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  };
+
+  SeededRandom first{1};
+  DrawOutcome r = Run(nullptr, &first);
+  ASSERT_TRUE(r.written && r.optimised);
+  const int32_t plain = r.optimised->before;
+  EXPECT_GE(plain, 20);
+  EXPECT_EQ(r.optimised->after, 20);
+  EXPECT_EQ(r.optimised->lowerBound, 15);
+  EXPECT_FALSE(r.optimised->cancelled);
+  EXPECT_TRUE(endsWith(outFiles.Contents(file), trailer(20)));
+
+  // Polls: four stages, then the optimiser's first report. "avbryt" before the optimiser
+  // writes nothing; in it, the best found so far is written.
+  for (const int polls : {3, 4}) {
+    SeededRandom same{1};
+    outFiles.SetContents(file, "den gamla lottningen\r\n");
+    env.port.abortAfterPolls = polls;
+    r = Run(nullptr, &same);
+    EXPECT_EQ(r.written, polls == 4) << polls;
+    if (polls == 3) {
+      EXPECT_EQ(outFiles.Contents(file), "den gamla lottningen\r\n");
+      EXPECT_EQ(env.myMsg(), "Spelfördelningen avbröts. Ingen fil skriven.");
+    } else {
+      ASSERT_TRUE(r.optimised);
+      EXPECT_TRUE(r.optimised->cancelled);
+      EXPECT_EQ(r.optimised->after, plain);
+      EXPECT_EQ(r.counts.placeholderMatches, plain);
+      EXPECT_TRUE(endsWith(outFiles.Contents(file), trailer(plain))) << outFiles.Contents(file);
+      EXPECT_EQ(env.myMsg(), "Lottningsarbete tid (mmm:ss)   0:00");
+    }
+  }
+  // The window showed the stage and the best count.
+  std::vector<std::string> shown;
+  for (const auto& [bar, text] : env.port.progressBars) shown.push_back(cp1252ToUtf8(text));
+  for (const std::string& line :
+       {std::string("Optimerar placeringen"),
+        "bästa hittills: " + std::to_string(plain) + " matcher i ändrtider (minst 15)"})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
 }
 
 TEST(DrawTimeText, MinutesAndSeconds) {

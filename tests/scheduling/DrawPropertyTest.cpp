@@ -3,6 +3,9 @@
 // mask forbids, slots contiguous and at most gamesPerTime, placeholders named by their place in
 // the list and only after the registered play times, trailer counts true.
 //
+// The optimised draw (Optimise.h) is held to the same rules, and leaves no more in placeholders
+// than the plain draw of the same seed; its pairs' meetings stand in round order.
+//
 // LIGORA_DRAW_SEED=S runs another series of leagues; LIGORA_DRAW_LEAGUES=N another count. The
 // sanitizer build (ten times slower) runs 300 of them: it looks for memory faults, which a few
 // hundred leagues of every shape reach as well as thousands.
@@ -20,6 +23,7 @@
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "scheduling/DrawSetup.h"
+#include "scheduling/Optimise.h"
 #include "scheduling/ScheduleFile.h"
 #include "store/FileSystem.h"
 #include "support/ScriptedUserPort.h"
@@ -278,6 +282,7 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes,
     }
   }
   for (const Entry& e : entries) drawn.insert(drawn.end(), e.matches.begin(), e.matches.end());
+  const std::vector<std::pair<int, int>> pairingOrder = expected;
   std::sort(expected.begin(), expected.end());
   std::sort(drawn.begin(), drawn.end());
   if (expected != drawn)
@@ -317,9 +322,25 @@ std::vector<std::string> Breaches(const League& L, const std::string& bytes,
     trailer.push_back("; lagens ej spelbara speltillf\xE4llen");
     for (const std::string& m : L.maskLines) trailer.push_back("; " + m);
   }
+  size_t left = 0;
+  for (size_t k = real; k < entries.size(); ++k) left += entries[k].matches.size();
+  if (s.optimise)
+    trailer.push_back("; optimerad placering: " + std::to_string(left) + " matcher i \xE4ndrtider");
   trailer.emplace_back();
   if (std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1, lines.end()) != trailer)
     fail("trailer differs");
+
+  // Optimised: the meetings of a pair in the file's order are its meetings in pairing order.
+  if (s.optimise) {
+    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> inFile, inOrder;
+    auto key = [](const std::pair<int, int>& m) {
+      return std::pair(std::min(m.first, m.second), std::max(m.first, m.second));
+    };
+    for (const Entry& e : entries)
+      for (const auto& m : e.matches) inFile[key(m)].push_back(m);
+    for (const auto& m : pairingOrder) inOrder[key(m)].push_back(m);
+    if (inFile != inOrder) fail("meetings of a pair out of round order");
+  }
   return out;
 }
 
@@ -368,6 +389,57 @@ TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
   // The series reaches both kinds of league.
   EXPECT_GT(withPlaceholders, static_cast<int>(leagues / 10));
   EXPECT_GT(withMask, static_cast<int>(leagues / 4));
+}
+
+TEST(DrawProperty, TheOptimisedDrawKeepsEveryHardRuleAndNeverLeavesMore) {
+  const uint64_t base = envOr("LIGORA_DRAW_SEED", 20240416) + 500000;
+#ifdef __SANITIZE_ADDRESS__
+  const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 60);
+#else
+  const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 400);
+#endif
+  store::MemFileSystem fs;
+  test::ScriptedUserPort port;
+  Messages messages(port);
+  Progress progress(messages);
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};  // never moves: steps bound it
+  IxportScheduleFiles files(fs, messages, progress, clock);
+  int improved = 0, withMask = 0;
+  for (uint64_t k = 0; k < leagues; ++k) {
+    std::mt19937_64 g(base + k);
+    League L = RandomLeague(g);
+    L.lrec.optimise = true;
+    L.lrec.onePerDate = static_cast<int32_t>(k % 2);
+    std::optional<Mask> mask;
+    if (!L.maskLines.empty()) mask = Mask::FromLines(L.maskLines);
+    Draw draw(L.lrec, L.classes, L.times, mask ? &*mask : nullptr);
+    SeededRandom rnd(base + k);
+    draw.Run(rnd);
+    const int32_t plain = draw.counts().placeholderMatches;
+    const RepairRules rules{L.lrec.gamesPerTime, L.lrec.onePerDate, mask ? &*mask : nullptr};
+    const OptimiseOutcome o = OptimisePlacement(draw.mutableResult(), rules, draw.PairingOrder(),
+                                                clock, rnd, {10000, 1500});
+    ASSERT_EQ(o.before, plain) << base + k;
+    ASSERT_LE(o.after, plain) << base + k;
+    ASSERT_GE(o.after, o.lowerBound) << base + k;
+    ASSERT_EQ(draw.counts().placeholderMatches, o.after) << base + k;
+
+    auto out = files.Create("/SPELDAG.LOT");
+    ASSERT_TRUE(out);
+    for (const std::string& line :
+         ScheduleLines({"Korpen", "Serie", "240416"}, draw.result(), draw.n(), draw.settings(),
+                       mask ? &*mask : nullptr))
+      ASSERT_TRUE(out->WriteLine(line));
+    ASSERT_TRUE(out->Close());
+    const auto breaches = Breaches(L, fs.Contents("/SPELDAG.LOT"), "240416");
+    ASSERT_TRUE(breaches.empty()) << "league seed " << base + k << ": "
+                                  << ::testing::PrintToString(breaches);
+    improved += o.after < plain;
+    withMask += mask && o.after < plain;
+  }
+  // The series reaches leagues the stage improves, also under a mask.
+  EXPECT_GT(improved, static_cast<int>(leagues / 10));
+  EXPECT_GT(withMask, static_cast<int>(leagues / 40));
 }
 
 }  // namespace

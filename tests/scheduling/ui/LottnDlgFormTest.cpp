@@ -128,6 +128,26 @@ TEST_F(LottnDlgFormTest, OkRefusesWithTheTextFocusAndABeep) {
   EXPECT_EQ(lrec.outFile, "/ut/V1.LOT");
 }
 
+TEST_F(LottnDlgFormTest, OptimeraPlaceringenIsOffUntilTicked) {
+  for (const bool tick : {false, true}) {
+    lrec.optimise = !tick;  // whatever came before, the box shows it and OK stores the box
+    auto d = Open();
+    EXPECT_EQ(d->CheckBoxOptimise->text(), QString::fromUtf8("optimera placeringen"));
+    EXPECT_EQ(d->CheckBoxOptimise->isChecked(), !tick);
+    // A click on the box itself (the widget is as wide as the dialog).
+    if (tick)
+      QTest::mouseClick(d->CheckBoxOptimise, Qt::LeftButton, {},
+                        QPoint(6, d->CheckBoxOptimise->height() / 2));
+    else
+      d->CheckBoxOptimise->setChecked(false);
+    Type(d->Edit8, "5", d->Edit9);
+    QTest::mouseClick(d->okButton, Qt::LeftButton);
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(lrec.optimise, tick);
+  }
+  EXPECT_FALSE(DrawSettings{}.optimise);
+}
+
 TEST_F(LottnDlgFormTest, FileButtonsOpenTheirDialogsOnTheEditsText) {
   auto d = Open();
   chooser.answers.push_back("/hem/lottning/V2.LOT");
