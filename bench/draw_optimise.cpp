@@ -5,10 +5,11 @@
 // what the plain draw (refineSteps 2) and the optimised draw leave in placeholders, the cheap
 // lower bound, the LP relaxation and the integer optimum from cbc, and the optimiser's time.
 //
-//   bench_draw_optimise [SEED] [CBC_SECONDS] [LIMIT_SECONDS]
+//   bench_draw_optimise [SEED] [CBC_SECONDS] [LIMIT_SECONDS] [LEAGUE]
 //     SEED           the leagues' seed (default 2160)
 //     CBC_SECONDS    time cbc gets per league, 0: no cbc (default 180)
 //     LIMIT_SECONDS  the optimiser's time limit (default 10, the program's)
+//     LEAGUE         only the league of this name (default all)
 //
 // cbc is the bench's own dependency, never the program's: `apt-get install coinor-cbc` (Debian).
 // Without `cbc` on PATH its columns show "–". The model cbc gets (an LP file in a temporary
@@ -196,7 +197,7 @@ CbcFigures RunCbc(const League& L, const Mask& mask, int seconds, int matches) {
   const std::filesystem::path dir = pattern;
   WriteModel(L, mask, dir / "model.lp");
   const std::string command = "cbc " + (dir / "model.lp").string() + " -sec " +
-                              std::to_string(seconds) + " -solve > " + (dir / "cbc.txt").string() +
+                              std::to_string(seconds) + " -timeMode elapsed -solve > " + (dir / "cbc.txt").string() +
                               " 2>&1";
   if (std::system(command.c_str()) == 0) {
     std::ifstream in(dir / "cbc.txt");
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
   const uint64_t seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2160;
   const int cbcSeconds = argc > 2 ? std::atoi(argv[2]) : 180;
   const int limit = argc > 3 ? std::atoi(argv[3]) : 10;
+  const std::string only = argc > 4 ? argv[4] : "";
   SystemClock clock;
   std::printf("9 classes x 16 teams, 2 rounds; mask 10 %% of team-dates; seed %llu; cbc %d s\n\n",
               static_cast<unsigned long long>(seed), cbcSeconds);
@@ -234,6 +236,7 @@ int main(int argc, char** argv) {
   int k = 0;
   for (const Shape& shape : kShapes) {
     const League L = Make(shape, seed + static_cast<uint64_t>(k++));
+    if (!only.empty() && only != shape.name) continue;
     const Mask mask = Mask::FromLines(L.maskLines);
     SeededRandom rnd(seed);
     Draw plain(L.lrec, L.classes, L.times, &mask);
@@ -256,6 +259,7 @@ int main(int argc, char** argv) {
                 plain.counts().placeholderMatches, o.after, o.lowerBound, cbc.lp.c_str(),
                 cbc.opt.c_str(), seconds);
     std::fflush(stdout);
+    std::fprintf(stderr, "steps %lld\n", static_cast<long long>(o.steps));
   }
   return 0;
 }

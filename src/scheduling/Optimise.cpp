@@ -125,7 +125,7 @@ class Placement {
   }
 
   // One move of the tabu search: of a few left-over matches, the insertion that puts out the
-  // fewest matches in its way (ties at random), unless the play time is tabu for the match and
+  // fewest matches in its way (ties at random), unless the block is tabu for the match and
   // the move does not beat `best`. False when no move was allowed.
   bool Step(Random& rnd, int64_t step, int32_t best) {
     const auto u = static_cast<uint32_t>(unplaced_.size());
@@ -149,7 +149,8 @@ class Placement {
                                   (c2 != kNone && pos_[static_cast<size_t>(c2)] == r);
           const int cost = base + (staying >= cap_ ? 1 : 0);
           if (cost > bestCost) continue;
-          if (tabu(m, r, step) && static_cast<int32_t>(u) - 1 + cost >= best) continue;
+          if (tabu(m, static_cast<int32_t>(b), step) && static_cast<int32_t>(u) - 1 + cost >= best)
+            continue;
           if (cost < bestCost) {
             bestCost = cost;
             ties = 0;
@@ -167,7 +168,7 @@ class Placement {
     const int32_t b = blockOf_[static_cast<size_t>(chosenR)];
     const int64_t tenure = static_cast<int64_t>(unplaced_.size()) * 6 / 10 + rnd.below(10) + 1;
     auto putOut = [&](int32_t x) {
-      setTabu(x, pos_[static_cast<size_t>(x)], step + tenure);
+      setTabu(x, blockOf_[static_cast<size_t>(pos_[static_cast<size_t>(x)])], step + tenure);
       evict(x);
     };
     for (const size_t col : {mt.h, mt.a})
@@ -282,15 +283,15 @@ class Placement {
     pos_[static_cast<size_t>(m)] = kNone;
     leaveOver(m);
   }
-  // A match put out of a play time may not go back there for a while.
-  bool tabu(int32_t m, int32_t r, int64_t step) const {
-    for (const auto& [tr, until] : tabu_[static_cast<size_t>(m)].entries)
-      if (tr == r && until > step) return true;
+  // A match put out of a block may not go back there for a while.
+  bool tabu(int32_t m, int32_t b, int64_t step) const {
+    for (const auto& [tb, until] : tabu_[static_cast<size_t>(m)].entries)
+      if (tb == b && until > step) return true;
     return false;
   }
-  void setTabu(int32_t m, int32_t r, int64_t until) {
+  void setTabu(int32_t m, int32_t b, int64_t until) {
     Tabu& t = tabu_[static_cast<size_t>(m)];
-    t.entries[t.next] = {r, until};
+    t.entries[t.next] = {b, until};
     t.next = (t.next + 1) % kTabuSlots;
   }
 
