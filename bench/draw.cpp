@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawLeague.h"
 #include "QuietPort.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
@@ -38,16 +39,7 @@ struct League {
 League Largest() {
   League L;
   DrawSettings& s = L.lrec;
-  s.classCount = kClasses;
-  for (int c = 1; c <= kClasses; ++c) {
-    DrawClass dc;
-    dc.name = "Division " + std::to_string(c);
-    for (int k = 1; k <= kTeams; ++k) dc.teamNumbers.push_back(static_cast<int16_t>(c * 100 + k));
-    s.classes[static_cast<size_t>(c)] = {kTeams, kRounds * kTeams * (kTeams - 1) / 2, 0, c};
-    s.gameCount += s.classes[static_cast<size_t>(c)].games;
-    s.teamCount += kTeams;
-    L.classes.push_back(std::move(dc));
-  }
+  bench::AddDivisions(s, L.classes, kClasses, kTeams, kRounds);
   const int times = (s.gameCount + kPerTime - 1) / kPerTime;
   for (int i = 0; i < times; ++i) {
     const int day = i / kTimesPerDate;  // one date a day from 2024-09-01, months of 28 days

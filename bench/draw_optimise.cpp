@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawLeague.h"
 #include "common/Clock.h"
 #include "common/TextUtils.h"
 #include "scheduling/Draw.h"
@@ -73,16 +74,7 @@ League Make(const Shape& shape, uint64_t seed) {
   std::mt19937_64 g(seed);
   League L;
   DrawSettings& s = L.lrec;
-  s.classCount = kClasses;
-  for (int c = 1; c <= kClasses; ++c) {
-    DrawClass dc;
-    dc.name = "Division " + std::to_string(c);
-    for (int k = 1; k <= kTeams; ++k) dc.teamNumbers.push_back(static_cast<int16_t>(c * 100 + k));
-    s.classes[static_cast<size_t>(c)] = {kTeams, kRounds * kTeams * (kTeams - 1) / 2, 0, c};
-    s.gameCount += s.classes[static_cast<size_t>(c)].games;
-    s.teamCount += kTeams;
-    L.classes.push_back(std::move(dc));
-  }
+  bench::AddDivisions(s, L.classes, kClasses, kTeams, kRounds);
   for (int d = 0; d < shape.dates; ++d) {
     L.dates.push_back(DateText(d));
     for (int p = 0; p < shape.timesPerDate; ++p)
@@ -197,8 +189,8 @@ CbcFigures RunCbc(const League& L, const Mask& mask, int seconds, int matches) {
   const std::filesystem::path dir = pattern;
   WriteModel(L, mask, dir / "model.lp");
   const std::string command = "cbc " + (dir / "model.lp").string() + " -sec " +
-                              std::to_string(seconds) + " -timeMode elapsed -solve > " + (dir / "cbc.txt").string() +
-                              " 2>&1";
+                              std::to_string(seconds) + " -timeMode elapsed -solve > " +
+                              (dir / "cbc.txt").string() + " 2>&1";
   if (std::system(command.c_str()) == 0) {
     std::ifstream in(dir / "cbc.txt");
     std::stringstream text;

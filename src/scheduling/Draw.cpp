@@ -58,16 +58,20 @@ std::string DateKey(const SpelTid& t, int32_t onePerDate) {
   return t.dateTid.substr(0, onePerDate == 1 ? 10 : 16);
 }
 
-Repair::Repair(std::vector<SpelTid>& times, const RepairRules& rules)
-    : times_(times), rules_(rules) {
+std::vector<int32_t> TeamsOf(const std::vector<SpelTid>& times) {
+  std::vector<int32_t> teams;
   for (const SpelTid& t : times)
     for (int32_t j = 1; j <= t.nG; ++j) {
-      teams_.push_back(t.G[static_cast<size_t>(j)].home);
-      teams_.push_back(t.G[static_cast<size_t>(j)].away);
+      teams.push_back(t.G[static_cast<size_t>(j)].home);
+      teams.push_back(t.G[static_cast<size_t>(j)].away);
     }
-  std::sort(teams_.begin(), teams_.end());
-  teams_.erase(std::unique(teams_.begin(), teams_.end()), teams_.end());
+  std::sort(teams.begin(), teams.end());
+  teams.erase(std::unique(teams.begin(), teams.end()), teams.end());
+  return teams;
+}
 
+Repair::Repair(std::vector<SpelTid>& times, const RepairRules& rules)
+    : times_(times), rules_(rules), teams_(TeamsOf(times)) {
   std::string key;
   for (size_t i = 0; i < times.size(); ++i) {
     if (times[i].placeholder) continue;

@@ -99,6 +99,9 @@ struct SpelTid {
 // The placeholder at place `number` of the result list: "Ändrtid031", "Ändraledare031".
 SpelTid PlaceholderTime(int32_t number);
 
+// Every team number that plays in the list, ascending: the columns of the stages' tables.
+std::vector<int32_t> TeamsOf(const std::vector<SpelTid>& times);
+
 // The date key that groups play times into blocks (rule 2).
 std::string DateKey(const SpelTid& t, int32_t onePerDate);
 

@@ -23,13 +23,7 @@ class Placement {
  public:
   Placement(const std::vector<SpelTid>& times, const RepairRules& rules) {
     cap_ = std::clamp(rules.gamesPerTime, 1, kMaxGamesPerTime);
-    for (const SpelTid& t : times)
-      for (int32_t j = 1; j <= t.nG; ++j) {
-        teams_.push_back(t.G[static_cast<size_t>(j)].home);
-        teams_.push_back(t.G[static_cast<size_t>(j)].away);
-      }
-    std::sort(teams_.begin(), teams_.end());
-    teams_.erase(std::unique(teams_.begin(), teams_.end()), teams_.end());
+    teams_ = TeamsOf(times);
     T_ = teams_.size();
 
     std::string key;

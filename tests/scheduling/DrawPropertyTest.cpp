@@ -349,6 +349,27 @@ uint64_t envOr(const char* name, uint64_t fallback) {
   return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
 }
 
+// The draw's schedule file written through the import/export framework, then read back by
+// Breaches.
+struct WrittenFile {
+  store::MemFileSystem fs;
+  test::ScriptedUserPort port;
+  Messages messages{port};
+  Progress progress{messages};
+  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};  // never moves
+  IxportScheduleFiles files{fs, messages, progress, clock};
+
+  std::vector<std::string> BreachesOf(const League& L, const Draw& draw, const Mask* mask) {
+    auto out = files.Create("/SPELDAG.LOT");
+    bool wrote = out != nullptr;
+    for (const std::string& line : ScheduleLines({"Korpen", "Serie", "240416"}, draw.result(),
+                                                 draw.n(), draw.settings(), mask))
+      wrote = wrote && out->WriteLine(line);
+    if (!wrote || !out->Close()) return {"file not written"};
+    return Breaches(L, fs.Contents("/SPELDAG.LOT"), "240416");
+  }
+};
+
 TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
   const uint64_t base = envOr("LIGORA_DRAW_SEED", 20240416);
 #ifdef __SANITIZE_ADDRESS__
@@ -356,12 +377,7 @@ TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
 #else
   const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 2000);
 #endif
-  store::MemFileSystem fs;
-  test::ScriptedUserPort port;
-  Messages messages(port);
-  Progress progress(messages);
-  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
-  IxportScheduleFiles files(fs, messages, progress, clock);
+  WrittenFile file;
   int withPlaceholders = 0, withMask = 0;
   for (uint64_t k = 0; k < leagues; ++k) {
     std::mt19937_64 g(base + k);
@@ -372,15 +388,7 @@ TEST(DrawProperty, EveryHardRuleHoldsOnTheWrittenFileOfRandomLeagues) {
     SeededRandom rnd(base + k);
     draw.Run(rnd);
 
-    auto out = files.Create("/SPELDAG.LOT");
-    ASSERT_TRUE(out);
-    for (const std::string& line :
-         ScheduleLines({"Korpen", "Serie", "240416"}, draw.result(), draw.n(), draw.settings(),
-                       mask ? &*mask : nullptr))
-      ASSERT_TRUE(out->WriteLine(line));
-    ASSERT_TRUE(out->Close());
-
-    const auto breaches = Breaches(L, fs.Contents("/SPELDAG.LOT"), "240416");
+    const auto breaches = file.BreachesOf(L, draw, mask ? &*mask : nullptr);
     ASSERT_TRUE(breaches.empty()) << "league seed " << base + k << ": "
                                   << ::testing::PrintToString(breaches);
     withPlaceholders += draw.counts().placeholders > 0;
@@ -398,12 +406,8 @@ TEST(DrawProperty, TheOptimisedDrawKeepsEveryHardRuleAndNeverLeavesMore) {
 #else
   const uint64_t leagues = envOr("LIGORA_DRAW_LEAGUES", 400);
 #endif
-  store::MemFileSystem fs;
-  test::ScriptedUserPort port;
-  Messages messages(port);
-  Progress progress(messages);
-  FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};  // never moves: steps bound it
-  IxportScheduleFiles files(fs, messages, progress, clock);
+  WrittenFile file;
+  FixedClock clock{{}};  // never moves: the steps bound the search
   int improved = 0, withMask = 0;
   for (uint64_t k = 0; k < leagues; ++k) {
     std::mt19937_64 g(base + k);
@@ -424,14 +428,7 @@ TEST(DrawProperty, TheOptimisedDrawKeepsEveryHardRuleAndNeverLeavesMore) {
     ASSERT_GE(o.after, o.lowerBound) << base + k;
     ASSERT_EQ(draw.counts().placeholderMatches, o.after) << base + k;
 
-    auto out = files.Create("/SPELDAG.LOT");
-    ASSERT_TRUE(out);
-    for (const std::string& line :
-         ScheduleLines({"Korpen", "Serie", "240416"}, draw.result(), draw.n(), draw.settings(),
-                       mask ? &*mask : nullptr))
-      ASSERT_TRUE(out->WriteLine(line));
-    ASSERT_TRUE(out->Close());
-    const auto breaches = Breaches(L, fs.Contents("/SPELDAG.LOT"), "240416");
+    const auto breaches = file.BreachesOf(L, draw, mask ? &*mask : nullptr);
     ASSERT_TRUE(breaches.empty()) << "league seed " << base + k << ": "
                                   << ::testing::PrintToString(breaches);
     improved += o.after < plain;
