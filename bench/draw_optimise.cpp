@@ -17,8 +17,10 @@
 // times of a date are alike, so y[pair][date] says whether a pair of teams meets on a date;
 // a pair meets at most as often as it has matches, a team once a date, a date holds at most its
 // play times x slots; maximise the meetings placed. The columns give what that leaves over.
-// "LP" is the relaxation's optimum, "opt" the integer optimum when cbc proves it, else cbc's
-// best placement with its bound, as "best (>= bound)".
+// Columns: "plain" and "optim" what the draws leave in placeholders; "cheap" the optimiser's own
+// bound; "LP" the relaxation's optimum; "cbc" the integer optimum when cbc proves it, else its
+// best placement with its bound, "best (>= bound)"; "bound" the best proven lower bound (LP and
+// cbc's bound rounded up); "gap" what the optimised draw leaves beyond it (0: proven optimal).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -96,6 +98,7 @@ League Make(const Shape& shape, uint64_t seed) {
 
 struct CbcFigures {
   std::string lp = "–", opt = "–";
+  int bound = 0;  // what any placement leaves at least, as cbc proves it (LP rounded up)
 };
 
 std::string Fixed(double v, int decimals) {
@@ -198,15 +201,24 @@ CbcFigures RunCbc(const League& L, const Mask& mask, int seconds, int matches) {
     const std::string t = text.str();
     // cbc reports the meetings placed; the columns show what is left over.
     double v = 0;
-    if (NumberAfter(t, "Continuous objective value is", v)) f.lp = Fixed(matches - v, 2);
+    auto atLeast = [&](double left) {
+      f.bound = std::max(f.bound, static_cast<int>(std::ceil(left - 1e-6)));
+    };
+    if (NumberAfter(t, "Continuous objective value is", v)) {
+      f.lp = Fixed(matches - v, 2);
+      atLeast(matches - v);
+    }
     double best = 0, bound = 0;
     if (NumberAfter(t, "Objective value", best)) {
-      if (t.find("Result - Optimal solution found") != std::string::npos)
+      if (t.find("Result - Optimal solution found") != std::string::npos) {
         f.opt = Fixed(matches - best, 0);
-      else if (NumberAfter(t, "Upper bound", bound) || NumberAfter(t, "Lower bound", bound))
+        atLeast(matches - best);
+      } else if (NumberAfter(t, "Upper bound", bound) || NumberAfter(t, "Lower bound", bound)) {
         f.opt = Fixed(matches - best, 0) + " (>= " + Fixed(matches - std::abs(bound), 1) + ")";
-      else
+        atLeast(matches - std::abs(bound));
+      } else {
         f.opt = Fixed(matches - best, 0) + " (?)";
+      }
     }
   }
   std::filesystem::remove_all(dir);
@@ -223,8 +235,8 @@ int main(int argc, char** argv) {
   SystemClock clock;
   std::printf("9 classes x 16 teams, 2 rounds; mask 10 %% of team-dates; seed %llu; cbc %d s\n\n",
               static_cast<unsigned long long>(seed), cbcSeconds);
-  std::printf("%-13s %-11s %5s %6s %6s %6s %6s %7s %-16s %7s\n", "league", "dates*t*sl", "room",
-              "games", "plain", "optim", "cheap", "LP", "opt (cbc)", "time s");
+  std::printf("%-11s %-9s %5s %6s %6s %6s %6s %7s %-17s %6s %4s %7s\n", "league", "d*t*slots",
+              "room", "games", "plain", "optim", "cheap", "LP", "cbc", "bound", "gap", "time s");
   int k = 0;
   for (const Shape& shape : kShapes) {
     const League L = Make(shape, seed + static_cast<uint64_t>(k++));
@@ -246,12 +258,12 @@ int main(int argc, char** argv) {
     char shapeText[32];
     std::snprintf(shapeText, sizeof shapeText, "%d*%d*%d", shape.dates, shape.timesPerDate,
                   shape.slots);
-    std::printf("%-13s %-11s %5d %6d %6d %6d %6d %7s %-16s %7.2f\n", shape.name, shapeText,
+    const int bound = std::max(o.lowerBound, cbc.bound);
+    std::printf("%-11s %-9s %5d %6d %6d %6d %6d %7s %-17s %6d %4d %7.2f\n", shape.name, shapeText,
                 shape.dates * shape.timesPerDate * shape.slots, plain.n(),
                 plain.counts().placeholderMatches, o.after, o.lowerBound, cbc.lp.c_str(),
-                cbc.opt.c_str(), seconds);
+                cbc.opt.c_str(), bound, o.after - bound, seconds);
     std::fflush(stdout);
-    std::fprintf(stderr, "steps %lld\n", static_cast<long long>(o.steps));
   }
   return 0;
 }
