@@ -23,11 +23,13 @@ void printClassHeading(reports::ReportWriter& w, const std::string& name, size_t
   w.PrintLine("Matcher:" + IntToStrS(static_cast<int64_t>(count), 4));
   w.RuleLine();
   w.PopFont();
+  // The headings in the small font over the columns of the medium one.
+  const int charWidth = w.averageCharWidth();
   w.PushFont('S');
   w.ReserveLines("", 1);
   const char* headings[] = {"ändrtid", "hemmalag", "bortalag"};
   for (size_t i = 0; i < 3; ++i) {
-    w.TabTo(kTabs[i]);
+    w.MoveToX(kTabs[i] * charWidth);
     w.PrintText(ansi(headings[i]));
   }
   w.PrintLine();
