@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
       if (!w->Close()) std::fprintf(stderr, "cannot write %s\n", out.c_str());
       const auto t6 = Steady::now();
       const size_t listed =
-          ListUnplaced(draw.result(), L.classes, {L.lrec.gamesPerTime, L.lrec.onePerDate, m}).size();
+          ListUnplaced(draw.result(), L.classes, {L.lrec.gamesPerTime, L.lrec.onePerDate, m})
+              .size();
       s.unplaced.push_back(ms(Steady::now() - t6));
       if (listed != static_cast<size_t>(draw.counts().placeholderMatches))
         std::fprintf(stderr, "the list holds %zu matches\n", listed);

@@ -52,7 +52,7 @@ std::vector<UnplacedMatch> ListUnplaced(const std::vector<SpelTid>& times,
     int32_t klass;
     const std::string* name;
   };
-  std::map<int32_t, Known> known;  // team number -> its class entry and name
+  std::map<int32_t, Known> known;            // team number -> its class entry and name
   for (size_t c = classes.size(); c-- > 0;)  // the first class wins a number two classes share
     for (size_t k = 0; k < classes[c].teamNumbers.size(); ++k)
       known[classes[c].teamNumbers[k]] = {

@@ -39,56 +39,73 @@ TEST(Unplaced, ReasonsFromTheFinalList) {
       {"a team plays on every date",
        {Time("2024-09-02 18:00", {{11, 13}}), Time("2024-09-09 18:00", {{14, 11}}),
         Time("Ändrtid003", {{11, 12}})},
-       2, 1, {},
+       2,
+       1,
+       {},
        "Lag 11 Smashers har inget ledigt datum kvar"},
       {"the mask keeps a team out of every play time of the free date",
-       {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {}),
-        Time("Ändrtid003", {{11, 12}})},
-       2, 1, {"12,2024-09-02"},
+       {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {}), Time("Ändrtid003", {{11, 12}})},
+       2,
+       1,
+       {"12,2024-09-02"},
        "Lag 12 Bollkrok har inget ledigt datum kvar"},
       {"both teams without a free date",
        {Time("2024-09-02 18:00", {{11, 13}, {14, 12}}), Time("Ändrtid002", {{11, 12}})},
-       2, 1, {},
+       2,
+       1,
+       {},
        "Lag 11 Smashers och lag 12 Bollkrok har inget ledigt datum kvar"},
       {"free on different dates",
        {Time("2024-09-02 18:00", {{11, 13}}), Time("2024-09-09 18:00", {{12, 14}}),
         Time("Ändrtid003", {{11, 12}})},
-       2, 1, {},
+       2,
+       1,
+       {},
        "lagen har inget gemensamt ledigt datum"},
       {"free on one date, but the mask parts them by play time",
-       {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {}),
-        Time("Ändrtid003", {{11, 12}})},
-       2, 1, {"11,2024-09-02 18", "12,2024-09-02 19"},
+       {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {}), Time("Ändrtid003", {{11, 12}})},
+       2,
+       1,
+       {"11,2024-09-02 18", "12,2024-09-02 19"},
        "lagen har inget gemensamt ledigt datum"},
       {"the common free date is full",
        {Time("2024-09-02 18:00", {{13, 14}}), Time("Ändrtid002", {{11, 12}})},
-       1, 1, {},
+       1,
+       1,
+       {},
        "alla gemensamma lediga datum är fulla"},
       {"room where the mask lets both play",
-       {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {}),
-        Time("Ändrtid003", {{11, 12}})},
-       1, 1, {"12,2024-09-02 18"},
+       {Time("2024-09-02 18:00", {}), Time("2024-09-02 19:00", {}), Time("Ändrtid003", {{11, 12}})},
+       1,
+       1,
+       {"12,2024-09-02 18"},
        "kan flyttas till 2024-09-02 19:00"},
       {"one match a date: a match at 18:00 takes the whole date",
        {Time("2024-09-02 18:00", {{11, 13}}), Time("2024-09-02 19:00", {}),
         Time("Ändrtid003", {{11, 12}})},
-       1, 1, {},
+       1,
+       1,
+       {},
        "Lag 11 Smashers har inget ledigt datum kvar"},
       {"one match a play time: 19:00 is free",
        {Time("2024-09-02 18:00", {{11, 13}}), Time("2024-09-02 19:00", {}),
         Time("Ändrtid003", {{11, 12}})},
-       1, 0, {},
+       1,
+       0,
+       {},
        "kan flyttas till 2024-09-02 19:00"},
       {"another placeholder's match does not take a date",
        {Time("2024-09-02 18:00", {}), Time("Ändrtid002", {{11, 13}}),
         Time("Ändrtid003", {{11, 12}})},
-       1, 1, {},
+       1,
+       1,
+       {},
        "kan flyttas till 2024-09-02 18:00"},
   };
   for (const Case& c : cases) {
     const Mask mask = Mask::FromLines(c.mask);
-    const std::vector<UnplacedMatch> list =
-        ListUnplaced(c.times, kOneClass, {c.gamesPerTime, c.onePerDate, c.mask.empty() ? nullptr : &mask});
+    const std::vector<UnplacedMatch> list = ListUnplaced(
+        c.times, kOneClass, {c.gamesPerTime, c.onePerDate, c.mask.empty() ? nullptr : &mask});
     ASSERT_FALSE(list.empty()) << c.name;
     const UnplacedMatch& m = list.back();
     EXPECT_EQ(m.home.number, 11) << c.name;
@@ -100,9 +117,9 @@ TEST(Unplaced, ListedPerClassWithNamesAndPlaceholder) {
   const std::vector<DrawClass> classes = {
       {"Herrar", {11, 12}, {"Smashers", "Bollkrok"}},
       {"Damer", {21, 22, 23}, {ansi("Fjädern"), ansi("Nätet"), "Racketen"}}};
-  const std::vector<SpelTid> times = {
-      Time("2024-09-02 18:00", {{21, 22}}), Time("Ändrtid002", {{23, 21}, {0, 0}, {11, 12}}),
-      Time("Ändrtid003", {{22, 23}, {98, 99}})};
+  const std::vector<SpelTid> times = {Time("2024-09-02 18:00", {{21, 22}}),
+                                      Time("Ändrtid002", {{23, 21}, {0, 0}, {11, 12}}),
+                                      Time("Ändrtid003", {{22, 23}, {98, 99}})};
   const std::vector<UnplacedMatch> list = ListUnplaced(times, classes, {4, 1, nullptr});
   std::vector<std::string> lines;
   for (const UnplacedMatch& m : list)
@@ -118,7 +135,8 @@ TEST(Unplaced, ListedPerClassWithNamesAndPlaceholder) {
   EXPECT_EQ(cp1252ToUtf8(UnplacedSummary(list.size())), "4 matcher fick ingen speltid.");
   EXPECT_EQ(cp1252ToUtf8(UnplacedSummary(1)), "1 match fick ingen speltid.");
   EXPECT_EQ(cp1252ToUtf8(UnplacedSummary(0)), "Alla matcher fick en speltid.");
-  EXPECT_TRUE(ListUnplaced({Time("2024-09-02 18:00", {{11, 12}})}, classes, {4, 1, nullptr}).empty());
+  EXPECT_TRUE(
+      ListUnplaced({Time("2024-09-02 18:00", {{11, 12}})}, classes, {4, 1, nullptr}).empty());
 }
 
 // Real draws on tight leagues: the list holds every placeholder match exactly once, in class
@@ -151,7 +169,8 @@ TEST(Unplaced, ListOfRealDrawsIsTheirPlaceholderMatches) {
       std::vector<PlayTimeRecord> times;
       for (int d = 1; d <= 12; ++d)
         for (const char* t : {"18:00", "19:00"})
-          times.push_back({"2024-09-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + t, ""});
+          times.push_back(
+              {"2024-09-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + t, ""});
       Draw draw(s, classes, times, &mask);
       SeededRandom rnd(seed);
       draw.Run(rnd);
@@ -159,7 +178,8 @@ TEST(Unplaced, ListOfRealDrawsIsTheirPlaceholderMatches) {
       std::map<std::pair<int32_t, int32_t>, int> placeholderMatches;
       for (const SpelTid& t : draw.result())
         for (int32_t j = 1; t.placeholder && j <= t.nG; ++j)
-          ++placeholderMatches[{t.G[static_cast<size_t>(j)].home, t.G[static_cast<size_t>(j)].away}];
+          ++placeholderMatches[{t.G[static_cast<size_t>(j)].home,
+                                t.G[static_cast<size_t>(j)].away}];
       const std::vector<UnplacedMatch> list =
           ListUnplaced(draw.result(), classes, {s.gamesPerTime, s.onePerDate, &mask});
       std::map<std::pair<int32_t, int32_t>, int> listedMatches;
@@ -171,13 +191,11 @@ TEST(Unplaced, ListOfRealDrawsIsTheirPlaceholderMatches) {
         if (refineSteps > 0) {
           EXPECT_NE(m.reason, UnplacedReason::Room) << cp1252ToUtf8(ReasonText(m));
         }
-
       }
       EXPECT_EQ(listedMatches, placeholderMatches) << "seed " << seed;
-      EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
-                                 [](const UnplacedMatch& a, const UnplacedMatch& b) {
-                                   return a.klass < b.klass;
-                                 }));
+      EXPECT_TRUE(std::is_sorted(
+          list.begin(), list.end(),
+          [](const UnplacedMatch& a, const UnplacedMatch& b) { return a.klass < b.klass; }));
       listed += list.size();
     }
   EXPECT_GT(listed, 0u);  // the leagues are tight enough to leave matches over

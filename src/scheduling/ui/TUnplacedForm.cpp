@@ -10,15 +10,14 @@
 #include <filesystem>
 
 #include "common/ui/FormScale.h"
-#include "config/SettingsPaths.h"
 #include "common/ui/QtText.h"
+#include "config/SettingsPaths.h"
 #include "reports/ui/ReportPrint.h"
 
 namespace ligora::scheduling::ui {
 
-TUnplacedForm::TUnplacedForm(QWidget* owner, UnplacedReport report,
-                             reports::ReportWriter& writer, reports::PrintSetting setting,
-                             int formScale)
+TUnplacedForm::TUnplacedForm(QWidget* owner, UnplacedReport report, reports::ReportWriter& writer,
+                             reports::PrintSetting setting, int formScale)
     : QDialog(owner),
       report_(std::move(report)),
       writer_(writer),
@@ -48,8 +47,8 @@ TUnplacedForm::TUnplacedForm(QWidget* owner, UnplacedReport report,
       bold.setBold(true);
       klass->setFont(0, bold);
     }
-    new QTreeWidgetItem(klass, {qs(m.playTime), qs(TeamText(m.home)), qs(TeamText(m.away)),
-                                qs(ReasonText(m))});
+    new QTreeWidgetItem(
+        klass, {qs(m.playTime), qs(TeamText(m.home)), qs(TeamText(m.away)), qs(ReasonText(m))});
   }
   tvMatches->expandAll();
   for (int c = 0; c < 3; ++c) tvMatches->resizeColumnToContents(c);

@@ -142,8 +142,8 @@ TEST(DrawMenu, TheTickedBoxListsTheUnplacedMatchesAndPrintsThem) {
       const QTreeWidgetItem* m = damer->child(0);
       EXPECT_EQ(m->text(0), QString::fromUtf8("Ändrtid003"));
       EXPECT_EQ(m->text(1) + " - " + m->text(2), QString::fromUtf8("1 Smashers - 4 Nätet"));
-      EXPECT_EQ(m->text(3), QString::fromUtf8(
-                                "Lag 1 Smashers och lag 4 Nätet har inget ledigt datum kvar"));
+      EXPECT_EQ(m->text(3),
+                QString::fromUtf8("Lag 1 Smashers och lag 4 Nätet har inget ledigt datum kvar"));
       // Not from inside this timer's slot: it would not fire for the file dialog.
       QTimer::singleShot(0, list, [&, list] {
         list->printButton->click();  // the file dialog, then the report
