@@ -27,36 +27,49 @@
 namespace ligora::scheduling::ui {
 namespace {
 
-TEST(DrawMenu, SpelfordelaDrawsIntoTheFileOfTheDialog) {
+// The program with a new competition "Höstserien" of one class and its play times.
+struct DrawMenu : ::testing::Test {
   test::TempDir root;
-  const auto paths = config::SettingsPaths::Under(root.path());
+  config::SettingsPaths paths = config::SettingsPaths::Under(root.path());
   test::ScriptedUserPort port;
-  shell::Program program(paths, &port);
-  shell::TMainForm* form = program.start();
-  form->runCommand("skapanya1");
-  league::LeagueDb& db = program.league();
-  auto competition = league::CompetitionEdit::Begin(db, true);
-  ASSERT_TRUE(competition);
-  league::CompetitionForm f = competition->form();
-  f.tvl = ansi("Höstserien");
-  ASSERT_TRUE(competition->Confirm(f).stored);
-  ASSERT_TRUE(db.CompetitionOpen());
-  db.SetKlassDefaults();
-  db.klass().setBet("Herrar");
-  db.klass().setRoundCount(2);
-  ASSERT_TRUE(db.PutKlass(true));
-  const int32_t klass = db.ref(league::FileKind::Klass);
-  for (int k = 0; k < 4; ++k) {
-    db.SetKVDefaults();
-    db.kv().setClassNdx(klass);
-    ASSERT_TRUE(db.PutKV(true));
+  shell::Program program{paths, &port};
+  shell::TMainForm* form = nullptr;
+
+  void League(const char* klassName, int rounds, std::vector<const char*> teams,
+              std::vector<const char*> dateTids) {
+    form = program.start();
+    form->runCommand("skapanya1");
+    league::LeagueDb& db = program.league();
+    auto competition = league::CompetitionEdit::Begin(db, true);
+    ASSERT_TRUE(competition);
+    league::CompetitionForm f = competition->form();
+    f.tvl = ansi("Höstserien");
+    ASSERT_TRUE(competition->Confirm(f).stored);
+    ASSERT_TRUE(db.CompetitionOpen());
+    db.SetKlassDefaults();
+    db.klass().setBet(klassName);
+    db.klass().setRoundCount(rounds);
+    ASSERT_TRUE(db.PutKlass(true));
+    const int32_t klass = db.ref(league::FileKind::Klass);
+    for (const char* name : teams) {
+      db.SetKVDefaults();
+      db.kv().setKlubb(ansi(name));
+      db.kv().setClassNdx(klass);
+      ASSERT_TRUE(db.PutKV(true));
+    }
+    for (const char* d : dateTids) {
+      db.SetGameDefaults();
+      db.game().setDateTid(d);
+      ASSERT_TRUE(db.PutGame(true));
+    }
+    form->UpdateMainState();
   }
-  for (const char* d : {"2024-09-02 19:00", "2024-09-09 19:00", "2024-09-16 19:00"}) {
-    db.SetGameDefaults();
-    db.game().setDateTid(d);
-    ASSERT_TRUE(db.PutGame(true));
-  }
-  form->UpdateMainState();
+};
+
+TEST_F(DrawMenu, SpelfordelaDrawsIntoTheFileOfTheDialog) {
+  League("Herrar", 2, {"Alfa", "Beta", "Gamma", "Delta"},
+         {"2024-09-02 19:00", "2024-09-09 19:00", "2024-09-16 19:00"});
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(form->action("spelfrdela1")->isEnabled());
 
   const std::string out = root.str() + "/lottning/V1.LOT";
@@ -87,37 +100,11 @@ TEST(DrawMenu, SpelfordelaDrawsIntoTheFileOfTheDialog) {
 // With "lista ej placerade matcher" ticked the draw ends in the window of the matches left in
 // placeholders, per class with teams and reasons; "skriv ut" prints it ("PDF-fil" asks for the
 // file).
-TEST(DrawMenu, TheTickedBoxListsTheUnplacedMatchesAndPrintsThem) {
-  test::TempDir root;
-  const auto paths = config::SettingsPaths::Under(root.path());
-  test::ScriptedUserPort port;
-  shell::Program program(paths, &port);
-  shell::TMainForm* form = program.start();
-  form->runCommand("skapanya1");
-  league::LeagueDb& db = program.league();
-  auto competition = league::CompetitionEdit::Begin(db, true);
-  ASSERT_TRUE(competition);
-  league::CompetitionForm f = competition->form();
-  f.tvl = ansi("Höstserien");
-  ASSERT_TRUE(competition->Confirm(f).stored);
-  db.SetKlassDefaults();
-  db.klass().setBet("Damer");
-  db.klass().setRoundCount(1);
-  ASSERT_TRUE(db.PutKlass(true));
-  const int32_t klass = db.ref(league::FileKind::Klass);
-  for (const char* name : {"Smashers", "Bollkrok", "Fjädern", "Nätet"}) {
-    db.SetKVDefaults();
-    db.kv().setKlubb(ansi(name));
-    db.kv().setClassNdx(klass);
-    ASSERT_TRUE(db.PutKV(true));
-  }
+TEST_F(DrawMenu, TheTickedBoxListsTheUnplacedMatchesAndPrintsThem) {
   // Two dates for four teams: two of the six matches are left, each team on both dates.
-  for (const char* d : {"2024-09-02 19:00", "2024-09-09 19:00"}) {
-    db.SetGameDefaults();
-    db.game().setDateTid(d);
-    ASSERT_TRUE(db.PutGame(true));
-  }
-  form->UpdateMainState();
+  League("Damer", 1, {"Smashers", "Bollkrok", "Fjädern", "Nätet"},
+         {"2024-09-02 19:00", "2024-09-09 19:00"});
+  ASSERT_FALSE(HasFatalFailure());
 
   const QString pdf = QString::fromStdString((root.path() / "ej_placerade.pdf").string());
   bool ticked = false, listed = false, printed = false;
@@ -172,7 +159,7 @@ TEST(DrawMenu, TheTickedBoxListsTheUnplacedMatchesAndPrintsThem) {
   for (const auto& b : port.boxes) ADD_FAILURE() << cp1252ToUtf8(b.text);
 }
 
-TEST(DrawMenu, AListWithoutMatchesSaysEveryMatchGotAPlayTime) {
+TEST(UnplacedForm, AListWithoutMatchesSaysEveryMatchGotAPlayTime) {
   test::ScriptedUserPort port;
   Messages messages(port);
   SystemClock clock;
