@@ -12,6 +12,7 @@
 //   E  FixOverflowTimes     placeholder matches moved into real play times with room
 //   F  SwapOverflowMatches  placeholder matches swapped with the last match of a real one
 //   G  Refine               E, then refineSteps - 1 times F and E
+// and, when chosen, the optimising stage after G (Optimise.h).
 //
 // Rules that hold after D and after every repair (the property test checks them on the file):
 //   1. every match of every class is in exactly one slot; a class's matches are its pairs in
@@ -71,13 +72,15 @@ struct DrawSettings {
   bool optimise = false;  // the optimising stage after G (Optimise.h); not stored anywhere
   int32_t timeLimitSeconds = 10;
   std::array<ClassEntry, kMaxClasses + 1> classes{};  // 1..classCount
+  bool listUnplaced = false;  // list the matches left in placeholders (not stored)
 };
 
 // What the draw reads of the database: per class entry its name and its teams' numbers in
 // ascending order; the play times in key order.
 struct DrawClass {
-  std::string name;                  // cp1252
-  std::vector<int16_t> teamNumbers;  // iSNr, ascending
+  std::string name;                    // cp1252
+  std::vector<int16_t> teamNumbers;    // iSNr, ascending
+  std::vector<std::string> teamNames;  // cp1252, as printed; beside teamNumbers
 };
 struct PlayTimeRecord {
   std::string dateTid;  // cp1252, at most 16

@@ -9,12 +9,15 @@
 //   3. Stages A to G under the progress window; "avbryt" stops between two stages and writes
 //      nothing. With `optimise`, the optimising stage follows (Optimise.h), its best count on a
 //      line of the window; "avbryt" there keeps the best placement found and writes it.
-//   4. The schedule file written and closed: "Lottningsarbete tid (mmm:ss) …" in the status
+//   4. With listUnplaced, the matches left in placeholders listed with their reasons
+//      (Unplaced.h) for the caller to show; nothing else changes.
+//   5. The schedule file written and closed: "Lottningsarbete tid (mmm:ss) …" in the status
 //      line; or "Fel vid stänging av filen "…"" with any old file kept.
 // Whatever happened, the output's folder becomes the remembered import/export folder.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Messages.h"
@@ -23,6 +26,7 @@
 #include "scheduling/Draw.h"
 #include "scheduling/Optimise.h"
 #include "scheduling/ScheduleFile.h"
+#include "scheduling/Unplaced.h"
 
 namespace ligora::scheduling {
 
@@ -49,7 +53,8 @@ struct DrawOutcome {
   Draw::Counts counts;
   int64_t millis = 0;
   std::string outFile;
-  std::optional<OptimiseOutcome> optimised;  // when the optimising stage ran
+  std::optional<OptimiseOutcome> optimised;            // when the optimising stage ran
+  std::optional<std::vector<UnplacedMatch>> unplaced;  // listed when the dialog asked for it
 };
 
 // `folder`: in, the remembered import/export folder (empty: none); out, the output's folder.

@@ -120,7 +120,10 @@ DrawData ReadDrawData(league::LeagueDb& db, const DrawSettings& lrec,
       builder.BuildTeamList(
           source, {lrec.classes[static_cast<size_t>(c)].classNdx, SortKind::kClassAndNumber}, recs);
       for (int32_t rec : recs)
-        if (auto team = source.readTeam(rec)) dc.teamNumbers.push_back(team->iSNr);
+        if (auto team = source.readTeam(rec)) {
+          dc.teamNumbers.push_back(team->iSNr);
+          dc.teamNames.push_back(league::PrintedName(team->klubb, db.info().gemen()));
+        }
       data.classes.push_back(std::move(dc));
     }
   }
@@ -142,6 +145,7 @@ DrawForm FormFromSettings(const DrawSettings& lrec) {
   f.maskFile = lrec.maskFile;
   f.outFile = lrec.outFile;
   f.optimise = lrec.optimise;
+  f.listUnplaced = lrec.listUnplaced;
   return f;
 }
 
@@ -171,6 +175,7 @@ FormCheck CheckDrawForm(const DrawForm& form, DrawSettings& lrec, DrawSession& s
   lrec.maskFile = form.maskFile;
   lrec.outFile = form.outFile;
   lrec.optimise = form.optimise;
+  lrec.listUnplaced = form.listUnplaced;
 
   auto fail = [&](std::string_view utf8, DrawControl focus) {
     messages.beep();

@@ -39,8 +39,8 @@ bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progre
                       const std::string& folder, DrawSettings& lrec,
                       std::vector<std::string>& classNames);
 
-// What the stages read: per class entry its teams' numbers (ascending), and the play times in
-// key order.
+// What the stages read: per class entry its teams' numbers (ascending) and names, and the play
+// times in key order.
 struct DrawData {
   std::vector<DrawClass> classes;
   std::vector<PlayTimeRecord> playTimes;
@@ -54,15 +54,16 @@ enum class DrawControl { None, Edit8, Edit10, BnUtfil };
 
 // Its editable controls as the user left them.
 struct DrawForm {
-  std::string timeCount;     // Edit8
-  std::string gamesPerTime;  // Edit10
-  bool onePerDate = true;    // CheckBox1
-  std::string refineSteps;   // Edit9 (UpDown1 0..10)
-  int32_t roundOrder = 1;    // RadioGroup1, item + 1
-  int32_t homeAway = 1;      // RadioGroup2, item + 1
-  std::string maskFile;      // Edit7
-  std::string outFile;       // Edit6
-  bool optimise = false;     // "optimera placeringen"
+  std::string timeCount;      // Edit8
+  std::string gamesPerTime;   // Edit10
+  bool onePerDate = true;     // CheckBox1
+  std::string refineSteps;    // Edit9 (UpDown1 0..10)
+  int32_t roundOrder = 1;     // RadioGroup1, item + 1
+  int32_t homeAway = 1;       // RadioGroup2, item + 1
+  std::string maskFile;       // Edit7
+  std::string outFile;        // Edit6
+  bool optimise = false;      // "optimera placeringen"
+  bool listUnplaced = false;  // cbListUnplaced "lista ej placerade matcher"
 };
 
 // FormCreate: the controls filled from Lrec.

@@ -173,6 +173,18 @@ class Placement {
     return true;
   }
 
+  // Every left-over match that fits a play time as things stand goes there (the search may
+  // have stopped before trying it), so none is left where it could simply be put.
+  void PlaceWhereFree() {
+    const std::vector<int32_t> left = unplaced_;
+    for (const int32_t m : left)
+      for (int32_t r = 0; r < static_cast<int32_t>(real_.size()); ++r)
+        if (canTake(m, r)) {
+          place(m, r);
+          break;
+        }
+  }
+
   void Restore(const std::vector<int32_t>& positions) {
     for (size_t m = 0; m < matches_.size(); ++m)
       if (pos_[m] != kNone) evict(static_cast<int32_t>(m));
@@ -355,6 +367,8 @@ OptimiseOutcome OptimisePlacement(std::vector<SpelTid>& times, const RepairRules
     }
   }
   if (p.left() != best) p.Restore(bestPositions);
+  p.PlaceWhereFree();
+  best = p.left();
   p.WriteTo(times);
   SortMeetingsIntoRoundOrder(times, pairingOrder);
 

@@ -149,6 +149,9 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   CheckBoxOptimise = new QCheckBox(u("optimera placeringen"), this);
   CheckBoxOptimise->setObjectName("CheckBoxOptimise");
   fields->addWidget(CheckBoxOptimise);
+  CheckBoxUnplaced = new QCheckBox(u("lista ej placerade matcher"), this);
+  CheckBoxUnplaced->setObjectName("CheckBoxUnplaced");
+  fields->addWidget(CheckBoxUnplaced);
 
   QHBoxLayout* buttons =
       registers::ui::OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
@@ -176,6 +179,7 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   Edit7->setText(QString::fromStdString(f.maskFile));
   Edit6->setText(QString::fromStdString(f.outFile));
   CheckBoxOptimise->setChecked(f.optimise);
+  CheckBoxUnplaced->setChecked(f.listUnplaced);
   Edit6->setMinimumWidth(360);
   folder_ = std::filesystem::path(f.outFile).parent_path().string();
   Edit8->setFocus();
@@ -251,6 +255,7 @@ DrawForm TLottnDlgForm::form() const {
   f.maskFile = pathIn(Edit7);
   f.outFile = pathIn(Edit6);
   f.optimise = CheckBoxOptimise->isChecked();
+  f.listUnplaced = CheckBoxUnplaced->isChecked();
   return f;
 }
 

@@ -54,6 +54,7 @@ class TLottnDlgForm : public QDialog {
   QPushButton* bnUtfil = nullptr;
   QLineEdit* Edit6 = nullptr;
   QCheckBox* CheckBoxOptimise = nullptr;  // "optimera placeringen"
+  QCheckBox* CheckBoxUnplaced = nullptr;  // "lista ej placerade matcher"
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
   QStatusBar* StatusBar1 = nullptr;
