@@ -20,8 +20,11 @@
 // Columns: "plain" and "optim" what the draws leave in placeholders; "cheap" the optimiser's own
 // bound; "LP" the relaxation's optimum; "cbc" the integer optimum when cbc proves it, else its
 // best placement with its bound, "best (>= bound)"; "bound" the best proven lower bound (LP and
-// cbc's bound rounded up); "gap" what the optimised draw leaves beyond it (0: proven optimal).
+// cbc's bound rounded up); "gap" what the optimised draw leaves beyond it (0: proven optimal);
+// "time s" the optimiser's time (it stops early only at its cheap bound), "best at" when it
+// found its best count.
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -235,8 +238,9 @@ int main(int argc, char** argv) {
   SystemClock clock;
   std::printf("9 classes x 16 teams, 2 rounds; mask 10 %% of team-dates; seed %llu; cbc %d s\n\n",
               static_cast<unsigned long long>(seed), cbcSeconds);
-  std::printf("%-11s %-9s %5s %6s %6s %6s %6s %7s %-17s %6s %4s %7s\n", "league", "d*t*slots",
-              "room", "games", "plain", "optim", "cheap", "LP", "cbc", "bound", "gap", "time s");
+  std::printf("%-11s %-9s %5s %6s %6s %6s %6s %7s %-17s %6s %4s %7s %7s\n", "league", "d*t*slots",
+              "room", "games", "plain", "optim", "cheap", "LP", "cbc", "bound", "gap", "time s",
+              "best at");
   int k = 0;
   for (const Shape& shape : kShapes) {
     const League L = Make(shape, seed + static_cast<uint64_t>(k++));
@@ -250,8 +254,18 @@ int main(int argc, char** argv) {
     OptimiseLimits limits;
     limits.timeLimitMillis = int64_t{limit} * 1000;
     const auto t0 = std::chrono::steady_clock::now();
-    const OptimiseOutcome o = OptimisePlacement(optimised.mutableResult(), rules,
-                                                plain.PairingOrder(), clock, rnd, limits);
+    // The callback hears of every better count: when the last one came is when the best was found.
+    double bestAt = 0;
+    int32_t lastBest = INT32_MAX;
+    const OptimiseOutcome o = OptimisePlacement(
+        optimised.mutableResult(), rules, plain.PairingOrder(), clock, rnd, limits,
+        [&](int32_t best, int32_t) {
+          if (best < lastBest) {
+            lastBest = best;
+            bestAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+          }
+          return true;
+        });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const CbcFigures cbc = RunCbc(L, mask, cbcSeconds, plain.n());
@@ -259,10 +273,10 @@ int main(int argc, char** argv) {
     std::snprintf(shapeText, sizeof shapeText, "%d*%d*%d", shape.dates, shape.timesPerDate,
                   shape.slots);
     const int bound = std::max(o.lowerBound, cbc.bound);
-    std::printf("%-11s %-9s %5d %6d %6d %6d %6d %7s %-17s %6d %4d %7.2f\n", shape.name, shapeText,
-                shape.dates * shape.timesPerDate * shape.slots, plain.n(),
+    std::printf("%-11s %-9s %5d %6d %6d %6d %6d %7s %-17s %6d %4d %7.2f %7.2f\n", shape.name,
+                shapeText, shape.dates * shape.timesPerDate * shape.slots, plain.n(),
                 plain.counts().placeholderMatches, o.after, o.lowerBound, cbc.lp.c_str(),
-                cbc.opt.c_str(), bound, o.after - bound, seconds);
+                cbc.opt.c_str(), bound, o.after - bound, seconds, bestAt);
     std::fflush(stdout);
   }
   return 0;
