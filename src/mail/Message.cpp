@@ -153,6 +153,11 @@ BuiltMessage BuildMessage(const MailMessage& m, const LocalDateTime& date) {
   BuiltMessage out;
   std::vector<Part> inlined, attached;
   for (const MailPart& mp : m.parts) {
+    if (!mp.contentType.empty()) {
+      Part p{mp.path, mp.contentType, mp.data, mp.disposition == Disposition::Inline};
+      (p.inlined ? inlined : attached).push_back(std::move(p));
+      continue;
+    }
     std::ifstream in(mp.path, std::ios::binary);
     std::ostringstream data;
     if (in) data << in.rdbuf();

@@ -254,7 +254,7 @@ CalendarExport ExportTeamCalendars(const LeagueData& data, const std::vector<int
     if (const int e = config::ReplaceFileDurably(fs, path, cal.ics))
       out.failed.push_back(path + ": " + std::strerror(e));
     else
-      out.files.push_back(path);
+      out.files.push_back({path, data.Shown(team->Klubb()), cal.events});
   }
   return out;
 }

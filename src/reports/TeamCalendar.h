@@ -57,8 +57,13 @@ TeamCalendar BuildTeamCalendar(const LeagueData& data, const league::KVRec& team
 // separators, control characters and the characters other systems refuse in names become "_".
 std::string CalendarFileName(const LeagueData& data, const league::KVRec& team);
 
+struct CalendarFile {
+  std::string path;  // UTF-8
+  std::string team;  // display form (cp1252)
+  int events = 0;
+};
 struct CalendarExport {
-  std::vector<std::string> files;  // paths written (UTF-8), in the order of the teams
+  std::vector<CalendarFile> files;  // written, in the order of the teams
   std::vector<LeftOutMatch> leftOut;
   std::vector<std::string> failed;  // "path: reason" of each file that could not be written
   int events = 0;

@@ -239,14 +239,15 @@ TEST_F(TeamCalendarTest, OneSafeFilePerTeam) {
   data.putTeam(3, own);
   const CalendarExport e = ExportTeamCalendars(data, {1, 2, 3, 99}, dir.str(), options);
   ASSERT_EQ(e.files.size(), 3u);
-  EXPECT_EQ(e.files[0], (dir / "0003 Åkeri, IF; _ _x_.ics").string());
-  EXPECT_EQ(e.files[2], (dir / "0003 Åkeri, IF; _ _x_ (2).ics").string());
+  EXPECT_EQ(e.files[0].path, (dir / "0003 Åkeri, IF; _ _x_.ics").string());
+  EXPECT_EQ(e.files[2].path, (dir / "0003 Åkeri, IF; _ _x_ (2).ics").string());
   EXPECT_EQ(e.events, 3 + 1 + 3);
   EXPECT_EQ(e.leftOut.size(), 4u);
   EXPECT_TRUE(e.failed.empty());
-  for (const std::string& f : e.files)
-    EXPECT_EQ(test::ReadIcsFile(f).errors, std::vector<std::string>{}) << f;
-  EXPECT_FALSE(std::filesystem::exists(e.files[0] + ".tmp"));
+  for (const CalendarFile& f : e.files)
+    EXPECT_EQ(test::ReadIcsFile(f.path).errors, std::vector<std::string>{}) << f.path;
+  EXPECT_EQ(e.files[1].events, 1);
+  EXPECT_FALSE(std::filesystem::exists(e.files[0].path + ".tmp"));
 
   const CalendarExport bad = ExportTeamCalendars(data, {1}, (dir / "saknas").string(), options);
   EXPECT_TRUE(bad.files.empty());
