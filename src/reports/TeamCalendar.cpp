@@ -63,15 +63,8 @@ std::string Stamp(const LocalDateTime& t, bool utc) {
 
 // A local time of this machine in UTC.
 LocalDateTime ToUtc(const LocalDateTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  tm.tm_isdst = -1;
-  const std::time_t when = std::mktime(&tm);
+  std::time_t when = -1;
+  LocalTm(t, &when);
   std::tm u{};
   if (when == -1 || !gmtime_r(&when, &u)) return t;
   return {u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec, 1};
