@@ -75,6 +75,7 @@ int icalCommand(Context& ctx, const std::vector<std::string>& args) {
   for (const reports::LeftOutMatch& m : e.leftOut)
     ctx.out << "utelämnad\t" << U8(m.team) << '\t' << m.matchNr << '\t' << U8(m.dateTid) << '\t'
             << (m.placeholder ? "platshållare" : "tiden kan inte läsas") << '\n';
+  for (const std::string& team : e.empty) ctx.out << "inga matcher\t" << U8(team) << '\n';
   for (const std::string& f : e.failed) ctx.err << "kan inte skriva " << f << '\n';
   return e.failed.empty() ? 0 : 1;
 }

@@ -243,7 +243,8 @@ MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& te
       sender.Subject(kSchedulePrefix + teamName);
       sender.AddTo(p.address, p.name);
       sender.Message(page, true);
-      if (calendar.attach) sender.AddAttachmentData(icsName, kCalendarType, ics.ics);
+      if (calendar.attach && ics.events > 0)
+        sender.AddAttachmentData(icsName, kCalendarType, ics.ics);
       try {
         const SendReport report = deliver(sender);
         ++result.messages;

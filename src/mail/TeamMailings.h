@@ -47,7 +47,8 @@ using Deliver = std::function<SendReport(SendEmail&)>;
 using StopAsked = std::function<bool()>;
 
 // "bifoga kalender": each message of "lag-email" carries its team's calendar
-// (reports::BuildTeamCalendar) as a text/calendar attachment named like the exported file.
+// (reports::BuildTeamCalendar) as a text/calendar attachment named like the exported file; a
+// team without a match to show gets none.
 struct MailCalendar {
   bool attach = false;
   int minutes = 90;  // length of a match (ligora.ini)

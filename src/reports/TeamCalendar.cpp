@@ -239,6 +239,10 @@ CalendarExport ExportTeamCalendars(const LeagueData& data, const std::vector<int
     const TeamCalendar cal = BuildTeamCalendar(data, *team, options);
     out.events += cal.events;
     out.leftOut.insert(out.leftOut.end(), cal.leftOut.begin(), cal.leftOut.end());
+    if (cal.events == 0) {
+      out.empty.push_back(data.Shown(team->Klubb()));
+      continue;
+    }
     std::string name = CalendarFileName(data, *team);
     const std::string stem = name.substr(0, name.size() - 4);
     for (int n = 2; used.count(name); ++n) name = stem + " (" + std::to_string(n) + ").ics";

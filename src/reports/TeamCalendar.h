@@ -15,6 +15,8 @@
 //   - Play times that are placeholders of the draw ("Ändrtid...") and play times whose DateTid
 //     is not "YYYY-MM-DD HH:MM" (a real day, "." also taken between hour and minute) make no
 //     event; they are returned so the caller can name them.
+//   - A calendar holds at least one event (a VCALENDAR without components is not iCalendar): a
+//     team without a match to show gets no file and no attachment, and is named instead.
 //   - Text from the league is escaped as TEXT (\\ \; \, \n), control characters become blanks,
 //     lines are folded at 75 octets without splitting a UTF-8 character, lines end in CR LF,
 //     the file is UTF-8.
@@ -66,9 +68,11 @@ struct CalendarExport {
   std::vector<CalendarFile> files;  // written, in the order of the teams
   std::vector<LeftOutMatch> leftOut;
   std::vector<std::string> failed;  // "path: reason" of each file that could not be written
+  std::vector<std::string> empty;   // teams without a match to show: no file (cp1252)
   int events = 0;
 };
-// One file per team (record numbers, in order) into `dir`, each replacing an older one whole.
+// One file per team (record numbers, in order) into `dir`, each replacing an older one whole;
+// none for a team without an event.
 // Two teams whose names give the same file name get " (2)", " (3)" ... .
 CalendarExport ExportTeamCalendars(const LeagueData& data, const std::vector<int32_t>& teams,
                                    const std::string& dir, const CalendarOptions& options,

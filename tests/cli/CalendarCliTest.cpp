@@ -82,8 +82,11 @@ TEST_F(CalendarCliTest, IcalWritesOneFilePerTeamAndStoresTheLength) {
   // All teams, the stored length, the same UIDs.
   const CliResult all = Cli({"ical", "1", out});
   ASSERT_EQ(all.status, 0) << all.err;
-  EXPECT_NE(all.out.find("/0002 Berga BK.ics\tBerga BK\t0\n"), std::string::npos) << all.out;
-  EXPECT_NE(all.out.find("/0003 Tomma.ics\tTomma\t0\n"), std::string::npos) << all.out;
+  // Berga and Tomma have nothing to show: no file (a calendar holds at least one event).
+  EXPECT_EQ(all.out, file + "\tÅkeri <IF>\t2\n" +
+                         "utelämnad\tÅkeri <IF>\t11\tÄndrtid001\tplatshållare\n" +
+                         "inga matcher\tBerga BK\ninga matcher\tTomma\n");
+  EXPECT_FALSE(std::filesystem::exists(out + "/0002 Berga BK.ics"));
   const ligora::test::IcsRead again = ligora::test::ReadIcsFile(file);
   ASSERT_EQ(again.events.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
@@ -146,6 +149,12 @@ TEST_F(CalendarCliTest, MailSchedulesAttachesTheCalendar) {
   const auto plain = server.Take();
   ASSERT_EQ(plain.size(), 1u);  // Berga's one address
   EXPECT_EQ(plain[0].parts.size(), 1u);
+
+  // Ticked, a team without a match to show gets no attachment either.
+  ASSERT_EQ(Cli({"mail", "schedules", "1", "--teams", "2", "--ical", "--config", ini}).status, 0);
+  const auto berga = server.Take();
+  ASSERT_EQ(berga.size(), 1u);
+  EXPECT_EQ(berga[0].parts.size(), 1u);
 }
 
 }  // namespace

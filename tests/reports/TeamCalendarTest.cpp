@@ -235,20 +235,26 @@ TEST_F(TeamCalendarTest, OneSafeFilePerTeam) {
     EXPECT_EQ(CalendarFileName(data, t), c.file) << c.name;
   }
 
-  // Two teams with the same name and number, and a folder that cannot be written.
+  // Two teams with the same name and number, one without a match, one that cannot be read.
   data.putTeam(3, own);
-  const CalendarExport e = ExportTeamCalendars(data, {1, 2, 3, 99}, dir.str(), options);
+  league::KVRec idle;
+  idle.setKlubb("Vilande");
+  data.putTeam(4, idle);
+  const CalendarExport e = ExportTeamCalendars(data, {1, 2, 3, 4, 99}, dir.str(), options);
   ASSERT_EQ(e.files.size(), 3u);
   EXPECT_EQ(e.files[0].path, (dir / "0003 Åkeri, IF; _ _x_.ics").string());
   EXPECT_EQ(e.files[2].path, (dir / "0003 Åkeri, IF; _ _x_ (2).ics").string());
   EXPECT_EQ(e.events, 3 + 1 + 3);
   EXPECT_EQ(e.leftOut.size(), 4u);
   EXPECT_TRUE(e.failed.empty());
+  EXPECT_EQ(e.empty, std::vector<std::string>{"Vilande"});  // no file: nothing to show
+  EXPECT_FALSE(std::filesystem::exists(dir / "0000 Vilande.ics"));
   for (const CalendarFile& f : e.files)
     EXPECT_EQ(test::ReadIcsFile(f.path).errors, std::vector<std::string>{}) << f.path;
   EXPECT_EQ(e.files[1].events, 1);
   EXPECT_FALSE(std::filesystem::exists(e.files[0].path + ".tmp"));
 
+  // A folder that cannot be written.
   const CalendarExport bad = ExportTeamCalendars(data, {1}, (dir / "saknas").string(), options);
   EXPECT_TRUE(bad.files.empty());
   ASSERT_EQ(bad.failed.size(), 1u);

@@ -262,13 +262,15 @@ void Tgridform::bnIcalClick() {
                               .arg(QString::fromStdString(folder)) +
                           note;
   StatusBar1->showMessage(summary);
-  if (result.leftOut.empty() && result.failed.empty()) return;
+  if (result.leftOut.empty() && result.failed.empty() && result.empty.empty()) return;
   QStringList lines;
   for (const std::string& f : result.failed)
     lines << QString::fromUtf8("kan inte skriva ") + QString::fromStdString(f);
   if (!result.leftOut.empty())
     lines << QString::fromUtf8("Utelämnade matcher (ingen tid att visa i kalendern):");
   for (const LeftOutMatch& m : result.leftOut) lines << qs(LeftOutText(m));
+  if (!result.empty.empty()) lines << QString::fromUtf8("Utan matcher att visa (ingen fil):");
+  for (const std::string& team : result.empty) lines << qs(team);
   QMessageBox box(result.failed.empty() ? QMessageBox::Information : QMessageBox::Warning, "ical",
                   summary + "\n\n" + lines.join("\n"), QMessageBox::Ok, this);
   box.exec();

@@ -289,13 +289,15 @@ TEST_F(DialogTest, BifogaKalenderAttachesEachTeamsCalendar) {
   const auto got = server.Take();
   ASSERT_EQ(got.size(), 3u);  // lena and anna of Åkeri, bo of Berga
   for (const auto& m : got) {
-    ASSERT_EQ(m.parts.size(), 2u) << m.Header("Subject");
+    // Berga has no match to show: its mail has no calendar.
+    const bool akeri = m.Header("Subject") == "spelprogram för lag Åkeri <IF>";
+    ASSERT_EQ(m.parts.size(), akeri ? 2u : 1u) << m.Header("Subject");
+    if (!akeri) continue;
     EXPECT_EQ(m.parts[1].contentType, "text/calendar");
     EXPECT_EQ(m.parts[1].disposition, "attachment");
     const ligora::test::IcsRead ics = ligora::test::ReadIcs(m.parts[1].data, dir / "bilaga.ics");
     EXPECT_EQ(ics.errors, std::vector<std::string>{});
-    const bool akeri = m.Header("Subject") == "spelprogram för lag Åkeri <IF>";
-    EXPECT_EQ(ics.events.size(), akeri ? 2u : 0u) << m.Header("Subject");
+    ASSERT_EQ(ics.events.size(), 2u);
     for (const auto& e : ics.events) EXPECT_EQ(e.minutes, 60);
   }
   std::filesystem::remove(iniFile);

@@ -187,9 +187,11 @@ TEST_F(TgridformTest, IcalWritesTheCalendarsOfTheTeamsShown) {
   timer->stop();
   EXPECT_EQ(dialogs, 1);
 
-  EXPECT_TRUE(w->StatusBar1->currentMessage().startsWith("ical: 5 kalenderfiler, 2 matcher till "))
+  EXPECT_TRUE(w->StatusBar1->currentMessage().startsWith("ical: 2 kalenderfiler, 2 matcher till "))
       << w->StatusBar1->currentMessage().toStdString();
   EXPECT_TRUE(boxText.contains("match 2 \"VECKA 38\": tiden kan inte l")) << boxText.toStdString();
+  EXPECT_TRUE(boxText.contains("Utan matcher att visa (ingen fil):\nGamma\nDelta\nEpsilon"))
+      << boxText.toStdString();
   // The window's next export starts in the folder the calendars went to.
   std::string start;
   w->chooseFile = [&](const exchange::FileDialogRequest& r) {
