@@ -1,7 +1,8 @@
 // The draw on the largest league the registers allow: 9 classes of 16 teams, 4 rounds (4320
 // matches), play times to match (4 a date, 16 matches each), refineSteps 10, without and with a
-// mask of 200 lines. Prints each stage's time (median and worst over the runs) and what the
-// draws left in placeholders.
+// mask of 200 lines. Prints each stage's time (median and worst over the runs), what the draws
+// left in placeholders and the time of listing those matches with their reasons (the option
+// "lista ej placerade matcher", outside the whole draw's time).
 //
 //   bench_draw [RUNS] [FOLDER]   (FOLDER: where the schedule file is written, default /tmp)
 #include "scheduling/Draw.h"
@@ -20,6 +21,7 @@
 #include "common/Progress.h"
 #include "common/TextUtils.h"
 #include "scheduling/ScheduleFile.h"
+#include "scheduling/Unplaced.h"
 #include "store/FileSystem.h"
 
 using namespace ligora;
@@ -85,7 +87,7 @@ double ms(Steady::duration d) {
 }
 
 struct Stats {
-  std::vector<double> a, b, c, d, g, file, total;
+  std::vector<double> a, b, c, d, g, file, total, unplaced;
   long placeholders = 0, placeholderMatches = 0;
 };
 
@@ -102,6 +104,7 @@ void Report(const char* title, Stats& s, int runs) {
   line("G Refine (E FixOverflow, F Swap)", s.g);
   line("schedule file written and synced", s.file);
   line("whole draw with its file", s.total);
+  line("unplaced matches listed (option)", s.unplaced);
   std::printf("  left in placeholders: %.1f play times, %.1f matches on average\n\n",
               static_cast<double>(s.placeholders) / runs,
               static_cast<double>(s.placeholderMatches) / runs);
@@ -148,6 +151,12 @@ int main(int argc, char** argv) {
         w->WriteLine(l);
       if (!w->Close()) std::fprintf(stderr, "cannot write %s\n", out.c_str());
       const auto t6 = Steady::now();
+      const size_t listed =
+          ListUnplaced(draw.result(), L.classes, {L.lrec.gamesPerTime, L.lrec.onePerDate, m})
+              .size();
+      s.unplaced.push_back(ms(Steady::now() - t6));
+      if (listed != static_cast<size_t>(draw.counts().placeholderMatches))
+        std::fprintf(stderr, "the list holds %zu matches\n", listed);
       s.a.push_back(ms(t1 - t0));
       s.b.push_back(ms(t2 - t1));
       s.c.push_back(ms(t3 - t2));

@@ -81,6 +81,7 @@ class OptionDialog : public scheduling::DrawDialog {
   struct Options {
     std::optional<int32_t> timeCount, perTime, roundOrder, homeAway, onePerDate, refine;
     std::optional<std::string> out, mask;
+    bool listUnplaced = false;
   };
   OptionDialog(Context& ctx, const Options& o, scheduling::ScheduleFiles& files)
       : ctx_(ctx), o_(o), files_(files) {}
@@ -100,6 +101,7 @@ class OptionDialog : public scheduling::DrawDialog {
     if (o_.refine) f.refineSteps = std::to_string(*o_.refine);
     if (o_.out) f.outFile = *o_.out;
     if (o_.mask) f.maskFile = *o_.mask;
+    f.listUnplaced = o_.listUnplaced;
     DrawSession session;
     const FormCheck check = CheckDrawForm(f, lrec, session, ctx_.messages, files_);
     if (!check.ok) ctx_.err << U8(check.error) << '\n';
@@ -111,6 +113,16 @@ class OptionDialog : public scheduling::DrawDialog {
   const Options& o_;
   scheduling::ScheduleFiles& files_;
 };
+
+// The unplaced matches, one line each in class order: class, placeholder, home team, away team
+// and the reason, tab-separated; or the sentence that every match got a play time.
+void printUnplaced(Context& ctx, const std::vector<scheduling::UnplacedMatch>& list) {
+  if (list.empty()) ctx.out << U8(scheduling::UnplacedSummary(0)) << '\n';
+  for (const scheduling::UnplacedMatch& m : list)
+    ctx.out << U8(m.className) << '\t' << U8(m.playTime) << '\t' << U8(scheduling::TeamText(m.home))
+            << '\t' << U8(scheduling::TeamText(m.away)) << '\t' << U8(scheduling::ReasonText(m))
+            << '\n';
+}
 
 int drawCommand(Context& ctx, const std::vector<std::string>& args) {
   OptionDialog::Options o;
@@ -138,6 +150,10 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
     for (const auto& x : numbers)
       if (a == x.name) num = &x;
     int32_t v = 0;
+    if (a == "--unplaced") {
+      o.listUnplaced = true;
+      continue;
+    }
     if (num) {
       if (!hasValue || !parseInt(args[i + 1], num->lo, num->hi, v)) {
         ctx.err << a << " kräver ett tal " << num->lo << ".." << num->hi << '\n';
@@ -184,6 +200,7 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
   std::snprintf(seconds, sizeof seconds, "%.3f", static_cast<double>(r.millis) / 1000.0);
   ctx.out << r.counts.playTimes << '\t' << r.counts.placeholders << '\t' << r.counts.matches << '\t'
           << r.counts.placeholderMatches << '\t' << seconds << '\n';
+  if (r.unplaced) printUnplaced(ctx, *r.unplaced);
   return 0;
 }
 
@@ -193,9 +210,10 @@ const bool registered[] = {
     Register(
         {"draw",
          "N [--out FIL] [--time-count P | --per-time G] [--round-order 1|2] [--home-away 1|2] "
-         "[--one-per-date 0|1] [--refine S] [--mask FIL] [--seed S]",
+         "[--one-per-date 0|1] [--refine S] [--mask FIL] [--seed S] [--unplaced]",
          "spelfördelar tävling N och skriver spelfördelningsfilen (speltider, ändrtider, matcher, "
-         "matcher i ändrtider, sekunder)",
+         "matcher i ändrtider, sekunder); --unplaced listar sedan matcherna i ändrtider (klass, "
+         "ändrtid, hemmalag, bortalag, orsak)",
          drawCommand}),
 };
 

@@ -69,6 +69,7 @@ struct DrawSettings {
   int32_t onePerDate = 0;  // 1: one match per team and date; 0: per date and time
   int32_t refineSteps = 0;
   std::array<ClassEntry, kMaxClasses + 1> classes{};  // 1..classCount
+  bool listUnplaced = false;  // list the matches left in placeholders (not stored)
 };
 
 // What the draw reads of the database: per class entry its name and its teams' numbers in
@@ -76,6 +77,7 @@ struct DrawSettings {
 struct DrawClass {
   std::string name;                  // cp1252
   std::vector<int16_t> teamNumbers;  // iSNr, ascending
+  std::vector<std::string> teamNames;  // cp1252, as printed; beside teamNumbers
 };
 struct PlayTimeRecord {
   std::string dateTid;  // cp1252, at most 16

@@ -97,6 +97,10 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
     }
 
     outcome.counts = draw.counts();
+    if (lrec.listUnplaced)
+      outcome.unplaced = ListUnplaced(
+          draw.result(), data.classes,
+          {draw.settings().gamesPerTime, draw.settings().onePerDate, mask ? &*mask : nullptr});
     const ScheduleHeader header{ctx.db.info().Arr(), ctx.db.info().Tvl(), today.dateTimeText(13)};
     bool wrote = true;
     for (const std::string& line :

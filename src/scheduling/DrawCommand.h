@@ -8,11 +8,15 @@
 //      and nothing is drawn.
 //   3. Stages A to G under the progress window; "avbryt" stops between two stages and writes
 //      nothing.
-//   4. The schedule file written and closed: "Lottningsarbete tid (mmm:ss) …" in the status
+//   4. With listUnplaced, the matches left in placeholders listed with their reasons
+//      (Unplaced.h) for the caller to show; nothing else changes.
+//   5. The schedule file written and closed: "Lottningsarbete tid (mmm:ss) …" in the status
 //      line; or "Fel vid stänging av filen "…"" with any old file kept.
 // Whatever happened, the output's folder becomes the remembered import/export folder.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Messages.h"
@@ -20,6 +24,7 @@
 #include "league/LeagueDb.h"
 #include "scheduling/Draw.h"
 #include "scheduling/ScheduleFile.h"
+#include "scheduling/Unplaced.h"
 
 namespace ligora::scheduling {
 
@@ -45,6 +50,7 @@ struct DrawOutcome {
   Draw::Counts counts;
   int64_t millis = 0;
   std::string outFile;
+  std::optional<std::vector<UnplacedMatch>> unplaced;  // listed when the dialog asked for it
 };
 
 // `folder`: in, the remembered import/export folder (empty: none); out, the output's folder.

@@ -120,7 +120,10 @@ DrawData ReadDrawData(league::LeagueDb& db, const DrawSettings& lrec,
       builder.BuildTeamList(
           source, {lrec.classes[static_cast<size_t>(c)].classNdx, SortKind::kClassAndNumber}, recs);
       for (int32_t rec : recs)
-        if (auto team = source.readTeam(rec)) dc.teamNumbers.push_back(team->iSNr);
+        if (auto team = source.readTeam(rec)) {
+          dc.teamNumbers.push_back(team->iSNr);
+          dc.teamNames.push_back(league::PrintedName(team->klubb, db.info().gemen()));
+        }
       data.classes.push_back(std::move(dc));
     }
   }
@@ -141,6 +144,7 @@ DrawForm FormFromSettings(const DrawSettings& lrec) {
   f.homeAway = lrec.homeAway;
   f.maskFile = lrec.maskFile;
   f.outFile = lrec.outFile;
+  f.listUnplaced = lrec.listUnplaced;
   return f;
 }
 
@@ -169,6 +173,7 @@ FormCheck CheckDrawForm(const DrawForm& form, DrawSettings& lrec, DrawSession& s
   lrec.homeAway = form.homeAway;
   lrec.maskFile = form.maskFile;
   lrec.outFile = form.outFile;
+  lrec.listUnplaced = form.listUnplaced;
 
   auto fail = [&](std::string_view utf8, DrawControl focus) {
     messages.beep();

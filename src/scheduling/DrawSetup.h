@@ -39,8 +39,8 @@ bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progre
                       const std::string& folder, DrawSettings& lrec,
                       std::vector<std::string>& classNames);
 
-// What the stages read: per class entry its teams' numbers (ascending), and the play times in
-// key order.
+// What the stages read: per class entry its teams' numbers (ascending) and names, and the play
+// times in key order.
 struct DrawData {
   std::vector<DrawClass> classes;
   std::vector<PlayTimeRecord> playTimes;
@@ -62,6 +62,7 @@ struct DrawForm {
   int32_t homeAway = 1;      // RadioGroup2, item + 1
   std::string maskFile;      // Edit7
   std::string outFile;       // Edit6
+  bool listUnplaced = false;  // cbListUnplaced "lista ej placerade matcher"
 };
 
 // FormCreate: the controls filled from Lrec.

@@ -92,6 +92,55 @@ TEST_F(DrawCli, DefaultsToTheDialogsFileAndItsChecks) {
   EXPECT_NE(Read(Out("c.lot")).find("; Antal spel/tid  16\r\n"), std::string::npos);
 }
 
+TEST_F(DrawCli, UnplacedListsThePlaceholderMatchesAfterTheSummary) {
+  // Five dates for teams that play eight matches each: three of each team's matches are left.
+  const CliResult r = RunIn(
+      dir, {"draw", "1", "--out", Out("u.lot"), "--per-time", "4", "--seed", "5", "--unplaced"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::vector<std::string>> lines;
+  for (size_t at = 0, end; at < r.out.size(); at = end + 1) {
+    end = r.out.find('\n', at);
+    std::vector<std::string> fields;
+    for (size_t f = at, tab; f <= end; f = tab + 1) {
+      tab = std::min(r.out.find('\t', f), end);
+      fields.push_back(r.out.substr(f, tab - f));
+    }
+    lines.push_back(fields);
+  }
+  ASSERT_GE(lines.size(), 2u) << r.out;
+  EXPECT_EQ(std::stoul(lines[0][3]), lines.size() - 1) << r.out;  // matches in placeholders
+  // class, placeholder, home team, away team, reason; Damer before Herrar (the class order)
+  std::string previous = "Damer";
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string>& f = lines[i];
+    ASSERT_EQ(f.size(), 5u) << r.out;
+    EXPECT_TRUE(f[0] == previous || (previous == "Damer" && f[0] == "Herrar")) << r.out;
+    previous = f[0];
+    EXPECT_EQ(f[1].rfind("Ändrtid", 0), 0u) << f[1];
+    for (const std::string& team : {f[2], f[3]}) {
+      const size_t blank = team.find(' ');
+      EXPECT_EQ(team.substr(blank + 1, f[0].size()), f[0]) << team;  // "7 Herrar2"
+    }
+    EXPECT_NE(f[4].find("har inget"), std::string::npos) << f[4];  // five dates are too few
+  }
+  EXPECT_EQ(previous, "Herrar");
+
+  // A league where every match fits says so.
+  {
+    LeagueEnv env(store::RealFileSystem(), dir.str());
+    env.start();
+    ASSERT_EQ(env.addCompetition("Par"), 2);
+    const int32_t c = env.addClass("Mixed", 1);
+    env.addTeam(c, "Alfa");
+    env.addTeam(c, "Beta");
+    env.addPlayTime("2024-09-02 18:00");
+    env.db.CloseCompetition();
+  }
+  const CliResult fits = RunIn(dir, {"draw", "2", "--out", Out("v.lot"), "--unplaced"});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_NE(fits.out.find("\nAlla matcher fick en speltid.\n"), std::string::npos) << fits.out;
+}
+
 TEST_F(DrawCli, WrongUsage) {
   const std::vector<std::vector<std::string>> cases = {
       {"draw"},

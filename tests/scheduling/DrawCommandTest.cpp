@@ -114,6 +114,35 @@ TEST_F(DrawCommandTest, WritesTheScheduleFileByteForByte) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
 }
 
+TEST_F(DrawCommandTest, ListsTheUnplacedMatchesOnlyWhenAskedAndWritesTheSameFile) {
+  Class("Herrar", 4, 1);
+  PlayTime("2024-09-02 19:00", "Anna Öberg");
+  PlayTime("2024-09-09 19:00");
+  // A competition that keeps lower-case names: the list shows them as the reports print them.
+  db.info().setGemen(true);
+  ASSERT_TRUE(db.SaveCompetition(1));
+  int32_t r = 1;
+  ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
+  db.kv().setKlubb("tallby if");
+  ASSERT_TRUE(db.UpdateKV());
+
+  EXPECT_FALSE(Run().unplaced);
+  random = SeededRandom{1};
+  dialog.edit = [](DrawForm& f) { f.listUnplaced = true; };
+  const DrawOutcome outcome = Run();
+  ASSERT_TRUE(outcome.written);
+  EXPECT_EQ(outFiles.Contents("/out/SPELDAG.LOT"), Fixture("speldag_fyra_lag.lot"));
+  ASSERT_TRUE(outcome.unplaced);
+  std::vector<std::string> lines;
+  for (const UnplacedMatch& m : *outcome.unplaced)
+    lines.push_back(cp1252ToUtf8(m.className + " " + m.playTime + ": " + ReasonText(m)));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Herrar Ändrtid003: Lag 1 Tallby IF och lag 4 Herrar4 har inget ledigt "
+                       "datum kvar",
+                       "Herrar Ändrtid003: Lag 2 Herrar2 och lag 3 Herrar3 har inget ledigt datum "
+                       "kvar"}));
+}
+
 TEST_F(DrawCommandTest, TeamsArePairedInTheOrderOfTheirNumbers) {
   Class("Herrar", 3, 1);
   // The teams' numbers 1, 2, 3 become 30, 10, 20: the pairing positions follow the numbers.

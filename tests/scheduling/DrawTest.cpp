@@ -28,7 +28,7 @@ Draw MakeDraw(const LeagueShape& shape, const Mask* mask = nullptr) {
   std::vector<DrawClass> classes;
   for (size_t c = 1; c <= shape.classes.size(); ++c) {
     const auto [n, rounds] = shape.classes[c - 1];
-    DrawClass dc{"K" + std::to_string(c), {}};
+    DrawClass dc{"K" + std::to_string(c), {}, {}};
     for (int k = 1; k <= n; ++k) dc.teamNumbers.push_back(static_cast<int16_t>(c * 10 + k));
     s.classes[c] = {n, rounds * n * (n - 1) / 2, 0, static_cast<int32_t>(c)};
     classes.push_back(dc);

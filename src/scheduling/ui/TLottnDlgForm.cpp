@@ -146,6 +146,9 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   auto* fields = new QVBoxLayout;
   fields->addLayout(groups);
   fields->addLayout(fileRows);
+  CheckBoxUnplaced = new QCheckBox(u("lista ej placerade matcher"), this);
+  CheckBoxUnplaced->setObjectName("CheckBoxUnplaced");
+  fields->addWidget(CheckBoxUnplaced);
 
   QHBoxLayout* buttons =
       registers::ui::OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
@@ -172,6 +175,7 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   RadioGroup2[f.homeAway == 2 ? 1 : 0]->setChecked(true);
   Edit7->setText(QString::fromStdString(f.maskFile));
   Edit6->setText(QString::fromStdString(f.outFile));
+  CheckBoxUnplaced->setChecked(f.listUnplaced);
   Edit6->setMinimumWidth(360);
   folder_ = std::filesystem::path(f.outFile).parent_path().string();
   Edit8->setFocus();
@@ -246,6 +250,7 @@ DrawForm TLottnDlgForm::form() const {
   f.homeAway = RadioGroup2[1]->isChecked() ? 2 : 1;
   f.maskFile = pathIn(Edit7);
   f.outFile = pathIn(Edit6);
+  f.listUnplaced = CheckBoxUnplaced->isChecked();
   return f;
 }
 

@@ -53,6 +53,7 @@ class TLottnDlgForm : public QDialog {
   QLineEdit* Edit7 = nullptr;
   QPushButton* bnUtfil = nullptr;
   QLineEdit* Edit6 = nullptr;
+  QCheckBox* CheckBoxUnplaced = nullptr;  // "lista ej placerade matcher"
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
   QStatusBar* StatusBar1 = nullptr;

@@ -23,6 +23,7 @@
 #include "reports/SettingsPrintSetting.h"
 #include "scheduling/DrawCommand.h"
 #include "scheduling/ui/TLottnDlgForm.h"
+#include "scheduling/ui/TUnplacedForm.h"
 #include "shell/Launch.h"
 #include "results/ui/RepairCommand.h"
 #include "results/ui/ResultForm.h"
@@ -253,8 +254,11 @@ void Program::distribute() {
                                       remember, form_->formScale());
   const std::unique_ptr<Random> random = MakeClockSeededRandom(clock_);
   scheduling::DrawContext ctx{league_, messages_, progress_, clock_, *random, files};
-  scheduling::Distribute(ctx, dialog, folder);
+  const scheduling::DrawOutcome outcome = scheduling::Distribute(ctx, dialog, folder);
   if (!folder.empty()) remember(folder);
+  scheduling::ui::ShowUnplacedList(form_.get(), outcome, league_, clock_, writer_,
+                                   reports::PrintSettingFrom(settings_.report()),
+                                   form_->formScale());
   form_->UpdateMainState();  // the menu item's check mark says whether a schedule is imported
 }
 
