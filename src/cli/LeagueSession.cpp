@@ -1,7 +1,10 @@
 #include "cli/LeagueSession.h"
 
+#include <cstdlib>
 #include <ostream>
+#include <sstream>
 
+#include "common/Cp1252.h"
 #include "config/Settings.h"
 
 namespace ligora::cli {
@@ -9,7 +12,9 @@ namespace ligora::cli {
 LeagueSession::LeagueSession(Context& ctx)
     : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, ctx.clock) {}
 
-LeagueSession::~LeagueSession() { db_.ShutDown(); }
+LeagueSession::~LeagueSession() {
+  db_.ShutDown();
+}
 
 bool LeagueSession::start() {
   std::string dir;
@@ -47,6 +52,45 @@ bool ParseCompetition(const std::vector<std::string>& args, Context& ctx, int32_
     return false;
   }
   n = std::stoi(args[0]);
+  return true;
+}
+
+bool PickTeamNumbers(Context& ctx, league::LeagueDb& db, const std::string& list, bool given,
+                     std::vector<int32_t>& picked) {
+  const auto trim = [](const std::string& t) {
+    const size_t a = t.find_first_not_of(" \t");
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(" \t") - a + 1);
+  };
+  std::vector<std::string> wanted;
+  std::stringstream ss(list);
+  for (std::string t; std::getline(ss, t, ',');)
+    if (!trim(t).empty()) wanted.push_back(trim(t));
+  if (given && wanted.empty()) {
+    ctx.err << "--teams kräver lagnummer\n";
+    return false;
+  }
+  const auto same = [&](const std::string& stored, const std::string& want) {
+    const std::string s = trim(stored);
+    if (s == want) return true;
+    char* e1 = nullptr;
+    char* e2 = nullptr;
+    const long a = std::strtol(s.c_str(), &e1, 10), b = std::strtol(want.c_str(), &e2, 10);
+    return !s.empty() && !want.empty() && *e1 == 0 && *e2 == 0 && a == b;
+  };
+  std::vector<bool> found(wanted.size(), false);
+  int32_t ref = 0;
+  db.FindKV(league::kClearKey, "", ref);
+  while (db.FindKV(league::kNextKey, "", ref)) {
+    bool take = wanted.empty();
+    for (size_t i = 0; i < wanted.size(); ++i)
+      if (same(db.kv().Snr(), utf8ToCp1252(wanted[i]))) take = found[i] = true;
+    if (take) picked.push_back(ref);
+  }
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (!found[i]) {
+      ctx.err << "lag " << wanted[i] << " finns inte\n";
+      return false;
+    }
   return true;
 }
 

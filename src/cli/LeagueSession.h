@@ -3,6 +3,7 @@
 // the one the settings file remembers.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "common/Clock.h"
@@ -37,5 +38,10 @@ class LeagueSession {
 
 // A competition number 1..10 as the only argument; false after saying what is wrong.
 bool ParseCompetition(const std::vector<std::string>& args, Context& ctx, int32_t& n);
+
+// The teams of a "--teams X,Y" list (team numbers, leading zeros or not; all teams when the
+// option was not given), in the team file's order. False after saying which is missing.
+bool PickTeamNumbers(Context& ctx, league::LeagueDb& db, const std::string& list, bool given,
+                     std::vector<int32_t>& picked);
 
 }  // namespace ligora::cli

@@ -1,6 +1,7 @@
 // Mail from the command line: a message with the e-mail dialog's settings, and the two league
 // mailings. --dry-run DIR writes each message as an .eml file instead of sending it.
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "cli/Cli.h"
 #include "cli/LeagueSession.h"
 #include "common/Cp1252.h"
+#include "config/LigoraIni.h"
+#include "config/SettingsPaths.h"
 #include "mail/Headers.h"
 #include "mail/MailSettings.h"
 #include "mail/TeamMailings.h"
@@ -170,42 +173,22 @@ int sendCommand(Context& ctx, const std::vector<std::string>& args) {
 // The teams of --teams (team numbers; all when not given), in the team file's order.
 bool PickTeams(Context& ctx, league::LeagueDb& db, const MailOptions& o,
                std::vector<int32_t>& picked) {
-  std::vector<std::string> wanted;
-  std::stringstream ss(o.teams);
-  for (std::string t; std::getline(ss, t, ',');)
-    if (!TrimAddress(t).empty()) wanted.push_back(TrimAddress(t));
-  if (o.teamsGiven && wanted.empty()) {
-    ctx.err << "--teams kräver lagnummer\n";
-    return false;
-  }
-  const auto same = [](const std::string& stored, const std::string& given) {
-    const std::string s = TrimAddress(stored);
-    if (s == given) return true;
-    char* e1 = nullptr;
-    char* e2 = nullptr;
-    const long a = std::strtol(s.c_str(), &e1, 10), b = std::strtol(given.c_str(), &e2, 10);
-    return !s.empty() && !given.empty() && *e1 == 0 && *e2 == 0 && a == b;
-  };
-  std::vector<bool> found(wanted.size(), false);
-  int32_t ref = 0;
-  db.FindKV(league::kClearKey, "", ref);
-  while (db.FindKV(league::kNextKey, "", ref)) {
-    bool take = wanted.empty();
-    for (size_t i = 0; i < wanted.size(); ++i)
-      if (same(db.kv().Snr(), utf8ToCp1252(wanted[i]))) take = found[i] = true;
-    if (take) picked.push_back(ref);
-  }
-  for (size_t i = 0; i < wanted.size(); ++i)
-    if (!found[i]) {
-      ctx.err << "lag " << wanted[i] << " finns inte\n";
-      return false;
-    }
-  return true;
+  return PickTeamNumbers(ctx, db, o.teams, o.teamsGiven, picked);
 }
 
-int mailingCommand(Context& ctx, const std::vector<std::string>& args, bool schedules) {
+int mailingCommand(Context& ctx, std::vector<std::string> args, bool schedules) {
   int32_t n = 0;
   if (args.empty() || !ParseCompetition({args[0]}, ctx, n)) return 2;
+  // "bifoga kalender": --ical attaches each team's calendar to its schedule mails.
+  MailCalendar calendar;
+  if (schedules) {
+    const auto ical = std::remove(args.begin() + 1, args.end(), std::string("--ical"));
+    calendar.attach = ical != args.end();
+    args.erase(ical, args.end());
+    calendar.minutes =
+        config::LigoraIni::Load(config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment()))
+            .calendarMinutes();
+  }
   MailOptions o;
   if (!ParseOptions(ctx, args, 1, true, o)) return 2;
   LeagueSession session(ctx);
@@ -219,13 +202,15 @@ int mailingCommand(Context& ctx, const std::vector<std::string>& args, bool sche
   int counter = 0;
   const Deliver deliver = o.dryRun.empty() ? Deliver([](SendEmail& m) { return m.Send(true); })
                                            : DryRun(ctx, o.dryRun, counter);
-  const MailingResult r = schedules
-                              ? MailSchedules(session.db(), teams, f, s, deliver, ctx.clock.now())
-                              : MailMembers(session.db(), teams, f, s, deliver);
+  const MailingResult r =
+      schedules ? MailSchedules(session.db(), teams, f, s, deliver, ctx.clock.now(), {}, calendar)
+                : MailMembers(session.db(), teams, f, s, deliver);
   for (const MailingLine& l : r.lines) {
     ctx.out << OneLine(l.team) << '\t';
     PrintLine(ctx, l.address, l.name, l.sent, l.reply);
   }
+  for (const reports::LeftOutMatch& m : r.leftOut)
+    ctx.out << "utelämnad ur kalendern\t" << U8(reports::LeftOutText(m)) << '\n';
   if (!r.error.empty()) ctx.err << r.error << '\n';
   return r.Failed() == 0 && r.error.empty() ? 0 : 1;
 }
@@ -245,8 +230,9 @@ const bool registered[] = {
     Register({"mail members", "N [--teams X,Y] [--config INI] [--dry-run KATALOG]",
               "medlems-email: ett brev till alla personer med e-postadress i lagen",
               membersCommand}),
-    Register({"mail schedules", "N [--teams X,Y] [--config INI] [--dry-run KATALOG]",
-              "lag-email: varje person får sitt lags spelprogram i ett eget brev",
+    Register({"mail schedules", "N [--teams X,Y] [--ical] [--config INI] [--dry-run KATALOG]",
+              "lag-email: varje person får sitt lags spelprogram i ett eget brev (--ical: med "
+              "lagets kalender som bilaga)",
               schedulesCommand}),
 };
 

@@ -29,12 +29,28 @@ int64_t SystemClock::steadyMillis() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::tm LocalTm(const LocalDateTime& t, std::time_t* when) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  tm.tm_isdst = -1;
+  const std::time_t w = std::mktime(&tm);
+  if (when) *when = w;
+  return tm;
+}
+
 bool ParseDateTime(const std::string& text, LocalDateTime& out) {
   int y, mo, d, h, mi, sec = 0;
   char tail;
-  const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &tail);
+  const int n =
+      std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &tail);
   if (n != 5 && n != 6) return false;
-  if (y < 1900 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59)
+  if (y < 1900 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 ||
+      sec > 59)
     return false;
   std::tm tm{};
   tm.tm_year = y - 1900;
@@ -78,14 +94,22 @@ void TimeStamp::refresh(Clock& clock) {
 std::string TimeStamp::dateTimeText(int code) const {
   if (stamp_.size() < 27) return {};
   switch (code) {
-    case 19: return stamp_.substr(8, 10);
-    case 21: return stamp_.substr(8, 19);
-    case 13: return stamp_.substr(10, 2) + stamp_.substr(13, 2) + stamp_.substr(16, 2);
-    case 22: return stamp_.substr(0, 8);
-    case 8: return stamp_.substr(19, 8);
-    case 5: return stamp_.substr(19, 5);
-    case 4: return stamp_.substr(8, 4);
-    default: return stamp_;
+    case 19:
+      return stamp_.substr(8, 10);
+    case 21:
+      return stamp_.substr(8, 19);
+    case 13:
+      return stamp_.substr(10, 2) + stamp_.substr(13, 2) + stamp_.substr(16, 2);
+    case 22:
+      return stamp_.substr(0, 8);
+    case 8:
+      return stamp_.substr(19, 8);
+    case 5:
+      return stamp_.substr(19, 5);
+    case 4:
+      return stamp_.substr(8, 4);
+    default:
+      return stamp_;
   }
 }
 

@@ -2,6 +2,7 @@
 // Time and randomness come in through these, so tests are repeatable while the program uses
 // the real clock and a clock-seeded generator.
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,10 @@ struct LocalDateTime {
 // "YYYY-MM-DD HH:MM:SS" (seconds optional) into a date and time with its weekday; false when
 // the text is not such a time or names a day that does not exist.
 bool ParseDateTime(const std::string& text, LocalDateTime& out);
+
+// A local time run through mktime: the weekday and the offset from UTC (tm_gmtoff) filled in,
+// daylight saving as the machine's time zone has it. `when` gets the moment (-1 when none).
+std::tm LocalTm(const LocalDateTime& t, std::time_t* when = nullptr);
 
 class Clock {
  public:

@@ -8,6 +8,7 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "config/DurableFile.h"
 
 namespace ligora::config {
 namespace {
@@ -162,19 +163,7 @@ std::string Settings::DefaultFileBytes() const {
 }
 
 bool Settings::ReplaceFile(const std::string& target, const std::string& bytes) {
-  const std::string tmp = target + ".tmp";
-  std::unique_ptr<store::File> f;
-  size_t written = 0;
-  bool ok = fs_->Open(tmp, store::OpenMode::CreateAlways, f) == 0 &&
-            f->Write(0, bytes.data(), bytes.size(), written) == 0 && written == bytes.size() &&
-            f->Sync() == 0;
-  if (f && f->Close() != 0) ok = false;
-  f.reset();
-  if (!ok || fs_->Rename(tmp, target, false) != 0) {
-    fs_->Remove(tmp);
-    return false;
-  }
-  return fs_->SyncDir(std::filesystem::path(target).parent_path().string()) == 0;
+  return ReplaceFileDurably(*fs_, target, bytes) == 0;
 }
 
 bool Settings::WriteDefaultFile() {

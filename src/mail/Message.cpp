@@ -129,15 +129,7 @@ const char* PriorityName(Priority p) {
 }
 
 std::string MailDate(const LocalDateTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  tm.tm_isdst = -1;
-  std::mktime(&tm);  // fills the weekday and the offset from UTC
+  const std::tm tm = LocalTm(t);
   static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -153,6 +145,11 @@ BuiltMessage BuildMessage(const MailMessage& m, const LocalDateTime& date) {
   BuiltMessage out;
   std::vector<Part> inlined, attached;
   for (const MailPart& mp : m.parts) {
+    if (!mp.contentType.empty()) {
+      Part p{mp.path, mp.contentType, mp.data, mp.disposition == Disposition::Inline};
+      (p.inlined ? inlined : attached).push_back(std::move(p));
+      continue;
+    }
     std::ifstream in(mp.path, std::ios::binary);
     std::ostringstream data;
     if (in) data << in.rdbuf();

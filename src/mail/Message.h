@@ -8,7 +8,8 @@
 //   attachments only             multipart/mixed { body, attachments }
 //   both                         multipart/mixed { multipart/related { body, inline }, attachments
 //   }
-// An inline part's Content-ID is its file name, so a body refers to it as "cid:NAME".
+// An inline part's Content-ID is its file name, so a body refers to it as "cid:NAME". A part
+// made in memory goes in as it is, with its own Content-Type.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ struct MailAddress {
 };
 
 struct MailPart {
-  std::string path;  // UTF-8 file-system path
+  std::string path;  // UTF-8 file-system path; for a part made in memory, its file name
   Disposition disposition = Disposition::Attachment;
+  // A part made in memory (a team's calendar): its Content-Type and bytes. Without a type the
+  // part is the file at `path`.
+  std::string contentType{};
+  std::string data{};
   bool operator==(const MailPart&) const = default;
 };
 

@@ -561,6 +561,13 @@ SendEmail& SendEmail::AddAttachment(const std::string& file, Disposition d) {
   return *this;
 }
 
+SendEmail& SendEmail::AddAttachmentData(const std::string& name, const std::string& contentType,
+                                        const std::string& data) {
+  msg_.parts.push_back({name, Disposition::Attachment, contentType, data});
+  lib("Attachment: " + OneLine(name));
+  return *this;
+}
+
 SendEmail& SendEmail::Host(const std::string& host) {
   set_.host = TrimAddress(host);
   lib("Host: " + OneLine(host));

@@ -117,6 +117,9 @@ class SendEmail {
   SendEmail& Subject(const std::string& text);
   SendEmail& Message(const std::string& text, bool isHtml);
   SendEmail& AddAttachment(const std::string& file, Disposition d = Disposition::Attachment);
+  // An attachment made in memory: its file name, Content-Type and bytes.
+  SendEmail& AddAttachmentData(const std::string& name, const std::string& contentType,
+                               const std::string& data);
   SendEmail& Host(const std::string& host);
   SendEmail& Port(int port);
   SendEmail& Auth(bool on);

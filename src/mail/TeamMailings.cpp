@@ -211,7 +211,8 @@ MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& team
 
 MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams,
                             const MailForm& form, SendEmail& sender, const Deliver& deliver,
-                            const LocalDateTime& today, const StopAsked& stop) {
+                            const LocalDateTime& today, const StopAsked& stop,
+                            const MailCalendar& calendar) {
   MailingResult result;
   const reports::LeagueData data = reports::LeagueData::Load(db);
   const bool gemen = data.info().gemen();
@@ -222,6 +223,14 @@ MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& te
     const std::vector<Person> persons = Addressed(*team, gemen);
     if (persons.empty()) continue;
     const std::string page = TeamPageHtml(data, *team, today);
+    reports::TeamCalendar ics;
+    std::string icsName;
+    if (calendar.attach) {
+      ics = reports::BuildTeamCalendar(data, *team,
+                                       {db.CurrentCompetition(), calendar.minutes, today});
+      icsName = reports::CalendarFileName(data, *team);
+      result.leftOut.insert(result.leftOut.end(), ics.leftOut.begin(), ics.leftOut.end());
+    }
     for (const Person& p : persons) {
       MailingLine line{teamName, p.name, p.address, false, {}};
       if (result.stopped || (stop && stop())) {
@@ -234,6 +243,8 @@ MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& te
       sender.Subject(kSchedulePrefix + teamName);
       sender.AddTo(p.address, p.name);
       sender.Message(page, true);
+      if (calendar.attach && ics.events > 0)
+        sender.AddAttachmentData(icsName, kCalendarType, ics.ics);
       try {
         const SendReport report = deliver(sender);
         ++result.messages;

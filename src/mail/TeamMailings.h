@@ -16,6 +16,7 @@
 #include "mail/MailSettings.h"
 #include "mail/SendEmail.h"
 #include "reports/LeagueData.h"
+#include "reports/TeamCalendar.h"
 
 namespace ligora::mail {
 
@@ -35,6 +36,8 @@ struct MailingResult {
   int messages = 0;      // messages the server accepted
   bool stopped = false;  // a connection or login error ended the mailing
   std::string error;     // that error
+  // With calendars: the matches the attached calendars leave out (placeholders, bad times).
+  std::vector<reports::LeftOutMatch> leftOut;
   int Failed() const;
 };
 
@@ -43,6 +46,15 @@ using Deliver = std::function<SendReport(SendEmail&)>;
 // Whether the user asked to stop between two messages.
 using StopAsked = std::function<bool()>;
 
+// "bifoga kalender": each message of "lag-email" carries its team's calendar
+// (reports::BuildTeamCalendar) as a text/calendar attachment named like the exported file; a
+// team without a match to show gets none.
+struct MailCalendar {
+  bool attach = false;
+  int minutes = 90;  // length of a match (ligora.ini)
+};
+inline constexpr char kCalendarType[] = "text/calendar; charset=UTF-8";
+
 inline constexpr char kMembersSubject[] = "meddelande till lagen";
 inline constexpr char kSchedulePrefix[] = "spelprogram för lag ";
 
@@ -50,6 +62,7 @@ MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& team
                           const MailForm& form, SendEmail& sender, const Deliver& deliver);
 MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& teams,
                             const MailForm& form, SendEmail& sender, const Deliver& deliver,
-                            const LocalDateTime& today, const StopAsked& stop = {});
+                            const LocalDateTime& today, const StopAsked& stop = {},
+                            const MailCalendar& calendar = {});
 
 }  // namespace ligora::mail

@@ -27,6 +27,7 @@
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/ui/FormScale.h"
+#include "config/LigoraIni.h"
 #include "config/SettingsPaths.h"
 #include "league/LeagueDb.h"
 #include "mail/keyring/KeychainStore.h"
@@ -263,6 +264,13 @@ void TFormSendEmail::build() {
   for (QPushButton* b :
        {btnAttachment, btnInline, btnSend, btnSendAsync, maillistBtn, lagspelprogramBtn})
     buttons->addWidget(b);
+  chkKalender = new QCheckBox("bifoga kalender", this);
+  chkKalender->setObjectName("chkKalender");
+  chkKalender->setToolTip(QString::fromUtf8(
+      "lag-email: lagets spelprogram också som kalenderfil (.ics) för kalenderprogram och "
+      "telefoner"));
+  chkKalender->setVisible(opt_.fromMenu);
+  buttons->addWidget(chkKalender);
   buttons->addStretch(1);
   buttons->addWidget(Button2);
   rv->addLayout(buttons);
@@ -529,8 +537,16 @@ void TFormSendEmail::runMailing(bool schedules) {
     return s.Send(true);
   };
   SystemClock clock;
-  const MailingResult r = MailSchedules(*opt_.db, teams, f, sender_, counted, clock.now(),
-                                        [&] { return progress && progress->abortPressed(); });
+  MailCalendar calendar;
+  calendar.attach = chkKalender->isChecked();
+  calendar.minutes =
+      config::LigoraIni::Load(config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment()))
+          .calendarMinutes();
+  const MailingResult r = MailSchedules(
+      *opt_.db, teams, f, sender_, counted, clock.now(),
+      [&] { return progress && progress->abortPressed(); }, calendar);
+  for (const reports::LeftOutMatch& m : r.leftOut)
+    log(QString::fromUtf8("Utelämnad ur kalendern: ") + Q(cp1252ToUtf8(reports::LeftOutText(m))));
   progress.reset();
   if (opt_.port) opt_.port->progressStackEmpty();
   showMailing("lag-email", r);

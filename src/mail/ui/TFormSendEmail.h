@@ -89,6 +89,9 @@ class TFormSendEmail : public QDialog {
   QPushButton *btnAttachment = nullptr, *btnInline = nullptr, *btnSend = nullptr,
               *btnSendAsync = nullptr;
   QPushButton *maillistBtn = nullptr, *lagspelprogramBtn = nullptr;
+  // "bifoga kalender": each "lag-email" message carries the team's calendar (.ics). Off when
+  // the dialog opens; not kept in sendemail.ini.
+  QCheckBox* chkKalender = nullptr;
   QPlainTextEdit* memoLog = nullptr;
   QProgressBar* ProgressBar = nullptr;
   QPushButton *btnLoadConfiguration = nullptr, *btnSaveConfiguration = nullptr;

@@ -104,6 +104,12 @@ Tgridform* LeagueReportMenus::Show(LeagueReport r) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DisplayGrid grid = FillLeagueDisplay(r, ctx, *picks, stamp.dateTimeText(19),
                                        DisplayGrid::WindowScale(genv.formScale));
+  if (r == LeagueReport::Lagspelprogram) {
+    // "ical" writes the calendars of the teams shown, from the same copy of the league.
+    genv.calendarData = std::make_shared<const LeagueData>(LeagueData::Load(env_.db));
+    genv.calendarTeams = picks->teams;
+    genv.competition = env_.db.CurrentCompetition();
+  }
   QApplication::restoreOverrideCursor();
   return Tgridform::ShowDisplay(env_.owner, std::move(grid), genv);
 }

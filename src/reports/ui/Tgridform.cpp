@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLinearGradient>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -13,14 +14,20 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cstring>
+#include <filesystem>
 
 #include "common/Cp1252.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "config/LigoraIni.h"
+#include "config/SettingsPaths.h"
 #include "exchange/ui/IxportDialogs.h"
 #include "reports/GridPrint.h"
 #include "reports/ReportWriter.h"
+#include "reports/TeamCalendar.h"
 #include "reports/ui/ReportPrint.h"
+#include "reports/ui/TIcalDlg.h"
 
 namespace ligora::reports::ui {
 
@@ -98,9 +105,13 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   bnPdf =
       Button(box, "bnPdf", "pdf",
              QString::fromUtf8("exportera till acrobat reader pdf filer för publicering på weben"));
+  bnIcal = Button(box, "bnIcal", "ical",
+                  QString::fromUtf8("exportera lagens spelprogram som kalenderfiler (ics), en per "
+                                    "lag, för kalenderprogram och telefoner"));
+  bnIcal->setVisible(env_.calendarData && !env_.calendarTeams.empty());
   bnJpg = Button(box, "bnJpg", "jpg", {});
   auto* boxRow = new QHBoxLayout(box);
-  for (QPushButton* b : {printBtn, bnHtm, bnXml, bnPdf, bnJpg}) boxRow->addWidget(b);
+  for (QPushButton* b : {printBtn, bnHtm, bnXml, bnPdf, bnIcal, bnJpg}) boxRow->addWidget(b);
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
@@ -119,6 +130,7 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   connect(bnHtm, &QPushButton::clicked, this, [this] { exportClick(ExportKind::Html); });
   connect(bnXml, &QPushButton::clicked, this, [this] { exportClick(ExportKind::Xml); });
   connect(bnPdf, &QPushButton::clicked, this, [this] { exportClick(ExportKind::Pdf); });
+  connect(bnIcal, &QPushButton::clicked, this, [this] { bnIcalClick(); });
   connect(bnJpg, &QPushButton::clicked, this,
           [this] { StatusBar1->showMessage(QString::fromUtf8("ännu ej implementerat")); });
 
@@ -210,6 +222,58 @@ void Tgridform::exportClick(ExportKind kind) {
     if (env_.exportFolderChosen) env_.exportFolderChosen(folder);
   }
   showMessage();
+}
+
+void Tgridform::bnIcalClick() {
+  if (!env_.calendarData) return;
+  const auto iniFile = config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment());
+  config::LigoraIni ini = config::LigoraIni::Load(iniFile);
+  TIcalDlg dlg(this, env_.exportFolder, ini.calendarMinutes(), env_.formScale);
+  if (dlg.exec() != QDialog::Accepted) return;
+  const std::string folder = dlg.folder();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+    QApplication::beep();
+    StatusBar1->showMessage(QString::fromUtf8("katalogen finns inte: ") +
+                            QString::fromStdString(folder));
+    return;
+  }
+  QString note;
+  if (dlg.minutes() != ini.calendarMinutes()) {
+    ini.setCalendarMinutes(dlg.minutes());
+    if (const int e = ini.Save(iniFile))
+      note = QString::fromUtf8(" (längden kunde inte sparas: %1)")
+                 .arg(QString::fromLocal8Bit(std::strerror(e)));
+  }
+  LocalDateTime now;
+  if (env_.clock) now = env_.clock->now();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const CalendarExport result = ExportTeamCalendars(*env_.calendarData, env_.calendarTeams, folder,
+                                                    {env_.competition, dlg.minutes(), now});
+  QApplication::restoreOverrideCursor();
+  if (!result.files.empty()) {
+    // The next export starts where this one went.
+    env_.exportFolder = folder;
+    if (env_.exportFolderChosen) env_.exportFolderChosen(folder);
+  }
+  const QString summary = QString::fromUtf8("ical: %1 kalenderfiler, %2 matcher till %3")
+                              .arg(result.files.size())
+                              .arg(result.events)
+                              .arg(QString::fromStdString(folder)) +
+                          note;
+  StatusBar1->showMessage(summary);
+  if (result.leftOut.empty() && result.failed.empty() && result.empty.empty()) return;
+  QStringList lines;
+  for (const std::string& f : result.failed)
+    lines << QString::fromUtf8("kan inte skriva ") + QString::fromStdString(f);
+  if (!result.leftOut.empty())
+    lines << QString::fromUtf8("Utelämnade matcher (ingen tid att visa i kalendern):");
+  for (const LeftOutMatch& m : result.leftOut) lines << qs(LeftOutText(m));
+  if (!result.empty.empty()) lines << QString::fromUtf8("Utan matcher att visa (ingen fil):");
+  for (const std::string& team : result.empty) lines << qs(team);
+  QMessageBox box(result.failed.empty() ? QMessageBox::Information : QMessageBox::Warning, "ical",
+                  summary + "\n\n" + lines.join("\n"), QMessageBox::Ok, this);
+  box.exec();
 }
 
 }  // namespace ligora::reports::ui

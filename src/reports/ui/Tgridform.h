@@ -1,12 +1,14 @@
 #pragma once
 // The display grid window: a display's table of cells, shown without blocking the main window
 // (several may be open), with printing through the report writer and the exports "htm",
-// "xml/xslt" and "pdf". The rows live in a DisplayGrid, which the window shows and the
-// exports read; the window itself decides nothing.
+// "xml/xslt" and "pdf" (and, for the team schedule display, "ical": the teams' calendars). The rows
+// live in a DisplayGrid, which the window shows and the exports read; the window itself decides
+// nothing.
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Messages.h"
@@ -14,6 +16,7 @@
 #include "reports/DisplayExport.h"
 #include "reports/DisplayGrid.h"
 #include "reports/GridExports.h"
+#include "reports/LeagueData.h"
 #include "reports/PrintSetting.h"
 
 class QGroupBox;
@@ -40,6 +43,11 @@ struct GridWindowEnv {
   int formScale = 100;
   // Told the folder of each file an export wrote (UTF-8), to store it; may be empty.
   std::function<void(const std::string&)> exportFolderChosen;
+  // The team schedule display's "ical": the league as it was shown, the teams chosen (record
+  // numbers) and the competition's number. Without teams the window has no "ical" button.
+  std::shared_ptr<const LeagueData> calendarData;
+  std::vector<int32_t> calendarTeams;
+  int32_t competition = 0;
 };
 
 class Tgridform : public QWidget {
@@ -67,6 +75,7 @@ class Tgridform : public QWidget {
   QPushButton* bnHtm = nullptr;
   QPushButton* bnXml = nullptr;
   QPushButton* bnPdf = nullptr;
+  QPushButton* bnIcal = nullptr;
   QPushButton* bnJpg = nullptr;
   QStatusBar* StatusBar1 = nullptr;
 
@@ -77,6 +86,7 @@ class Tgridform : public QWidget {
   Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env);
   void printBtnClick();
   void exportClick(ExportKind kind);
+  void bnIcalClick();
   void showMessage();
 
   DisplayGrid grid_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,9 +14,12 @@
 #include <QTest>
 #include <map>
 
+#include "config/LigoraIni.h"
+#include "config/SettingsPaths.h"
 #include "mail/MailingFixture.h"
 #include "mail/ui/TFormSendEmail.h"
 #include "registers/Pick.h"
+#include "support/Ical.h"
 #include "support/MailServer.h"
 #include "support/TempDir.h"
 
@@ -256,6 +260,54 @@ TEST_F(DialogTest, TheTwoMailingsFromTheDialog) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].rcptTos.size(), 3u);
   EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
+}
+
+// "bifoga kalender": off when the dialog opens; ticked, every "lag-email" message carries its
+// team's calendar with the length from ligora.ini.
+TEST_F(DialogTest, BifogaKalenderAttachesEachTeamsCalendar) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  const auto iniFile = config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment());
+  config::LigoraIni ini;
+  ini.setCalendarMinutes(60);
+  ASSERT_EQ(ini.Save(iniFile), 0);
+  auto d = Make(true);
+  EXPECT_FALSE(d->chkKalender->isHidden());
+  EXPECT_FALSE(d->chkKalender->isChecked());
+  Fill(*d, server, 0);
+  d->edtTo->clear();
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+  QTest::mouseClick(d->chkKalender, Qt::LeftButton);
+  ASSERT_TRUE(d->chkKalender->isChecked());
+  if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
+    d->PageControlSendEmail->setCurrentWidget(d->tabRecipient);
+    d->resize(900, 520);
+    d->grab().save(QString::fromUtf8(shots) + "/sendemail-kalender.png");
+  }
+  d->lagspelprogramBtnClick();
+  const auto got = server.Take();
+  ASSERT_EQ(got.size(), 3u);  // lena and anna of Åkeri, bo of Berga
+  for (const auto& m : got) {
+    // Berga has no match to show: its mail has no calendar.
+    const bool akeri = m.Header("Subject") == "spelprogram för lag Åkeri <IF>";
+    ASSERT_EQ(m.parts.size(), akeri ? 2u : 1u) << m.Header("Subject");
+    if (!akeri) continue;
+    EXPECT_EQ(m.parts[1].contentType, "text/calendar");
+    EXPECT_EQ(m.parts[1].disposition, "attachment");
+    const ligora::test::IcsRead ics = ligora::test::ReadIcs(m.parts[1].data, dir / "bilaga.ics");
+    EXPECT_EQ(ics.errors, std::vector<std::string>{});
+    ASSERT_EQ(ics.events.size(), 2u);
+    for (const auto& e : ics.events) EXPECT_EQ(e.minutes, 60);
+  }
+  std::filesystem::remove(iniFile);
+
+  // Unticked, the page goes alone.
+  QTest::mouseClick(d->chkKalender, Qt::LeftButton);
+  d->lagspelprogramBtnClick();
+  const auto plain = server.Take();
+  ASSERT_EQ(plain.size(), 3u);
+  for (const auto& m : plain) EXPECT_EQ(m.parts.size(), 1u);
 }
 
 }  // namespace

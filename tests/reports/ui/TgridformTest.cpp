@@ -3,16 +3,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include "common/Cp1252.h"
+#include "config/LigoraIni.h"
+#include "config/SettingsPaths.h"
 #include "registers/GameFixture.h"
 #include "reports/ui/LeagueReportMenus.h"
+#include "reports/ui/TIcalDlg.h"
 #include "reports/ui/Tgridform.h"
+#include "support/Ical.h"
 #include "support/TempDir.h"
 
 namespace ligora::reports::ui {
@@ -128,10 +135,86 @@ TEST_F(TgridformTest, MenuCommandShowsTheTeamListOfThePickedClasses) {
   for (int r = 0; r < w->grid().rowCount(); ++r)
     found |= w->grid().cell(1, r) == " Alfa   ";  // the lower-case option re-capitalises
   EXPECT_TRUE(found);
+  EXPECT_TRUE(w->bnIcal->isHidden());  // calendars belong to the team schedule
   if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
     w->resize(760, 520);
     w->grab().save(QString::fromUtf8(shots) + "/laglista.png");
   }
+  w->close();
+}
+
+// "ical" on the team schedule display: the folder and length asked, one file per team chosen,
+// the length stored, and the play time that cannot be a calendar event named.
+TEST_F(TgridformTest, IcalWritesTheCalendarsOfTheTeamsShown) {
+  ASSERT_TRUE(Add("2024-09-02 18:00", {{1, alfa, beta}}));
+  GiveResult(GameRecOf("2024-09-02 18:00"), 1, 3, 1);
+  ASSERT_TRUE(Add("VECKA 38", {{1, alfa, gamma}}));
+  Progress progress(env.messages);
+  ReportWriter writer(env.messages, env.clock);
+  LeagueReportMenus menus({&owner, db, env.messages, progress, env.clock, random, writer,
+                           [] { return DefaultPrintSetting(); }, [this] { return dir.str(); },
+                           [] { return 100; }, "LigoRW64.2024 240416"});
+  const std::string out = (dir / "kalendrar").string();
+  std::filesystem::create_directory(out);
+  const char* shots = std::getenv("LIGORA_SCREENSHOTS");
+  QString boxText;
+  int dialogs = 0;
+  // Whatever window is modal: the team pick list ("&Alla", OK), the ical dialog, the result box.
+  auto* timer = new QTimer(&owner);
+  QObject::connect(timer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* ical = qobject_cast<TIcalDlg*>(modal)) {
+      ++dialogs;
+      EXPECT_EQ(ical->folder(), dir.str());  // the export folder
+      EXPECT_EQ(ical->minutes(), 90);
+      ical->edKatalog->setText(QString::fromStdString(out));
+      ical->edMinuter->setValue(75);
+      if (shots) ical->grab().save(QString::fromUtf8(shots) + "/ical-dialog.png");
+      QTest::mouseClick(ical->okButton, Qt::LeftButton);
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxText = box->text();
+      box->accept();
+    } else if (auto* d = qobject_cast<QDialog*>(modal)) {
+      if (auto* all = d->findChild<QPushButton*>("allbtn"); all && all->isEnabled()) all->click();
+      d->findChild<QPushButton*>("okBtn")->click();
+    }
+  });
+  timer->start(20);
+  Tgridform* w = menus.Show(LeagueReport::Lagspelprogram);
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(w->bnIcal->isHidden());
+  QTest::mouseClick(w->bnIcal, Qt::LeftButton);
+  timer->stop();
+  EXPECT_EQ(dialogs, 1);
+
+  EXPECT_TRUE(w->StatusBar1->currentMessage().startsWith("ical: 2 kalenderfiler, 2 matcher till "))
+      << w->StatusBar1->currentMessage().toStdString();
+  EXPECT_TRUE(boxText.contains("match 2 \"VECKA 38\": tiden kan inte l")) << boxText.toStdString();
+  EXPECT_TRUE(boxText.contains("Utan matcher att visa (ingen fil):\nGamma\nDelta\nEpsilon"))
+      << boxText.toStdString();
+  // The window's next export starts in the folder the calendars went to.
+  std::string start;
+  w->chooseFile = [&](const exchange::FileDialogRequest& r) {
+    start = r.folder;
+    return std::optional<std::string>();
+  };
+  QTest::mouseClick(w->bnHtm, Qt::LeftButton);
+  EXPECT_EQ(start, out);
+  const test::IcsRead alfaFile = test::ReadIcsFile(std::filesystem::path(out) / "0001 Alfa.ics");
+  EXPECT_EQ(alfaFile.errors, std::vector<std::string>{});
+  ASSERT_EQ(alfaFile.events.size(), 1u);
+  EXPECT_EQ(alfaFile.events[0].summary, "Alfa – Beta");
+  EXPECT_EQ(alfaFile.events[0].minutes, 75);
+  EXPECT_NE(alfaFile.events[0].description.find("Resultat: 3-1"), std::string::npos);
+  EXPECT_EQ(
+      config::LigoraIni::Load(config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment()))
+          .calendarMinutes(),
+      75);
+  if (shots) {
+    w->resize(760, 520);
+    w->grab().save(QString::fromUtf8(shots) + "/lagspelprogram-ical.png");
+  }
+  std::filesystem::remove(config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment()));
   w->close();
 }
 
