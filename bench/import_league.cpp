@@ -107,9 +107,10 @@ int main(int argc, char** argv) {
   SystemClock clock;
   store::Isam isam(counting);
   league::LeagueDb db(isam, messages, progress, clock);
-  db.StartUp((root / "data").string(), 0);
-  db.CreateDataFiles();
-  db.CheckDataFiles();
+  if (!db.StartUp((root / "data").string(), 0) || !db.CreateDataFiles()) {
+    std::fprintf(stderr, "datafilerna kunde inte skapas\n");
+    return 1;
+  }
   NullLog log;
   exchange::LeagueImport imp(db, {counting, messages, progress, clock, nullptr, "bench"}, log);
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
               db.UsedRecs(league::FileKind::Game), matches.size(), db.info().inmCount());
   const auto breaches = league::CheckCompetition(db);
   std::printf("kontroll: %s\n", breaches.empty() ? "inga fel" : breaches.front().c_str());
-  db.ShutDown();
+  if (!db.ShutDown()) std::fprintf(stderr, "tävlingen kunde inte sparas\n");
   if (argc <= 1) fs::remove_all(root);
   return 0;
 }

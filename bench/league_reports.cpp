@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   league::LeagueDb db(isam, messages, progress, clock);
   if (!db.StartUp((dir / "data").string(), 0)) Die("store");
   std::filesystem::create_directories(dir / "data");
-  db.SetDataDir((dir / "data").string());
+  if (!db.SetDataDir((dir / "data").string())) Die("data directory");
   auto t0 = Steady::now();
   if (!std::filesystem::exists(dir / "data" / "tabora.DAT")) {
     BuildLeague(db, messages);
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
                 pair(ms[1], cpuMs[1]).c_str(), pair(ms[2], cpuMs[2]).c_str(),
                 static_cast<uintmax_t>(std::filesystem::file_size(pdfPath)));
   }
-  db.ShutDown();
+  if (!db.ShutDown()) Die("shut-down");
   if (own) std::filesystem::remove_all(dir);
   return 0;
 }

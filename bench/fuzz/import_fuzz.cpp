@@ -43,14 +43,11 @@ struct World {
   World() {
     store::Isam isam(mem);
     league::LeagueDb db(isam, messages, progress, clock);
-    db.StartUp("/data", 0);
-    db.CreateDataFiles();
-    db.CheckDataFiles();
+    if (!db.StartUp("/data", 0) || !db.CreateDataFiles()) std::abort();
     mem.SetContents("/in/season.txt", kSeason);
     NullLog log;
     exchange::LeagueImport imp(db, {mem, messages, progress, clock, nullptr, "ligora"}, log);
-    if (!imp.ImportFile("/in/season.txt", 1, 1)) std::abort();
-    db.ShutDown();
+    if (!imp.ImportFile("/in/season.txt", 1, 1) || !db.ShutDown()) std::abort();
     season = mem.Snapshot();
   }
 };
@@ -64,12 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   w.mem.SetContents("/in/f.txt", std::string(reinterpret_cast<const char*>(data), size));
   store::Isam isam(w.mem);
   league::LeagueDb db(isam, w.messages, w.progress, w.clock);
-  db.StartUp("/data", 0);
+  if (!db.StartUp("/data", 0)) std::abort();
   db.CheckDataFiles();
   db.SelectCompetition(1);
   NullLog log;
   exchange::LeagueImport imp(db, {w.mem, w.messages, w.progress, w.clock, nullptr, "ligora"}, log);
-  imp.ImportFile("/in/f.txt", 1, 1);
+  // A file refused or ended early is fine; only what it left behind is checked.
+  const bool imported = imp.ImportFile("/in/f.txt", 1, 1);
+  static_cast<void>(imported);
   // Whatever competition the file left open (a "*Bas" group opens a new one) must agree with
   // itself, and so must the first one.
   for (int n : {db.CurrentCompetition(), 1}) {
@@ -82,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
   }
-  db.ShutDown();
+  if (!db.ShutDown()) std::abort();
   return 0;
 }

@@ -13,7 +13,8 @@ LeagueSession::LeagueSession(Context& ctx)
     : ctx_(ctx), progress_(ctx.messages), db_(isam_, ctx.messages, progress_, ctx.clock) {}
 
 LeagueSession::~LeagueSession() {
-  db_.ShutDown();
+  // The store's text has gone to stderr; this names what it was about.
+  if (!db_.ShutDown()) ctx_.err << "tävlingens uppgifter kunde inte sparas\n";
 }
 
 bool LeagueSession::start() {
@@ -79,7 +80,7 @@ bool PickTeamNumbers(Context& ctx, league::LeagueDb& db, const std::string& list
   };
   std::vector<bool> found(wanted.size(), false);
   int32_t ref = 0;
-  db.FindKV(league::kClearKey, "", ref);
+  db.ResetWalk(league::FileKind::KV);
   while (db.FindKV(league::kNextKey, "", ref)) {
     bool take = wanted.empty();
     for (size_t i = 0; i < wanted.size(); ++i)

@@ -27,9 +27,12 @@ void walk(LeagueDb& db, FileKind kind, F each) {
   int32_t ref = 0;
   auto find = [&](int mode) {
     switch (kind) {
-      case FileKind::Klass: return db.FindKlass(mode, "", ref);
-      case FileKind::KV: return db.FindKV(mode, "", ref);
-      default: return db.FindGame(mode, "", ref);
+      case FileKind::Klass:
+        return db.FindKlass(mode, "", ref);
+      case FileKind::KV:
+        return db.FindKV(mode, "", ref);
+      default:
+        return db.FindGame(mode, "", ref);
     }
   };
   find(league::kClearKey);
@@ -99,8 +102,8 @@ int playtimesCommand(Context& ctx, const std::vector<std::string>& args) {
   LeagueDb& db = s.db();
   walk(db, FileKind::Game, [&](int32_t ref) {
     const league::GameRec& g = db.game();
-    ctx.out << ref << '\t' << U8(g.DateTid()) << '\t' << U8(g.Arena()) << '\t' << U8(g.Chief()) << '\t'
-            << g.gCount() << '\n';
+    ctx.out << ref << '\t' << U8(g.DateTid()) << '\t' << U8(g.Arena()) << '\t' << U8(g.Chief())
+            << '\t' << g.gCount() << '\n';
   });
   return 0;
 }
@@ -119,8 +122,7 @@ int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
     if (!s.open(n)) return 1;
     const RepairOutcome done = RepairCompetition(db, ctx.messages);
     for (const auto& d : done.done) ctx.out << "lagat\t" << U8(d) << '\n';
-    if (!done.ok) return 1;
-    db.CloseCompetition();
+    if (!done.ok || !db.CloseCompetition()) return 1;
   }
   std::vector<std::string> breaches;  // UTF-8
   bool rebuild = false, rolledBack = false;
@@ -129,7 +131,8 @@ int checkCommand(Context& ctx, const std::vector<std::string>& argsIn) {
     const std::string file = name + IntToStrZ(n, 2);
     store::BlockImage image;
     std::string message;
-    if (!store::InspectFileBlock(store::RealFileSystem(), db.dataDir() + "/" + file, image, message)) {
+    if (!store::InspectFileBlock(store::RealFileSystem(), db.dataDir() + "/" + file, image,
+                                 message)) {
       breaches.push_back(file + "\t" + message);
       rebuild = true;
       continue;

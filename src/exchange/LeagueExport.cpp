@@ -66,7 +66,7 @@ class Exporter {
   bool Classes() {
     const int total = db_.UsedRecs(FileKind::Klass);
     int32_t ref = 0;
-    db_.FindKlass(league::kClearKey, "", ref);
+    db_.ResetWalk(league::FileKind::Klass);
     while (db_.FindKlass(league::kNextKey, "", ref)) {
       const league::KlassRec& k = db_.klass();
       if (!line(PadRight(k.Bet(), ' ', kClassNameWidth) + "," + N(k.RoundCount()) + "," +
@@ -108,7 +108,7 @@ class Exporter {
   bool PlayTimes(bool results) {
     const int total = db_.UsedRecs(FileKind::Game);
     int32_t ref = 0;
-    db_.FindGame(league::kClearKey, "", ref);
+    db_.ResetWalk(league::FileKind::Game);
     while (db_.FindGame(league::kNextKey, "", ref)) {
       const league::GameRec g = db_.game();
       if (!line(g.DateTid() + "," + g.Chief() + "," + g.Arena(), g.DateTid() + " " + g.Chief(),
@@ -201,8 +201,8 @@ namespace {
 bool Finish(LeagueDb& db, const IxportEnv& env, IxportFile& file, ExportKind kind) {
   TimeStamp stamp;
   stamp.refresh(env.clock);
-  WriteLeagueExport(db, file, kind, stamp);
-  return file.CloseIxportFile().ok;
+  const bool written = WriteLeagueExport(db, file, kind, stamp);
+  return file.CloseIxportFile().ok && written;
 }
 
 const char* NameOf(ExportKind kind) {

@@ -55,16 +55,16 @@ inline constexpr int kExportProgressLines = 3;
 
 // Writes the export into a file the framework has opened for writing (after its first line).
 // True when every record was written; false after a failed write or Cancel.
-bool WriteLeagueExport(league::LeagueDb& db, IxportFile& file, ExportKind kind,
-                       const TimeStamp& stamp);
+[[nodiscard]] bool WriteLeagueExport(league::LeagueDb& db, IxportFile& file, ExportKind kind,
+                                     const TimeStamp& stamp);
 
 // The menu command: the save dialog from `folder`, the export, the closing status text.
 // True when the file was written; `folder` then holds the folder chosen.
-bool RunLeagueExport(league::LeagueDb& db, const IxportEnv& env, ExportKind kind,
-                     std::string& folder);
+[[nodiscard]] bool RunLeagueExport(league::LeagueDb& db, const IxportEnv& env, ExportKind kind,
+                                   std::string& folder);
 
 // The command-line form: the same bytes into the named file.
-bool ExportLeagueToFile(league::LeagueDb& db, const IxportEnv& env, ExportKind kind,
-                        const std::string& path);
+[[nodiscard]] bool ExportLeagueToFile(league::LeagueDb& db, const IxportEnv& env, ExportKind kind,
+                                      const std::string& path);
 
 }  // namespace ligora::exchange

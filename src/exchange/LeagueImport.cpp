@@ -143,16 +143,16 @@ class FileImport {
   void teamLine(const std::string& line);
   void memberLine(const std::string& line);
   void playTimeLine(const std::string& line);
-  bool matchLine(const std::string& line);
+  [[nodiscard]] bool matchLine(const std::string& line);
   void matchText(const std::string& text);
-  bool resetSchedule();
+  [[nodiscard]] bool resetSchedule();
 
   void log(const std::string& text) { log_.LogListLine(text); }
   // A line that could not be used: the progress window, the status line and the log.
   void lineError(const std::string& progressText, const std::string& error,
                  const std::string& what);
   // Ends the file early: the reason is shown in the status line unless `shown`.
-  bool end(const std::string& reason) {
+  [[nodiscard]] bool end(const std::string& reason) {
     reason_ = reason;
     return false;
   }
@@ -160,11 +160,11 @@ class FileImport {
     stop_ = true;
     if (reason_.empty()) reason_ = reason;
   }
-  bool readTeam(int32_t ref, KVRec& out);
-  bool readClass(int32_t ref, KlassRec& out);
-  bool writeTeam(int32_t ref, const KVRec& t);
-  bool writeGame(int32_t ref, const GameRec& g);
-  bool saveCompetition() { return db_.SaveCompetition(db_.CurrentCompetition()); }
+  [[nodiscard]] bool readTeam(int32_t ref, KVRec& out);
+  [[nodiscard]] bool readClass(int32_t ref, KlassRec& out);
+  [[nodiscard]] bool writeTeam(int32_t ref, const KVRec& t);
+  [[nodiscard]] bool writeGame(int32_t ref, const GameRec& g);
+  [[nodiscard]] bool saveCompetition() { return db_.SaveCompetition(db_.CurrentCompetition()); }
 
   league::LeagueDb& db_;
   IxportFile& file_;
@@ -261,7 +261,7 @@ bool FileImport::tagAction(int section, const std::string& line) {
     case kBas:
       if (open) {
         if (closedByBas_ == 0) closedByBas_ = db_.CurrentCompetition();
-        db_.CloseCompetition();
+        if (!db_.CloseCompetition()) return end(messages_.myMsg());
       }
       basAdded_ = false;
       break;
@@ -384,15 +384,8 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
   file_.ImportProgress(i.Arr() + " " + i.Tvl(), 1);
 
   int32_t n = 0;
-  if (!db_.WriteCompetition(true, n)) {
+  if (!db_.CreateCompetition(n)) {
     refuse(messages_.myMsg(), false);
-    return;
-  }
-  if (!db_.CreateCompetitionFiles(n)) {
-    // A competition without its files could never be opened: the record is taken back.
-    const std::string why = messages_.myMsg();
-    db_.DeleteCompetitionRecord(n);
-    refuse(why, false);
     return;
   }
   basAdded_ = true;
@@ -789,29 +782,30 @@ void FileImport::matchText(const std::string& text) {
   if (!reused) game.setGCount(static_cast<int16_t>(slot));
 
   // The number first, then team, team, play time; a failed write takes the earlier ones back.
-  auto failed = [&] {
-    const std::string why = messages_.myMsg();
-    lineError("felaktig " + text, why.empty() ? ansi("Skrivfel") : why, text);
+  // Should a take-back fail too, the teams' lists are out of step with the play times, which
+  // the repair mends: the log says so.
+  auto failed = [&](bool takenBack) {
+    std::string why = messages_.myMsg();
+    if (why.empty()) why = ansi("Skrivfel");
+    if (!takenBack) why += ansi(": välj arkiv > filvård > reparera");
+    lineError("felaktig " + text, why, text);
     stop(why);
   };
   if (!reused) {
     db_.info().setInmCount(nr);
-    if (!saveCompetition()) return failed();
+    if (!saveCompetition()) return failed(true);
   }
-  if (!writeTeam(homeRef, home)) return failed();
-  if (!writeTeam(awayRef, away)) {
-    writeTeam(homeRef, homeBefore);
-    return failed();
-  }
+  if (!writeTeam(homeRef, home)) return failed(true);
+  if (!writeTeam(awayRef, away)) return failed(writeTeam(homeRef, homeBefore));
   if (!writeGame(timeRef, game)) {
-    writeTeam(awayRef, awayBefore);
-    writeTeam(homeRef, homeBefore);
-    return failed();
+    const bool awayBack = writeTeam(awayRef, awayBefore);
+    const bool homeBack = writeTeam(homeRef, homeBefore);
+    return failed(awayBack && homeBack);
   }
-  if (hasResult && !hadResult && classRead) {
-    readClass(home.ClassNdx(), klass);
-    if (!db_.ResultAdded() || !db_.UpdateKlass()) return failed();
-  }
+  // The match stands; counters a failure leaves behind are the repair's.
+  if (hasResult && !hadResult && classRead &&
+      (!readClass(home.ClassNdx(), klass) || !db_.ResultAdded() || !db_.UpdateKlass()))
+    return failed(false);
   file_.ImportProgress(text, reused ? 0 : 1, reused ? 1 : 0);
 }
 

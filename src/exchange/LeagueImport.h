@@ -71,7 +71,7 @@ class LeagueImport {
   // end; false when it ended early (it could not be opened, no data files, an unknown tag, a
   // limit, a question answered No, a failed write, Cancel); endReason() then says why.
   // After a Cancel the remaining files are not read.
-  bool ImportFile(const std::string& path, int position, int count);
+  [[nodiscard]] bool ImportFile(const std::string& path, int position, int count);
 
   bool cancelled() const { return cancelled_; }
   const std::string& endReason() const { return endReason_; }  // cp1252

@@ -39,7 +39,12 @@ bool BackupCompetition(LeagueDb& db, const ChooseFolder& choose) {
   ProgressScope window(db.progress(), "backup", 6, true);
   const int32_t n = db.CompetitionOpen() ? db.CurrentCompetition() : 0;
   const std::string nn = IntToStrZ(n, 2);
-  db.CloseCompetition();  // saves the competition record with its new backup folder
+  // Saves the competition record with its new backup folder. One that cannot be saved (told)
+  // stops the backup: the copy would miss what the user just changed.
+  if (!db.CloseCompetition()) {
+    if (n != 0) db.SelectCompetition(n);
+    return false;
+  }
   db.CloseDataFiles();
 
   // Group by group (competition file, classes, teams, play times), index, journal and data.

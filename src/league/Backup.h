@@ -18,6 +18,6 @@ using ChooseFolder =
 
 // The command. The same competition is open afterwards; the outcome is shown in an
 // information box. True when the backup is complete.
-bool BackupCompetition(LeagueDb& db, const ChooseFolder& choose);
+[[nodiscard]] bool BackupCompetition(LeagueDb& db, const ChooseFolder& choose);
 
 }  // namespace ligora::league

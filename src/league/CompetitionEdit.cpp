@@ -33,7 +33,7 @@ std::optional<CompetitionEdit> CompetitionEdit::Begin(LeagueDb& db, bool adding)
   }
   if (!adding && db.CurrentCompetition() == 0) return std::nullopt;  // nothing to change
   if (adding) {
-    db.CloseCompetition();
+    if (!db.CloseCompetition()) return std::nullopt;  // its record could not be saved (told)
     db.SetInfoDefaults();
   }
   return CompetitionEdit(db, adding);
@@ -81,21 +81,15 @@ CompetitionEdit::Result CompetitionEdit::Confirm(const CompetitionForm& f) {
   r.setGirotom(f.attBetala);
 
   int32_t n = db_->CurrentCompetition();
-  if (!db_->WriteCompetition(adding_, n)) {
-    if (adding_) Cancel();
+  if (adding_) {
+    if (db_->CreateCompetition(n)) return {true, true, {}, Field::None};
+    Cancel();
     return {true, false, {}, Field::None};
   }
-  if (adding_) {
-    if (!db_->CreateCompetitionFiles(n)) {
-      // A competition without its files could never be opened: take the record back.
-      db_->DeleteCompetitionRecord(n);
-      db_->currentCompetition_ = 0;
-      Cancel();
-      return {true, false, {}, Field::None};
-    }
-  } else if (!db_->CompetitionOpen()) {
-    db_->OpenCompetitionFiles(n);
-  }
+  if (!db_->WriteCompetition(false, n)) return {true, false, {}, Field::None};
+  // The record stands; files that would not open have been told and stay closed.
+  if (!db_->CompetitionOpen() && !db_->OpenCompetitionFiles(n))
+    return {true, true, {}, Field::None};
   return {true, true, {}, Field::None};
 }
 

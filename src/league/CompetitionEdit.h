@@ -25,15 +25,15 @@ class CompetitionEdit {
  public:
   enum class Field { None, Omg, Avgift };
   struct Result {
-    bool close = false;     // the dialog closes with OK
-    bool stored = false;    // the record was written (and, when adding, its files created)
-    std::string status;     // text for the dialog's status bar (with a beep)
+    bool close = false;   // the dialog closes with OK
+    bool stored = false;  // the record was written (and, when adding, its files created)
+    std::string status;   // text for the dialog's status bar (with a beep)
     Field focus = Field::None;
   };
 
   // The checks before the dialog opens; when adding, the open competition is closed and the
   // buffer gets its defaults. Empty when the dialog is not to be shown (MyMsg says why).
-  static std::optional<CompetitionEdit> Begin(LeagueDb& db, bool adding);
+  [[nodiscard]] static std::optional<CompetitionEdit> Begin(LeagueDb& db, bool adding);
 
   bool adding() const { return adding_; }
   CompetitionForm form() const;  // the controls filled from the buffer
@@ -42,7 +42,7 @@ class CompetitionEdit {
   TAdress contact(int k) const { return db_->info().Kontakt(k); }
   void setContact(int k, const TAdress& a) { db_->info().setKontakt(k, a); }
 
-  Result Confirm(const CompetitionForm& f);
+  [[nodiscard]] Result Confirm(const CompetitionForm& f);
   void Cancel();
 
   static constexpr const char* kNumberError = "fel vid inmatning, endast numerer till\xE5tna";

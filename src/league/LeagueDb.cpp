@@ -7,6 +7,7 @@
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
 #include "league/Rebuild.h"
+#include "store/Layout.h"
 
 namespace ligora::league {
 namespace {
@@ -16,11 +17,17 @@ constexpr size_t kMaxPathLen = 1024;
 constexpr size_t kMaxKey = 30;
 
 // Counters are SmallInts on disk: never below zero, never wrapped.
-int16_t clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 0, 32767)); }
+int16_t clamp16(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, 0, 32767));
+}
 
-int32_t matchesOf(int32_t teams, int32_t rounds) { return teams * (teams - 1) * rounds / 2; }
+int32_t matchesOf(int32_t teams, int32_t rounds) {
+  return teams * (teams - 1) * rounds / 2;
+}
 
-std::string keyText(const std::string& key) { return Cut(AnsiToOemIfEnabled(key), kMaxKey); }
+std::string keyText(const std::string& key) {
+  return Cut(AnsiToOemIfEnabled(key), kMaxKey);
+}
 
 }  // namespace
 
@@ -33,14 +40,16 @@ LeagueDb::LeagueDb(store::Isam& isam, Messages& messages, Progress& progress, Cl
 }
 
 LeagueDb::~LeagueDb() {
-  if (storeReady_) ShutDown();
+  // Owners shut down themselves and act on the outcome; this only lets a forgotten store go.
+  if (storeReady_) static_cast<void>(ShutDown());
 }
 
 // ---------------------------------------------------------------- start-up and shut-down
 
 bool LeagueDb::StartUp(const std::string& dataDir, int32_t rememberedCompetition,
                        const std::vector<std::string>& args) {
-  SetDataDir(dataDir);
+  // A refused path leaves no data directory to look in: nothing starts, nothing is opened.
+  if (!SetDataDir(dataDir)) return false;
   remembered_ = rememberedCompetition;
   storeReady_ = isam_.InitIsam(args);
   if (!storeReady_) {
@@ -54,11 +63,12 @@ bool LeagueDb::StartUp(const std::string& dataDir, int32_t rememberedCompetition
   return storeReady_;
 }
 
-void LeagueDb::ShutDown() {
-  CloseCompetition();
+bool LeagueDb::ShutDown() {
+  const bool saved = CloseCompetition();
   CloseDataFiles();
   if (storeReady_) isam_.ExitIsam();
   storeReady_ = false;
+  return saved;
 }
 
 bool LeagueDb::SetDataDir(const std::string& path) {
@@ -66,16 +76,18 @@ bool LeagueDb::SetDataDir(const std::string& path) {
   if (p.size() > 1 && p.back() == '/') p.pop_back();
   // A shortened path would name another folder: a path too long to keep is not taken.
   if (p.size() > kMaxPathLen) {
-    messages_.ShowMessageText(0, ansi("Sökvägen är för lång (högst 1024 tecken): ") + Cut(utf8ToCp1252(p), 60));
+    messages_.ShowMessageText(
+        0, ansi("Sökvägen är för lång (högst 1024 tecken): ") + Cut(utf8ToCp1252(p), 60));
     return false;
   }
   dataDir_ = p;
   return true;
 }
 
-void LeagueDb::ChangeDataDirBegin() {
-  CloseCompetition();
+bool LeagueDb::ChangeDataDirBegin() {
+  if (!CloseCompetition()) return false;
   CloseDataFiles();
+  return true;
 }
 
 void LeagueDb::ChangeDataDirEnd(const std::string& chosen) {
@@ -93,7 +105,9 @@ std::string DataFilePath(const std::string& dir, const std::string& name) {
   return dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
 }
 
-std::string LeagueDb::path(const std::string& name) const { return DataFilePath(dataDir_, name); }
+std::string LeagueDb::path(const std::string& name) const {
+  return DataFilePath(dataDir_, name);
+}
 
 std::string LeagueDb::fileName(FileKind k, int32_t n) {
   static const char* const kNames[] = {"klass", "kv", "game"};
@@ -102,33 +116,48 @@ std::string LeagueDb::fileName(FileKind k, int32_t n) {
 
 unsigned char* LeagueDb::buffer(FileKind k) {
   switch (k) {
-    case FileKind::Klass: return klass_.data();
-    case FileKind::KV: return kv_.data();
-    default: return game_.data();
+    case FileKind::Klass:
+      return klass_.data();
+    case FileKind::KV:
+      return kv_.data();
+    default:
+      return game_.data();
   }
 }
 
 int32_t LeagueDb::recordLength(FileKind k) {
   switch (k) {
-    case FileKind::Klass: return KlassRec::kSize;
-    case FileKind::KV: return KVRec::kSize;
-    default: return GameRec::kSize;
+    case FileKind::Klass:
+      return KlassRec::kSize;
+    case FileKind::KV:
+      return KVRec::kSize;
+    default:
+      return GameRec::kSize;
   }
 }
 
 std::string LeagueDb::keyOf(FileKind k) const {
   switch (k) {
-    case FileKind::Klass: return klass_.key();
-    case FileKind::KV: return kv_.key();
-    default: return game_.key();
+    case FileKind::Klass:
+      return klass_.key();
+    case FileKind::KV:
+      return kv_.key();
+    default:
+      return game_.key();
   }
 }
 
 void LeagueDb::convertAfterRead(FileKind k) {
   switch (k) {
-    case FileKind::Klass: klass_.ConvertAfterRead(); break;
-    case FileKind::KV: kv_.ConvertAfterRead(); break;
-    default: game_.ConvertAfterRead(); break;
+    case FileKind::Klass:
+      klass_.ConvertAfterRead();
+      break;
+    case FileKind::KV:
+      kv_.ConvertAfterRead();
+      break;
+    default:
+      game_.ConvertAfterRead();
+      break;
   }
 }
 
@@ -159,8 +188,8 @@ void LeagueDb::reportStoreError() {
 bool LeagueDb::dataDirUsable() {
   if (dataDir_.find(';') == std::string::npos) return true;
   // The store reads "a;b" as two paths: such a folder would put the files elsewhere.
-  messages_.ShowMessageText(201, ansi("Databiblioteket får inte innehålla \";\": ") +
-                                     utf8ToCp1252(dataDir_));
+  messages_.ShowMessageText(
+      201, ansi("Databiblioteket får inte innehålla \";\": ") + utf8ToCp1252(dataDir_));
   return false;
 }
 
@@ -170,7 +199,8 @@ bool LeagueDb::saveOpenCompetition() {
   return true;
 }
 
-store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen, bool quietIfMissing) {
+store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen,
+                                        bool quietIfMissing) {
   if (!storeReady_ || !dataDirUsable()) return nullptr;
   store::FileBlock* b = isam_.OpenFileBlock(name);
   if (!b || !isam_.IsamSucceeded()) {
@@ -187,6 +217,29 @@ store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen,
     return nullptr;
   }
   return b;
+}
+
+bool LeagueDb::blockExists(const std::string& name) {
+  store::FileSystem& fs = isam_.fileSystem();
+  return fs.Exists(store::ResolveExisting(fs, store::BlockFileNames(name).data));
+}
+
+bool LeagueDb::blockLeftByCutCreate(const std::string& name, int32_t recLen, int keyLen) {
+  store::FileSystem& fs = isam_.fileSystem();
+  const store::BlockPaths paths = store::BlockFileNames(name);
+  auto sizeOf = [&](const std::string& p) -> int64_t {
+    std::unique_ptr<store::File> f;
+    int64_t size = -1;
+    if (fs.Open(store::ResolveExisting(fs, p), store::OpenMode::ReadOnly, f) != 0 ||
+        f->Size(size) != 0)
+      return -1;
+    return size;
+  };
+  const int64_t data = sizeOf(paths.data);
+  if (data < 0) return !fs.Exists(store::ResolveExisting(fs, paths.data));
+  // A create writes the data file's header record, then the index header: a data file of no
+  // more than its header beside an index without its header holds no record.
+  return data <= recLen && sizeOf(paths.index) < store::PageBytesFor(keyLen);
 }
 
 store::FileBlock* LeagueDb::openCompetitionFile(bool quietIfMissing) {
@@ -224,15 +277,23 @@ int32_t LeagueDb::UsedRecs(FileKind k) {
   return b ? isam_.UsedRecs(b) : 0;
 }
 
-int32_t LeagueDb::TeamsUsed() { return competitionOpen_ ? UsedRecs(FileKind::KV) : 0; }
+int32_t LeagueDb::TeamsUsed() {
+  return competitionOpen_ ? UsedRecs(FileKind::KV) : 0;
+}
 
 // ---------------------------------------------------------------- defaults
 
-void LeagueDb::SetInfoDefaults() { info_.SetDefaults(competitionFileLen_); }
+void LeagueDb::SetInfoDefaults() {
+  info_.SetDefaults(competitionFileLen_);
+}
 
-void LeagueDb::SetKlassDefaults() { klass_.SetDefaults(FileLen(FileKind::Klass), info_.RoundCount()); }
+void LeagueDb::SetKlassDefaults() {
+  klass_.SetDefaults(FileLen(FileKind::Klass), info_.RoundCount());
+}
 
-void LeagueDb::SetKVDefaults() { kv_.SetDefaults(FileLen(FileKind::KV), klass_.startsnr()); }
+void LeagueDb::SetKVDefaults() {
+  kv_.SetDefaults(FileLen(FileKind::KV), klass_.startsnr());
+}
 
 void LeagueDb::SetGameDefaults() {
   TimeStamp ts;
@@ -304,6 +365,11 @@ bool LeagueDb::FindGame(int mode, const std::string& key, int32_t& ref) {
   return find(FileKind::Game, mode, key, ref);
 }
 
+void LeagueDb::ResetWalk(FileKind k) {
+  int32_t ref = 0;
+  find(k, kClearKey, "", ref);
+}
+
 // ---------------------------------------------------------------- put, update, delete
 
 bool LeagueDb::put(FileKind k, bool adding) {
@@ -319,9 +385,15 @@ bool LeagueDb::put(FileKind k, bool adding) {
       return false;
     }
     switch (k) {
-      case FileKind::Klass: klass_.setLnr(IntToStrZ(n, 2)); break;
-      case FileKind::KV: kv_.setDNr(static_cast<int16_t>(n)); break;
-      case FileKind::Game: game_.setINr(static_cast<int16_t>(n)); break;
+      case FileKind::Klass:
+        klass_.setLnr(IntToStrZ(n, 2));
+        break;
+      case FileKind::KV:
+        kv_.setDNr(static_cast<int16_t>(n));
+        break;
+      case FileKind::Game:
+        game_.setINr(static_cast<int16_t>(n));
+        break;
     }
     f.first = true;
   } else {
@@ -356,7 +428,8 @@ bool LeagueDb::update(FileKind k) {
   return true;
 }
 
-bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref, bool reallyDelete) {
+bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
+                      bool reallyDelete) {
   OpenFile& f = files_[idx(k)];
   if (!competitionOpen_ || !f.block) return false;
   if (mode == kFindKey && !find(k, kFindKey, key, ref)) return false;
@@ -366,12 +439,13 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
   const std::string storedKey = keyText(keyOf(k));
   convertAfterRead(k);
   if (reallyDelete && k == FileKind::Klass && klass_.lagCount() != 0) {
-    messages_.ShowMessageText(0, ansi("Klassen ") + q + klass_.Bet() + q + ansi(" är inte utan deltagare!"));
+    messages_.ShowMessageText(
+        0, ansi("Klassen ") + q + klass_.Bet() + q + ansi(" är inte utan deltagare!"));
     return false;
   }
   if (reallyDelete && k == FileKind::Game && game_.gCount() != 0) {
-    messages_.ShowMessageText(0, ansi("Speldagen ") + q + game_.DateTid() + q +
-                                     ansi(" är inte utan spelmöten!"));
+    messages_.ShowMessageText(
+        0, ansi("Speldagen ") + q + game_.DateTid() + q + ansi(" är inte utan spelmöten!"));
     return false;
   }
   std::string removedKey = storedKey;
@@ -397,13 +471,16 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
     f.first = true;
     switch (k) {
       case FileKind::Klass:
-        messages_.ShowMessageText(0, "KlassRecord " + std::string(1, q) + klass_.Bet() + q + ", raderad...");
+        messages_.ShowMessageText(
+            0, "KlassRecord " + std::string(1, q) + klass_.Bet() + q + ", raderad...");
         break;
       case FileKind::KV:
-        messages_.ShowMessageText(0, "StNummer " + std::string(1, q) + kv_.Snr() + q + ", raderad...");
+        messages_.ShowMessageText(0,
+                                  "StNummer " + std::string(1, q) + kv_.Snr() + q + ", raderad...");
         break;
       case FileKind::Game:
-        messages_.ShowMessageText(0, "Speltiden" + std::string(1, q) + game_.DateTid() + q + ", raderad...");
+        messages_.ShowMessageText(
+            0, "Speltiden" + std::string(1, q) + game_.DateTid() + q + ", raderad...");
         break;
     }
   }
@@ -411,12 +488,24 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
   return true;
 }
 
-bool LeagueDb::PutKlass(bool adding) { return put(FileKind::Klass, adding); }
-bool LeagueDb::PutKV(bool adding) { return put(FileKind::KV, adding); }
-bool LeagueDb::PutGame(bool adding) { return put(FileKind::Game, adding); }
-bool LeagueDb::UpdateKlass() { return update(FileKind::Klass); }
-bool LeagueDb::UpdateKV() { return update(FileKind::KV); }
-bool LeagueDb::UpdateGame() { return update(FileKind::Game); }
+bool LeagueDb::PutKlass(bool adding) {
+  return put(FileKind::Klass, adding);
+}
+bool LeagueDb::PutKV(bool adding) {
+  return put(FileKind::KV, adding);
+}
+bool LeagueDb::PutGame(bool adding) {
+  return put(FileKind::Game, adding);
+}
+bool LeagueDb::UpdateKlass() {
+  return update(FileKind::Klass);
+}
+bool LeagueDb::UpdateKV() {
+  return update(FileKind::KV);
+}
+bool LeagueDb::UpdateGame() {
+  return update(FileKind::Game);
+}
 bool LeagueDb::DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete) {
   return remove(FileKind::Klass, mode, key, ref, reallyDelete);
 }
@@ -484,9 +573,14 @@ int32_t LeagueDb::ReadCompetition(int mode, const std::string& key, int32_t numb
           std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
         n = std::stoi(key);
       break;
-    case kNextKey: n = currentCompetition_ + 1; break;
-    case kByNumber: n = number; break;
-    default: break;
+    case kNextKey:
+      n = currentCompetition_ + 1;
+      break;
+    case kByNumber:
+      n = number;
+      break;
+    default:
+      break;
   }
   store::FileBlock* b = openCompetitionFile();
   if (!b) return 0;
@@ -515,8 +609,8 @@ bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
       reportStoreError();
       ok = false;
     } else if (n > kMaxCompetitions) {
-      isam_.DeleteRec(b, n);
       messages_.ShowMessageText(0, GetMessageText(526));
+      takeBackCompetitionRecord(b, n);
       ok = false;
     } else {
       number = n;
@@ -524,7 +618,8 @@ bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
     }
   } else {
     InfoRec probe;
-    ok = number >= 1 && number <= kMaxCompetitions && readRecord(b, number, probe.data(), probe.size());
+    ok = number >= 1 && number <= kMaxCompetitions &&
+         readRecord(b, number, probe.data(), probe.size());
   }
   if (ok) {
     InfoRec out = info_;
@@ -533,6 +628,8 @@ bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
       ok = false;
+      // An added record without its number is taken back.
+      if (adding) takeBackCompetitionRecord(b, number);
     }
   }
   closeCompetitionFile(b);
@@ -542,6 +639,15 @@ bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
   infoOnDiskNumber_ = number;
   currentCompetition_ = number;
   return true;
+}
+
+void LeagueDb::takeBackCompetitionRecord(store::FileBlock* b, int32_t n) {
+  if (b) {
+    isam_.DeleteRec(b, n);
+    if (isam_.IsamSucceeded()) return;
+  }
+  messages_.setMyMsg(ansi("Tävling ") + IntToStrZ(n, 2) +
+                     ansi(" fick inga filer: radera den (arkiv > radera)"));
 }
 
 bool LeagueDb::SaveCompetition(int32_t number) {
@@ -608,7 +714,7 @@ void LeagueDb::closeCompetitionBlocks() {
 
 bool LeagueDb::OpenCompetitionFiles(int32_t n) {
   if (!dataFilesExist_ || n < 1 || n > kMaxCompetitions) return false;
-  if (competitionOpen_) CloseCompetition();
+  if (competitionOpen_ && !CloseCompetition()) return false;
   // Files between an old and a new set are never opened: the rebuild is finished first.
   if (RebuildPending(isam_.fileSystem(), dataDir_, n)) {
     RecoverRebuilds(isam_, messages_, dataDir_, /*reportPending=*/false);
@@ -621,10 +727,23 @@ bool LeagueDb::OpenCompetitionFiles(int32_t n) {
   // Class, play-time and team file, each only when the one before opened.
   for (FileKind k : {FileKind::Klass, FileKind::Game, FileKind::KV}) {
     OpenFile& f = files_[idx(k)];
-    f.block = openChecked(path(fileName(k, n)), recordLength(k), false);
+    const std::string name = path(fileName(k, n));
+    // "radera alla lag" cut short between removing the team file and creating it anew leaves
+    // none: its teams are gone either way, and without the file the competition could never be
+    // opened to mend it. An empty one is made; the repair brings the counters in step.
+    if (k == FileKind::KV && blockLeftByCutCreate(name, KVRec::kSize, KVRec::kKeyLen)) {
+      isam_.CreateFileBlock(name, KVRec::kSize, {{KVRec::kKeyLen, true}});
+      if (!isam_.IsamSucceeded()) {
+        reportStoreError();
+        break;
+      }
+      messages_.setMyMsg(ansi("Lagfilen saknades och skapades tom: välj arkiv > filvård > reparera"));
+    }
+    f.block = openChecked(name, recordLength(k), false);
     if (!f.block) break;
   }
-  competitionOpen_ = std::all_of(files_.begin(), files_.end(), [](const OpenFile& f) { return f.block; });
+  competitionOpen_ =
+      std::all_of(files_.begin(), files_.end(), [](const OpenFile& f) { return f.block; });
   if (!competitionOpen_) {
     closeCompetitionBlocks();
     return false;
@@ -642,9 +761,11 @@ bool LeagueDb::OpenCompetitionFiles(int32_t n) {
 
 bool LeagueDb::CreateCompetitionFiles(int32_t n) {
   if (!storeReady_ || n < 1 || n > kMaxCompetitions || !dataDirUsable()) return false;
-  isam_.CreateFileBlock(path(fileName(FileKind::Klass, n)), KlassRec::kSize, {{KlassRec::kKeyLen, true}});
+  isam_.CreateFileBlock(path(fileName(FileKind::Klass, n)), KlassRec::kSize,
+                        {{KlassRec::kKeyLen, true}});
   if (isam_.IsamSucceeded())
-    isam_.CreateFileBlock(path(fileName(FileKind::Game, n)), GameRec::kSize, {{GameRec::kKeyLen, true}});
+    isam_.CreateFileBlock(path(fileName(FileKind::Game, n)), GameRec::kSize,
+                          {{GameRec::kKeyLen, true}});
   if (isam_.IsamSucceeded())
     isam_.CreateFileBlock(path(fileName(FileKind::KV, n)), KVRec::kSize, {{KVRec::kKeyLen, true}});
   if (!isam_.IsamSucceeded()) {
@@ -652,6 +773,19 @@ bool LeagueDb::CreateCompetitionFiles(int32_t n) {
     return false;
   }
   return OpenCompetitionFiles(n);
+}
+
+bool LeagueDb::CreateCompetition(int32_t& number) {
+  int32_t n = 0;
+  if (!WriteCompetition(true, n)) return false;
+  if (CreateCompetitionFiles(n)) {
+    number = n;
+    return true;
+  }
+  // A competition without its files could never be opened: the record is taken back.
+  if (!DeleteCompetitionRecord(n)) takeBackCompetitionRecord(nullptr, n);
+  currentCompetition_ = 0;
+  return false;
 }
 
 void LeagueDb::SelectCompetition(int32_t n) {
@@ -663,10 +797,12 @@ void LeagueDb::SelectCompetition(int32_t n) {
     messages_.ShowMessageText(0, GetMessageText(526));
     return;
   }
-  if (competitionOpen_) CloseCompetition();
+  // A record that could not be saved (told) stops the switch: nothing else is opened.
+  if (competitionOpen_ && !CloseCompetition()) return;
   if (n > 0) {
     currentCompetition_ = ReadCompetition(kByNumber, "", n);
-    if (currentCompetition_ != 0) OpenCompetitionFiles(currentCompetition_);
+    // A failed open has been told, and CompetitionOpen() says it to the caller.
+    if (currentCompetition_ != 0 && !OpenCompetitionFiles(currentCompetition_)) return;
   } else {
     SetInfoDefaults();
   }
@@ -679,36 +815,46 @@ void LeagueDb::ReopenRemembered() {
     remembered_ = 0;
 }
 
-void LeagueDb::CloseCompetition() {
-  if (!competitionOpen_) return;
+bool LeagueDb::CloseCompetition() {
+  if (!competitionOpen_) return true;
   // Only a changed record is written back; the buffer may also hold another competition
   // read meanwhile, which is left as it is on disk.
+  bool saved = true;
   if (currentCompetition_ == openNumber_ &&
       !(infoOnDiskNumber_ == currentCompetition_ && infoOnDisk_ == info_))
-    SaveCompetition(currentCompetition_);
+    saved = SaveCompetition(currentCompetition_);
   closeCompetitionBlocks();
+  return saved;
 }
 
 bool LeagueDb::DeleteCompetition(int32_t n) {
-  if (competitionOpen_ || !dataFilesExist_ || n < 1 || n >= competitionFileLen_ || n > kMaxCompetitions)
+  if (competitionOpen_ || !dataFilesExist_ || n < 1 || n >= competitionFileLen_ ||
+      n > kMaxCompetitions)
     return false;
   if (ReadCompetition(kByNumber, "", n) == 0) return false;
   if (messages_.ShowMessageText(100, "KVDataBas: " + info_.Tvl() + " raderas ") != Answer::Yes)
     return false;
+  // The record goes first: once it is gone, so is the competition, and files a failed removal
+  // leaves behind are replaced when the number is taken again. Files removed first would leave
+  // a competition that no longer opens should its record then stay.
+  if (!DeleteCompetitionRecord(n)) {
+    messages_.setMyMsg("KVDataBas: " + info_.Tvl() + ansi(" kunde inte raderas"));
+    return false;
+  }
+  currentCompetition_ = 0;
   std::string summary;
   std::string failures;
   for (FileKind k : {FileKind::Klass, FileKind::KV, FileKind::Game}) {
     const std::string name = fileName(k, n);
-    isam_.DeleteFileBlock(path(name));
+    // Files a failed create never made are as good as deleted.
+    if (blockExists(path(name))) isam_.DeleteFileBlock(path(name));
     if (isam_.IsamSucceeded())
       summary += q + name + q + " ";
     else
       failures += "Filerna " + std::string(1, q) + name + q + " kunde inta raderas! ";
   }
-  DeleteCompetitionRecord(n);
-  currentCompetition_ = 0;
   messages_.ShowMessageText(0, TrimRight(summary + failures));
-  return true;
+  return failures.empty();
 }
 
 bool LeagueDb::CreateDataFiles() {
@@ -729,18 +875,45 @@ bool LeagueDb::CreateDataFiles() {
 
 bool LeagueDb::DeleteAllTeams() {
   if (!competitionOpen_ || UsedRecs(FileKind::KV) <= 0) return false;
-  if (messages_.ShowMessageText(100, "Alla LagData kommer att raderas Ok!") != Answer::Yes) return false;
+  if (messages_.ShowMessageText(100, "Alla LagData kommer att raderas Ok!") != Answer::Yes)
+    return false;
   ProgressScope window(progress_, "Skapar nya personfiler", 3, false);
+  // Told once, in the status line, whichever write failed (the store has shown its text).
+  auto cutShort = [&] {
+    messages_.setMyMsg(ansi("Alla lag kunde inte raderas helt: välj arkiv > filvård > reparera"));
+    return false;
+  };
+
+  // The team file starts again at record 1, so a match slot naming an old team would name a
+  // new one: the play times are emptied of their matches first, while their teams still
+  // exist. Cut short here, teams keep matches their play times no longer hold (the repair
+  // takes them out of the teams' lists).
+  ResetWalk(FileKind::Game);
+  int32_t g = 0;
+  while (FindGame(kNextKey, "", g)) {
+    bool holdsMatches = game_.gCount() != 0;
+    for (int i = 1; i <= kMaxGamesPerTime && !holdsMatches; ++i)
+      holdsMatches = !(game_.G(i) == TMatchSlot{});
+    if (!holdsMatches) continue;
+    for (int i = 1; i <= kMaxGamesPerTime; ++i) game_.setG(i, TMatchSlot{});
+    game_.setGCount(0);
+    if (!UpdateGame()) return cutShort();
+  }
 
   OpenFile& teams = files_[idx(FileKind::KV)];
   const std::string name = path(fileName(FileKind::KV, openNumber_));
   isam_.CloseFileBlock(teams.block);
   teams.block = nullptr;
+  if (!isam_.IsamSucceeded()) reportStoreError();
   isam_.CreateFileBlock(name, KVRec::kSize, {{KVRec::kKeyLen, true}});
-  if (isam_.IsamSucceeded()) teams.block = openChecked(name, KVRec::kSize, false);
-  else reportStoreError();
+  if (isam_.IsamSucceeded())
+    teams.block = openChecked(name, KVRec::kSize, false);
+  else
+    reportStoreError();
   if (!teams.block) {
-    CloseCompetition();  // without its team file the competition cannot stay open
+    // Without its team file the competition cannot stay open.
+    if (!CloseCompetition()) return cutShort();
+    messages_.setMyMsg(ansi("Lagfilen kunde inte skapas: välj tävlingen igen (arkiv > välj)"));
     return false;
   }
   teams.ref = 0;
@@ -750,10 +923,10 @@ bool LeagueDb::DeleteAllTeams() {
   info_.setGameCount(0);
   info_.setGameCount0(0);
   info_.setLottad(false);
-  saveOpenCompetition();
+  if (!saveOpenCompetition()) return cutShort();
 
+  ResetWalk(FileKind::Klass);
   int32_t ref = 0;
-  FindKlass(kClearKey, "", ref);
   while (FindKlass(kNextKey, "", ref)) {
     progress_.setLine(2, klass_.Bet());
     klass_.setLagCount(0);
@@ -761,19 +934,7 @@ bool LeagueDb::DeleteAllTeams() {
     klass_.setGameCount0(0);
     klass_.setSegrPoints(kNoScore);
     klass_.setSegrNdx(0);
-    UpdateKlass();
-  }
-  // The team file starts again at record 1, so a match slot naming an old team would name a
-  // new one: the play times stay, emptied of their matches.
-  int32_t g = 0;
-  FindGame(kClearKey, "", g);
-  while (FindGame(kNextKey, "", g)) {
-    bool holdsMatches = game_.gCount() != 0;
-    for (int i = 1; i <= kMaxGamesPerTime && !holdsMatches; ++i) holdsMatches = !(game_.G(i) == TMatchSlot{});
-    if (!holdsMatches) continue;
-    for (int i = 1; i <= kMaxGamesPerTime; ++i) game_.setG(i, TMatchSlot{});
-    game_.setGCount(0);
-    UpdateGame();
+    if (!UpdateKlass()) return cutShort();
   }
   SetKVDefaults();
   return true;
@@ -836,7 +997,7 @@ std::array<CompetitionSlot, 10> LeagueDb::RebuildCompetitionSlots() {
 // ---------------------------------------------------------------- main-window commands
 
 void LeagueDb::MenuSelectCompetition(int32_t n) {
-  CloseCompetition();
+  if (!CloseCompetition()) return;  // told; the closed competition stays remembered
   remembered_ = n;
   ReopenRemembered();
 }
@@ -844,8 +1005,9 @@ void LeagueDb::MenuSelectCompetition(int32_t n) {
 void LeagueDb::MenuDeleteCompetition(int32_t n) {
   if (n < 1 || n > competitionFileLen_ - 1) return;
   const int32_t before = currentCompetition_;
-  CloseCompetition();
-  const bool deleted = DeleteCompetition(n);
+  if (!CloseCompetition()) return;  // told; nothing is deleted on a disk that just failed
+  // A deletion that took the record but not every file (told) has deleted the competition.
+  const bool deleted = DeleteCompetition(n) || ReadCompetition(kByNumber, "", n) == 0;
   // The competition that was selected comes back, also when the user said no.
   if (before != 0 && (before != n || !deleted))
     SelectCompetition(before);
@@ -859,9 +1021,9 @@ void LeagueDb::MenuCreateDataFiles() {
     messages_.setMyMsg(GetMessageText(504));
     if (!messages_.ShowMessageNo(101)) return;
   }
-  CloseCompetition();
+  if (!CloseCompetition()) return;  // told; the old files stay
   CloseDataFiles();
-  CreateDataFiles();
+  if (!CreateDataFiles()) return;  // told by the store; the main window shows no data files
 }
 
 void LeagueDb::InputInfo(bool add, const std::function<bool(bool)>& runDialog) {

@@ -48,11 +48,11 @@ std::string DataFilePath(const std::string& dir, const std::string& name);
 
 // Find modes.
 enum FindMode : int {
-  kFindKey = 0,     // exact key
-  kNextKey = 2,     // next key in index order
-  kSearchKey = 3,   // first key equal to or after the text
-  kClearKey = 4,    // reset the walk; nothing found
-  kByNumber = 5,    // the given record number, no index access
+  kFindKey = 0,    // exact key
+  kNextKey = 2,    // next key in index order
+  kSearchKey = 3,  // first key equal to or after the text
+  kClearKey = 4,   // reset the walk; nothing found
+  kByNumber = 5,   // the given record number, no index access
 };
 
 class LeagueDb {
@@ -65,22 +65,25 @@ class LeagueDb {
   // ---- Start-up and shut-down
   // Takes the data directory and the remembered competition number (the settings keep both),
   // starts the store and gives the buffers their defaults. False when the store could not
-  // start (its text has been shown; every data operation then fails).
-  bool StartUp(const std::string& dataDir, int32_t rememberedCompetition,
-               const std::vector<std::string>& args = {});
+  // start or the data directory was refused (its text has been shown; every data operation
+  // then fails, and nothing is looked for in another folder).
+  [[nodiscard]] bool StartUp(const std::string& dataDir, int32_t rememberedCompetition,
+                             const std::vector<std::string>& args = {});
   // Closes the open competition and stops the store. dataDir() and rememberedCompetition()
-  // then hold what the settings are to keep.
-  void ShutDown();
+  // then hold what the settings are to keep. False when the open competition's record could
+  // not be saved (told); the store is stopped either way.
+  [[nodiscard]] bool ShutDown();
   bool storeReady() const { return storeReady_; }
 
   // ---- Data directory (a UTF-8 path without a trailing '/')
   const std::string& dataDir() const { return dataDir_; }
   // Drops one trailing '/'; a path longer than 1024 bytes is refused (status message).
   // Does not check or open anything.
-  bool SetDataDir(const std::string& path);
+  [[nodiscard]] bool SetDataDir(const std::string& path);
   // The "datadir" button around its dialog: ChangeDataDirBegin() before, ChangeDataDirEnd()
-  // with the dialog's result after (empty = cancelled: the directory stays).
-  void ChangeDataDirBegin();
+  // with the dialog's result after (empty = cancelled: the directory stays). Begin is false
+  // when the open competition's record could not be saved (told): the directory stays.
+  [[nodiscard]] bool ChangeDataDirBegin();
   void ChangeDataDirEnd(const std::string& chosen);
 
   // ---- State read by the main window
@@ -94,7 +97,7 @@ class LeagueDb {
   // UsedRecs of the open competition's team file; 0 when none is open.
   int32_t TeamsUsed();
   // The ten slots of the menus "välj" and "radera"; also refreshes CompetitionFileLen and
-  // CompetitionsUsed and saves the open competition's record first.
+  // CompetitionsUsed and saves the open competition's record first (a failure is told).
   std::array<CompetitionSlot, 10> RebuildCompetitionSlots();
 
   // ---- The four record buffers (dialogs edit them in place)
@@ -128,22 +131,24 @@ class LeagueDb {
   // ---- Find: mode (FindMode), key text, record number in/out; true when found, the record
   // then is in the buffer and is the current reference. With kNextKey an empty key continues
   // from lastKey(). FindKV also reads the team's class into the class buffer.
-  bool FindKlass(int mode, const std::string& key, int32_t& ref);
-  bool FindKV(int mode, const std::string& key, int32_t& ref);
-  bool FindGame(int mode, const std::string& key, int32_t& ref);
+  // ResetWalk is mode kClearKey: the next kNextKey starts at the first key.
+  void ResetWalk(FileKind k);
+  [[nodiscard]] bool FindKlass(int mode, const std::string& key, int32_t& ref);
+  [[nodiscard]] bool FindKV(int mode, const std::string& key, int32_t& ref);
+  [[nodiscard]] bool FindGame(int mode, const std::string& key, int32_t& ref);
 
   // ---- Put (add or change, key added), Update (record only), Delete (mode 0 finds by key
   // first; without reallyDelete only the key is removed, before re-adding a changed key).
   // Team puts and deletes keep the counters of the class and the competition.
-  bool PutKlass(bool adding);
-  bool PutKV(bool adding);
-  bool PutGame(bool adding);
-  bool UpdateKlass();
-  bool UpdateKV();
-  bool UpdateGame();
-  bool DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete);
-  bool DeleteKV(int mode, const std::string& key, int32_t ref, bool reallyDelete);
-  bool DeleteGame(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  [[nodiscard]] bool PutKlass(bool adding);
+  [[nodiscard]] bool PutKV(bool adding);
+  [[nodiscard]] bool PutGame(bool adding);
+  [[nodiscard]] bool UpdateKlass();
+  [[nodiscard]] bool UpdateKV();
+  [[nodiscard]] bool UpdateGame();
+  [[nodiscard]] bool DeleteKlass(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  [[nodiscard]] bool DeleteKV(int mode, const std::string& key, int32_t ref, bool reallyDelete);
+  [[nodiscard]] bool DeleteGame(int mode, const std::string& key, int32_t ref, bool reallyDelete);
   // Whether the last team put or delete stored the class's and the competition's counters.
   // A put or delete that wrote its record returns true even when they were not (reported).
   bool CountersStored() const { return countersStored_; }
@@ -151,40 +156,47 @@ class LeagueDb {
   // A match got its first result / lost its result: the class's and the competition's
   // gameCount change by one. The caller then updates the class. False when the competition
   // record could not be saved (reported).
-  bool ResultAdded();
-  bool ResultRemoved();
+  [[nodiscard]] bool ResultAdded();
+  [[nodiscard]] bool ResultRemoved();
   // (league/GamesLeft.h); writes only what differs. False when a write failed. With
   // `pending`, play time pendingRec counts as holding those slots (stored by the caller).
-  bool RecountGamesLeft(int32_t pendingRec = 0, const GameRec* pending = nullptr);
+  [[nodiscard]] bool RecountGamesLeft(int32_t pendingRec = 0, const GameRec* pending = nullptr);
 
   // ---- Competition records (the competition file is opened and closed by each call)
   // mode 0 or 3: number from the two-digit key; 2: CurrentCompetition + 1; 4: none;
   // 5: the given number. Found: CurrentCompetition := the number.
   // Returns the number found, 0 when the record does not exist or is deleted.
-  int32_t ReadCompetition(int mode, const std::string& key, int32_t number);
-  bool WriteCompetition(bool adding, int32_t& number);
-  bool SaveCompetition(int32_t number);
-  bool DeleteCompetitionRecord(int32_t number);
+  [[nodiscard]] int32_t ReadCompetition(int mode, const std::string& key, int32_t number);
+  [[nodiscard]] bool WriteCompetition(bool adding, int32_t& number);
+  [[nodiscard]] bool SaveCompetition(int32_t number);
+  [[nodiscard]] bool DeleteCompetitionRecord(int32_t number);
 
   // ---- The file set
+  // Whether the competition file is there (also DataFilesExist()); says so in the status line.
   bool CheckDataFiles();
   void CloseDataFiles();
-  bool OpenCompetitionFiles(int32_t n);
-  bool CreateCompetitionFiles(int32_t n);
+  [[nodiscard]] bool OpenCompetitionFiles(int32_t n);
+  [[nodiscard]] bool CreateCompetitionFiles(int32_t n);
+  // A new competition from the buffer: its record (number out), then its files, opened. One
+  // whose files cannot be made is taken back; should that fail too, the status line names it
+  // and its mend. False when no competition was made (told).
+  [[nodiscard]] bool CreateCompetition(int32_t& number);
   void SelectCompetition(int32_t n);
   void ReopenRemembered();
-  void CloseCompetition();
+  // False when the open competition's changed record could not be saved (the store's text has
+  // been shown); the files are closed either way.
+  [[nodiscard]] bool CloseCompetition();
   // Asks "KVDataBas: " + name + " raderas " and deletes competition n with its files.
-  bool DeleteCompetition(int32_t n);
+  [[nodiscard]] bool DeleteCompetition(int32_t n);
   // "skapa nya" after its question: a new, empty competition file.
-  bool CreateDataFiles();
+  [[nodiscard]] bool CreateDataFiles();
   // "radera alla lag": asks, then empties the team file and resets the counters.
-  bool DeleteAllTeams();
+  [[nodiscard]] bool DeleteAllTeams();
 
   // ---- Commands of the main window (each ends with the main window's refresh)
-  void MenuSelectCompetition(int32_t n);   // "välj" item n (1..10)
-  void MenuDeleteCompetition(int32_t n);   // "radera" item n (1..10)
-  void MenuCreateDataFiles();              // "skapa nya", with its question
+  void MenuSelectCompetition(int32_t n);  // "välj" item n (1..10)
+  void MenuDeleteCompetition(int32_t n);  // "radera" item n (1..10)
+  void MenuCreateDataFiles();             // "skapa nya", with its question
   // "&ny" / "&ändra": the checks of the main window, then `runDialog(add)`.
   void InputInfo(bool add, const std::function<bool(bool)>& runDialog);
 
@@ -210,9 +222,17 @@ class LeagueDb {
   // False (and said so) when the data directory's name cannot be given to the store.
   bool dataDirUsable();
   // Saves the competition record when the buffer holds the open competition.
-  bool saveOpenCompetition();
+  [[nodiscard]] bool saveOpenCompetition();
   // Opens a file block and checks its record length; nullptr (reported) on failure.
   store::FileBlock* openChecked(const std::string& name, int32_t recordLength, bool quietIfMissing);
+  // Deletes competition record n of the open competition file b (nullptr: not open), or says
+  // in the status line that it is to be deleted by hand.
+  void takeBackCompetitionRecord(store::FileBlock* b, int32_t n);
+  // Whether the data file of a file block is on disk (in any letter case).
+  bool blockExists(const std::string& name);
+  // Whether a file block is missing or holds only what a create cut short leaves (a data file
+  // of no more than its header, an index without its header): no record can be in it.
+  bool blockLeftByCutCreate(const std::string& name, int32_t recordLength, int keyLength);
   store::FileBlock* openCompetitionFile(bool quietIfMissing = false);
   void closeCompetitionFile(store::FileBlock*& b);
   // Reads record n of an open block into `out` when it lies inside the file and is in use.
@@ -226,7 +246,7 @@ class LeagueDb {
   std::vector<unsigned char> convertedForWrite(FileKind k) const;
 
   // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
-  bool teamCounters(int delta, bool adding);
+  [[nodiscard]] bool teamCounters(int delta, bool adding);
   void closeCompetitionBlocks();
 
   store::Isam& isam_;

@@ -510,7 +510,11 @@ bool RebuildIndexes(LeagueDb& db) {
   }
   ProgressScope window(db.progress(), "indexbygger", 3, true);
   const int32_t n = db.CompetitionOpen() ? db.CurrentCompetition() : 0;
-  db.CloseCompetition();
+  // A record that cannot be saved now (told) stops the rebuild before it starts.
+  if (!db.CloseCompetition()) {
+    db.SelectCompetition(n);
+    return false;
+  }
   db.CloseDataFiles();
   std::string outcome;
   auto result = Rebuilder::Unchanged;

@@ -41,7 +41,7 @@ namespace ligora::league {
 
 // The command: the open competition is rebuilt and open again afterwards. Reports through the
 // status line (MyMsg). True when the new files are in place.
-bool RebuildIndexes(LeagueDb& db);
+[[nodiscard]] bool RebuildIndexes(LeagueDb& db);
 
 // Finishes every committed rebuild of the data directory and removes unfinished builds, and
 // says so in an information box (a rebuild that still cannot be finished only when

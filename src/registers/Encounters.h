@@ -59,20 +59,21 @@ struct SyncOutcome {
 };
 
 // Whether every team of the changed slots has room, reading only. `after` is not changed.
-SyncOutcome PlanEncounters(league::LeagueDb& db, const league::GameRec& before,
-                           const league::GameRec& after);
+[[nodiscard]] SyncOutcome PlanEncounters(league::LeagueDb& db, const league::GameRec& before,
+                                         const league::GameRec& after);
 
 // Brings the lists in step with the slots of `after` that differ from `before`, for the play
 // time stored as record gameRec. `after` takes the new match numbers, stored scores and its
 // slot counter; the caller stores it. A slot whose teams found no room is left empty, its
 // message in MyMsg. A failed write (reported) leaves `stored` false; the others are still
 // made, so the lists stay in step with `after`.
-SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages, const league::GameRec& before,
-                        league::GameRec& after, int32_t gameRec);
+[[nodiscard]] SyncOutcome BringInStep(league::LeagueDb& db, Messages& messages,
+                                      const league::GameRec& before, league::GameRec& after,
+                                      int32_t gameRec);
 
 // Before a play time with matches is deleted: every slot emptied, the teams' entries cleared
 // and the emptied record stored. False when it could not be read or stored.
-bool EmptyPlayTime(league::LeagueDb& db, Messages& messages, int32_t gameRec);
+[[nodiscard]] bool EmptyPlayTime(league::LeagueDb& db, Messages& messages, int32_t gameRec);
 
 // Whether the team's list holds a match with a result.
 bool HasPlayedMatches(const league::KVRec& t);
@@ -82,13 +83,13 @@ bool HasPlayedMatches(const league::KVRec& t);
 // whatever its own list says; entries of its list that no slot stood for are cleared, with
 // the opponent's entry of the same match. The team is stored with an empty list. False when
 // the team, or a play time that holds it, could not be read or stored.
-bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef);
+[[nodiscard]] bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef);
 
 // Deletes team teamRef for good: its matches first (RemoveTeamMatches), then the record. Its
 // class keeps the matches left to play it had, less those the team would still have played,
 // so the results of the other teams stay counted. False when a step failed (reported): the
 // team is kept when its matches or its record could not be removed, and is gone when only
 // the counters of its class or the competition could not be stored.
-bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef);
+[[nodiscard]] bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef);
 
 }  // namespace ligora::registers

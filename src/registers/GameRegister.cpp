@@ -17,6 +17,8 @@ namespace {
 
 constexpr char q = '"';
 constexpr int kSlots = league::kMaxGamesPerTime;
+constexpr const char* kNotWholeText =
+    "Speltiden kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
 
 }  // namespace
 
@@ -209,10 +211,9 @@ bool GameEdit::Ok(const GameFields& f) {
 
 void GameEdit::Cancel() {
   db_.game() = tmpGame_;
-  int32_t r = 0;
-  db_.FindKlass(league::kClearKey, "", r);
-  db_.FindKV(league::kClearKey, "", r);
-  db_.FindGame(league::kClearKey, "", r);
+  db_.ResetWalk(league::FileKind::Klass);
+  db_.ResetWalk(league::FileKind::KV);
+  db_.ResetWalk(league::FileKind::Game);
 }
 
 bool GameEdit::Commit(int32_t gameRec) {
@@ -250,8 +251,12 @@ void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   const int ret = RunEdit(editor_, edit);
   lastRec_ = rec;
   DoTheDialogJob2(add, ix, ret, rec);
-  // A new play time has its record number only now: the encounters refer to it.
-  if (ret == 1 && lastOk_) edit.Commit(lastRec_);
+  // A new play time has its record number only now: the encounters refer to it. The play
+  // time is stored; teams' lists a failed write left behind are the repair's.
+  if (ret == 1 && lastOk_ && !edit.Commit(lastRec_)) {
+    lastOk_ = false;
+    messages_.setMyMsg(kNotWholeText);
+  }
 }
 
 void GameRegister::AddRecSelect(bool recs, int32_t& dRec) {

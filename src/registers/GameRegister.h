@@ -56,22 +56,22 @@ class GameEdit {
 
   // Double click, or Enter, Space or Tab released, on a chooser: the pick "välj lag" with the
   // slot's team preselected. True when a team was picked.
-  bool PickTeam(int row, int col, PickRunner* runner);
+  [[nodiscard]] bool PickTeam(int row, int col, PickRunner* runner);
   // Puts the team with this record number at a chooser; false (nothing changed) when it
   // cannot be read.
-  bool SetTeam(int row, int col, int32_t teamRec);
+  [[nodiscard]] bool SetTeam(int row, int col, int32_t teamRec);
   // The minus key: no team at that chooser.
-  bool ClearTeam(int row, int col);
+  [[nodiscard]] bool ClearTeam(int row, int col);
 
   // OK: true when every check passed and the current record took the fields and slots. The
   // encounters follow in Commit, once the register has stored the record. Otherwise the form
   // stays open with Error(), Focus() and, for a slot, ErrorRow()/ErrorCol() to select.
-  bool Ok(const GameFields& fields);
+  [[nodiscard]] bool Ok(const GameFields& fields);
   // Cancel: the current record as it was; the navigation forgets its current records.
   void Cancel();
   // After the register stored the play time as record gameRec: both teams' encounter lists
   // follow every changed slot, and the record is stored again with its match numbers.
-  bool Commit(int32_t gameRec);
+  [[nodiscard]] bool Commit(int32_t gameRec);
 
   const std::string& Error() const { return error_; }
   GameControl Focus() const { return focus_; }

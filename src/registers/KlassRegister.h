@@ -40,7 +40,7 @@ class KlassEdit {
 
   // OK: true when every check passed and the current record took the fields. Otherwise the
   // dialog stays open with Error() in its status bar, the focus on Focus(), and a beep.
-  bool Ok(const KlassFields& fields);
+  [[nodiscard]] bool Ok(const KlassFields& fields);
   // Cancel: the current record as it was when the form opened.
   void Cancel();
 
@@ -79,6 +79,6 @@ class KlassRegister : public LeagueRegister {
 // After a class's rounds changed: its match count and the competition's follow, matches
 // already played staying played. The class is updated and the competition saved; false when
 // either write failed (reported).
-bool RecountClassGames(league::LeagueDb& db);
+[[nodiscard]] bool RecountClassGames(league::LeagueDb& db);
 
 }  // namespace ligora::registers

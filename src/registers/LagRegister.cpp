@@ -41,10 +41,8 @@ LagEdit::LagEdit(league::LeagueDb& db, Messages& messages, bool adding)
   }
   t.setSnr(IntToStrZ(t.iSNr(), 4));
   fillClasses();
-  if (classNdx_ > 0) {
-    int32_t r = classNdx_;
-    db_.FindKlass(league::kByNumber, "", r);
-  }
+  // The team's class in the class buffer; one that cannot be read is not offered (OK asks).
+  if (int32_t r = classNdx_; r > 0 && !db_.FindKlass(league::kByNumber, "", r)) classNdx_ = 0;
 }
 
 void LagEdit::propose() {
@@ -247,9 +245,8 @@ bool LagEdit::Ok(const LagFields& f) {
 void LagEdit::Cancel() {
   db_.kv() = tmpKV_;
   // The navigation forgets its current class and team: the next read loads them afresh.
-  int32_t r = 0;
-  db_.FindKlass(league::kClearKey, "", r);
-  db_.FindKV(league::kClearKey, "", r);
+  db_.ResetWalk(league::FileKind::Klass);
+  db_.ResetWalk(league::FileKind::KV);
 }
 
 // ---- LagRegister
@@ -264,11 +261,9 @@ std::string LagRegister::FormRegStr() {
   std::string bet;
   const int32_t cls = t.ClassNdx();
   if (cls > 0) {
-    if (db_.ref(FileKind::Klass) != cls) {
-      int32_t r = cls;
-      db_.FindKlass(league::kByNumber, "", r);
-    }
-    if (db_.ref(FileKind::Klass) == cls) bet = db_.klass().Bet();
+    int32_t r = cls;
+    if (db_.ref(FileKind::Klass) == cls || db_.FindKlass(league::kByNumber, "", r))
+      bet = db_.klass().Bet();
   }
   return t.Snr() + " " + bet + " " + league::PrintedName(t.Klubb(), db_.info().gemen());
 }

@@ -54,9 +54,9 @@ class LagEdit {
   // The class typed or chosen in cbKlass. A name not in the class file is added on Yes to
   // the question "Klassen "X" saknas. Addera till registret". False when no class was taken
   // (No, or the class file is full). While adding, the proposed number follows the class.
-  bool ClassChanged(const std::string& text);
+  [[nodiscard]] bool ClassChanged(const std::string& text);
   // An entry of the combo box chosen from its list.
-  bool ClassChosen(int index);
+  [[nodiscard]] bool ClassChosen(int index);
   // The team number the up-down shows (proposed while adding).
   int Number() const { return number_; }
 
@@ -70,7 +70,7 @@ class LagEdit {
 
   // OK: true when every check passed and the current record took the fields. Otherwise the
   // form stays open with Error() (empty after a No to the class question) and Focus().
-  bool Ok(const LagFields& fields);
+  [[nodiscard]] bool Ok(const LagFields& fields);
   // Cancel: the current team record as it was when the form opened.
   void Cancel();
 

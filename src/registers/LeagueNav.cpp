@@ -102,10 +102,9 @@ bool SetCurrentRef(league::LeagueDb& db, FileKind kind, int32_t rec) {
       db.kv() = keep;
       // The team read may have read its class too: class buffer and reference go back together.
       if (db.ref(FileKind::Klass) != classRef) {
-        if (classRef > 0)
-          db.FindKlass(league::kByNumber, "", classRef);
-        else
-          db.FindKlass(league::kClearKey, "", classRef);
+        // A class that cannot be read again is forgotten: the next read loads it afresh.
+        if (classRef <= 0 || !db.FindKlass(league::kByNumber, "", classRef))
+          db.ResetWalk(league::FileKind::Klass);
       }
       db.klass() = keepClass;
       return ok;

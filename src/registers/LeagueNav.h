@@ -21,7 +21,7 @@ bool KeyInUse(league::LeagueDb& db, league::FileKind kind, const std::string& ke
 
 // Makes `rec` the file's current reference without touching the record buffer, so that a
 // following put stores the buffer at that number.
-bool SetCurrentRef(league::LeagueDb& db, league::FileKind kind, int32_t rec);
+[[nodiscard]] bool SetCurrentRef(league::LeagueDb& db, league::FileKind kind, int32_t rec);
 
 // The numeric edits of the register forms: digits only, 0..32767 (empty is 0).
 bool ParseField(const std::string& text, int& value);

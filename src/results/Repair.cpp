@@ -327,10 +327,9 @@ RepairOutcome Repairer::Run() {
   rebuildTeams();
   recountCounters();
   // The buffers may hold records as they were: the next read takes them afresh.
-  int32_t r = 0;
-  db_.FindKlass(league::kClearKey, "", r);
-  db_.FindKV(league::kClearKey, "", r);
-  db_.FindGame(league::kClearKey, "", r);
+  db_.ResetWalk(league::FileKind::Klass);
+  db_.ResetWalk(league::FileKind::KV);
+  db_.ResetWalk(league::FileKind::Game);
   return out_;
 }
 

@@ -32,6 +32,6 @@ struct RepairOutcome {
   bool ok = true;                 // false when a record could not be written (told already)
 };
 
-RepairOutcome RepairCompetition(league::LeagueDb& db, Messages& messages);
+[[nodiscard]] RepairOutcome RepairCompetition(league::LeagueDb& db, Messages& messages);
 
 }  // namespace ligora

@@ -54,7 +54,7 @@ std::vector<PlayTimeItem> ListPlayTimes(league::LeagueDb& db, Progress& progress
   ProgressScope window(progress, "speltider", 3, false);
   progress.setLine(2, ansi("Vänta ... speltider"));
   int32_t ref = 0;
-  db.FindGame(league::kClearKey, "", ref);
+  db.ResetWalk(league::FileKind::Game);
   while (db.FindGame(league::kNextKey, "", ref)) {
     const std::string key = db.game().DateTid();
     items.push_back({key.empty() ? "__" : key, ref});
@@ -126,7 +126,8 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
   std::array<bool, kSlots + 1> changed{};
   bool any = false, playedChanged = false;
   for (int i = 1; i <= kSlots; ++i) {
-    const TMatchSlot o = league::WithStoredScores(before.G(i)), n = league::WithStoredScores(after.G(i));
+    const TMatchSlot o = league::WithStoredScores(before.G(i)),
+                     n = league::WithStoredScores(after.G(i));
     changed[i] = !(o == n);
     any = any || changed[i];
     playedChanged = playedChanged || league::IsPlayed(o) != league::IsPlayed(n);
@@ -166,7 +167,8 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
 
 ResultEdit::ResultEdit(league::LeagueDb& db, Messages& messages, Progress& progress)
     : db_(db), messages_(messages), items_(ListPlayTimes(db, progress)) {
-  if (!items_.empty()) Load(0);
+  // A first play time that cannot be read (told) leaves none loaded: the grid stays empty.
+  if (!items_.empty() && !Load(0)) thelastix_ = -1;
 }
 
 std::string ResultEdit::Title(int col) {

@@ -57,8 +57,8 @@ bool ParseScore(const std::string& text, int16_t& out);
 // Writes the slots of `after` whose scores differ from `before` (scores compared as stored:
 // negative = none) into play time gameRec, then both teams and the matches left to play.
 // False, with the user told, when a write failed; what was written stays written.
-bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec,
-                 const league::GameRec& before, const league::GameRec& after);
+[[nodiscard]] bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec,
+                               const league::GameRec& before, const league::GameRec& after);
 
 class ResultEdit {
  public:
@@ -86,19 +86,19 @@ class ResultEdit {
   league::TMatchSlot Slot(int row) const;
 
   // LoadResultTime: the play time of item `index` into the grid. False when it cannot be read.
-  bool Load(int index);
+  [[nodiscard]] bool Load(int index);
 
   // ReadResultGrid: the typed scores of rows 1..16 (index 0 unused). On a faulty entry:
   // beep, Error() "fel i resultatinmatingen" and the last faulty cell in ErrorRow/ErrorCol.
   using Column = std::array<std::string, kRows>;
-  bool ReadResultGrid(const Column& home, const Column& away);
+  [[nodiscard]] bool ReadResultGrid(const Column& home, const Column& away);
   // SaveResults of what ReadResultGrid took; the loaded play time then is the saved one.
-  bool Save();
+  [[nodiscard]] bool Save();
   // okButtonClick: read and save; true when the form may close.
-  bool Ok(const Column& home, const Column& away);
+  [[nodiscard]] bool Ok(const Column& home, const Column& away);
   // cbSpeltider1Change: read and save the play time shown, then load item `index`. On a
   // faulty entry the play time shown stays (Index() unchanged).
-  bool ChangeTo(int index, const Column& home, const Column& away);
+  [[nodiscard]] bool ChangeTo(int index, const Column& home, const Column& away);
 
   const std::string& Error() const { return error_; }
   int ErrorRow() const { return errorRow_; }

@@ -22,7 +22,7 @@ void SortEncounters(league::KVRec& team, const DateTidOf& dateTidOf);
 // The same with the play times read from the open competition (straight from the file; the
 // record buffers stay as they are). When memory runs out the list stays as it was and
 // "Minnet slut kan ej sortera in matchen!" is shown; false then.
-bool SortEncounters(league::LeagueDb& db, Messages& messages, league::KVRec& team);
+[[nodiscard]] bool SortEncounters(league::LeagueDb& db, Messages& messages, league::KVRec& team);
 
 // DateTid of play time n straight from the open competition's file.
 std::optional<std::string> StoredDateTid(league::LeagueDb& db, int32_t gameRec);

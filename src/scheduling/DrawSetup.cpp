@@ -67,7 +67,7 @@ bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progre
       const int32_t total = db.UsedRecs(FileKind::Klass);
       int32_t walked = 0;
       int32_t ref = 0;
-      db.FindKlass(league::kClearKey, "", ref);
+      db.ResetWalk(league::FileKind::Klass);
       while (db.FindKlass(league::kNextKey, "", ref)) {
         ++walked;
         progress.setLine(3, "Antal " + std::to_string(walked) + " [" + std::to_string(total) + "]");
@@ -128,7 +128,7 @@ DrawData ReadDrawData(league::LeagueDb& db, const DrawSettings& lrec,
     }
   }
   int32_t ref = 0;
-  db.FindGame(league::kClearKey, "", ref);
+  db.ResetWalk(league::FileKind::Game);
   while (db.FindGame(league::kNextKey, "", ref))
     data.playTimes.push_back({db.game().DateTid(), db.game().Chief()});
   return data;

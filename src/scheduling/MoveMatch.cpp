@@ -76,8 +76,10 @@ bool RepointTeam(league::LeagueDb& db, Messages& messages, int32_t team, int16_t
   TMatchSlot e = league::WithStoredScores(t.Encounter(k));
   e.second = to;
   t.setEncounter(k, e);
-  SortEncounters(db, messages, t);
-  return db.UpdateKV();
+  // A list left unsorted (out of memory, told) still names the right play time: it is stored,
+  // and the move reports that it was not made whole.
+  const bool sorted = SortEncounters(db, messages, t);
+  return db.UpdateKV() && sorted;
 }
 
 }  // namespace

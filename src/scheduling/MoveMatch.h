@@ -64,14 +64,14 @@ class MoveEdit {
   int32_t Rec(int side) const { return rec_[side]; }
 
   // cbSpeltider1Change / cbSpeltider2Change. False when the play time cannot be read.
-  bool Choose(int side, int index);
+  [[nodiscard]] bool Choose(int side, int index);
   std::string Cell(int side, int row, int col) const;
   bool HasMatch(int side, int row) const;
 
   // A double click on row `row` of side `from`: the match moves to the other side. True when
   // moved; Message() holds the refusal or fault otherwise. After a move both sides are
   // reloaded and MovedTo() is the row the match took on the other side.
-  bool Move(int from, int row);
+  [[nodiscard]] bool Move(int from, int row);
   const std::string& Message() const { return message_; }
   int MovedTo() const { return movedTo_; }
 

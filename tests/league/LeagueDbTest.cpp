@@ -31,17 +31,26 @@ std::vector<std::string> Walk(LeagueDb& db, FileKind kind) {
   int32_t ref = 0;
   auto find = [&](int mode) {
     switch (kind) {
-      case FileKind::Klass: return db.FindKlass(mode, "", ref);
-      case FileKind::KV: return db.FindKV(mode, "", ref);
-      default: return db.FindGame(mode, "", ref);
+      case FileKind::Klass:
+        return db.FindKlass(mode, "", ref);
+      case FileKind::KV:
+        return db.FindKV(mode, "", ref);
+      default:
+        return db.FindGame(mode, "", ref);
     }
   };
   find(kClearKey);
   while (find(kNextKey)) {
     switch (kind) {
-      case FileKind::Klass: names.push_back(cp1252ToUtf8(db.klass().Bet())); break;
-      case FileKind::KV: names.push_back(db.kv().Snr() + " " + cp1252ToUtf8(db.kv().Klubb())); break;
-      default: names.push_back(db.game().DateTid()); break;
+      case FileKind::Klass:
+        names.push_back(cp1252ToUtf8(db.klass().Bet()));
+        break;
+      case FileKind::KV:
+        names.push_back(db.kv().Snr() + " " + cp1252ToUtf8(db.kv().Klubb()));
+        break;
+      default:
+        names.push_back(db.game().DateTid());
+        break;
     }
   }
   return names;
@@ -77,7 +86,8 @@ TEST(LeagueDb, CreateAddReopenRoundTrip) {
 
   ASSERT_EQ(env.addCompetition("Tallby höst"), 1);
   EXPECT_TRUE(env.db.CompetitionOpen());
-  for (const char* f : {"klass01.DAT", "klass01.IX", "kv01.DAT", "kv01.IX", "game01.DAT", "game01.IX"})
+  for (const char* f :
+       {"klass01.DAT", "klass01.IX", "kv01.DAT", "kv01.IX", "game01.DAT", "game01.IX"})
     EXPECT_TRUE(fs::exists(env.temp / f)) << f;
   EXPECT_EQ(env.db.info().Lnr(), "01");
   const int32_t herr = env.addClass("Herrar");
@@ -96,7 +106,7 @@ TEST(LeagueDb, CreateAddReopenRoundTrip) {
   ASSERT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Tallby höst");
   EXPECT_EQ(env.db.info().lagCount(), 1);
-  env.db.ShutDown();
+  EXPECT_TRUE(env.db.ShutDown());
   EXPECT_EQ(env.db.rememberedCompetition(), 1);
 
   // A new run on the same directory finds it all again.
@@ -158,8 +168,8 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
     EXPECT_FALSE(fs::exists(env.temp / f)) << f;
   EXPECT_TRUE(fs::exists(env.temp / "kv04.DAT"));
   auto slots = env.db.RebuildCompetitionSlots();
-  EXPECT_EQ(Captions(slots), (std::vector<std::string>{"A", "B", "raderad", "D", "E", "vakant", "vakant",
-                                                       "vakant", "vakant", "vakant"}));
+  EXPECT_EQ(Captions(slots), (std::vector<std::string>{"A", "B", "raderad", "D", "E", "vakant",
+                                                       "vakant", "vakant", "vakant", "vakant"}));
   for (const auto& s : slots) EXPECT_FALSE(s.checked);
 
   // Deleting it again is not possible; a deleted slot cannot be selected.
@@ -176,16 +186,30 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
 }
 
 TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
+  store::MemFileSystem mem;
+  store::FaultFileSystem fault(mem);
+  LeagueEnv env(fault, "/data");
+  env.start();
+  env.createDataFiles();
+  ASSERT_EQ(env.addCompetition("A"), 1);
+  ASSERT_TRUE(env.db.CloseCompetition());
+  // Each block's files go data file first; the team block is the second of three.
+  fault.Clear();
+  fault.FailNth(store::FaultFileSystem::Delete, 4);
+  EXPECT_FALSE(env.db.DeleteCompetition(1));
+  EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
+  EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
+}
+
+TEST(LeagueDb, DeletingACompetitionWithoutFilesDeletesItsRecord) {
   LeagueEnv env;
   env.start();
   env.createDataFiles();
-  env.addCompetition("A");
-  env.db.CloseCompetition();
-  fs::remove(env.temp / "kv01.DAT");
-  fs::remove(env.temp / "kv01.IX");
-  fs::remove(env.temp / "kv01.DIA");
+  ASSERT_EQ(env.addCompetition("A"), 1);
+  ASSERT_TRUE(env.db.CloseCompetition());
+  for (const char* f : {"kv01.DAT", "kv01.IX", "kv01.DIA"}) fs::remove(env.temp / f);
   EXPECT_TRUE(env.db.DeleteCompetition(1));
-  EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
+  EXPECT_EQ(env.myMsg(), "\"klass01\" \"kv01\" \"game01\"");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
 }
 
@@ -194,7 +218,7 @@ TEST(LeagueDb, CompetitionNumbersOutsideTheFileReadNothing) {
   env.start();
   env.createDataFiles();
   env.addCompetition("A");
-  env.db.CloseCompetition();
+  EXPECT_TRUE(env.db.CloseCompetition());
   const InfoRec before = env.db.info();
   for (int32_t n : {-1, 0, 2, 10, 11, 99}) {
     EXPECT_EQ(env.db.ReadCompetition(kByNumber, "", n), 0) << n;
@@ -238,14 +262,14 @@ TEST(LeagueDb, ChangingTheDataDirectory) {
   env.addCompetition("A");
 
   // Cancelled: same directory, but the competition is closed.
-  env.db.ChangeDataDirBegin();
+  EXPECT_TRUE(env.db.ChangeDataDirBegin());
   env.db.ChangeDataDirEnd("");
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_TRUE(env.db.DataFilesExist());
   EXPECT_EQ(env.db.dataDir(), env.dataDir);
 
   test::TempDir other;
-  env.db.ChangeDataDirBegin();
+  EXPECT_TRUE(env.db.ChangeDataDirBegin());
   env.db.ChangeDataDirEnd(other.str() + "/");
   EXPECT_EQ(env.db.dataDir(), other.str());
   EXPECT_FALSE(env.db.DataFilesExist());
@@ -253,10 +277,10 @@ TEST(LeagueDb, ChangingTheDataDirectory) {
   EXPECT_EQ(env.db.rememberedCompetition(), 0);
   for (const auto& s : env.db.RebuildCompetitionSlots()) EXPECT_FALSE(s.checked);
 
-  env.db.ChangeDataDirBegin();
+  EXPECT_TRUE(env.db.ChangeDataDirBegin());
   env.db.ChangeDataDirEnd(env.dataDir);
   EXPECT_TRUE(env.db.DataFilesExist());
-  env.db.ChangeDataDirBegin();
+  EXPECT_TRUE(env.db.ChangeDataDirBegin());
   env.db.ChangeDataDirEnd(env.dataDir + "/" + std::string(1100, 'x'));
   EXPECT_EQ(env.db.dataDir(), env.dataDir);  // too long to keep: not taken
   EXPECT_TRUE(env.db.DataFilesExist());
@@ -338,7 +362,7 @@ TEST_F(Competition, FindModes) {
   // The team find brings its class along.
   const int32_t t = env.addTeam(b, "Lag");
   ref = a;
-  db.FindKlass(kByNumber, "", ref);
+  EXPECT_TRUE(db.FindKlass(kByNumber, "", ref));
   ref = t;
   ASSERT_TRUE(db.FindKV(kByNumber, "", ref));
   EXPECT_EQ(db.klass().Bet(), "B-klass");
@@ -351,9 +375,9 @@ TEST_F(Competition, NewRecordsGetTheirNumbers) {
   EXPECT_EQ(db.klass().Bet(), "XXX");  // an empty class name is stored as XXX
   EXPECT_EQ(Walk(db, FileKind::Klass), std::vector<std::string>{"XXX"});
   int32_t ref = k;
-  db.FindKlass(kByNumber, "", ref);
+  EXPECT_TRUE(db.FindKlass(kByNumber, "", ref));
   db.klass().setStartsnr(101);
-  db.UpdateKlass();
+  EXPECT_TRUE(db.UpdateKlass());
   env.addTeam(k, "X");
   EXPECT_EQ(db.kv().iSNr(), 101);
   EXPECT_EQ(db.kv().Snr(), "0101");
@@ -394,28 +418,29 @@ TEST_F(Competition, TeamCountersFollowEveryPutAndDelete) {
          env.addPlayTime("2024-09-02 19:00");
          db.game().setG(1, {1, t1, t2, 3, 1});
          db.game().setGCount(1);
-         db.UpdateGame();
-         db.RecountGamesLeft();
+         EXPECT_TRUE(db.UpdateGame());
+         EXPECT_TRUE(db.RecountGamesLeft());
        },
        3, 6, 5, 5, 7, 6},
       // Neither reset to the total nor kept: the played match stays played.
       {"team added to a class with a played match", [&] { env.addTeam(k, "E", 4); }, 4, 12, 11, 6,
        13, 12},
-      {"team without results deleted", [&] { db.DeleteKV(kByNumber, "", t3, true); }, 3, 6, 5, 5, 7,
-       6},
-      {"key only removed", [&] { db.DeleteKV(kFindKey, "0002", 0, false); }, 2, 2, 1, 4, 3, 2},
+      {"team without results deleted", [&] { EXPECT_TRUE(db.DeleteKV(kByNumber, "", t3, true)); },
+       3, 6, 5, 5, 7, 6},
+      {"key only removed", [&] { EXPECT_TRUE(db.DeleteKV(kFindKey, "0002", 0, false)); }, 2, 2, 1,
+       4, 3, 2},
       {"put again with a new number",
        [&] {
          int32_t r = t2;
-         db.FindKV(kByNumber, "", r);
+         EXPECT_TRUE(db.FindKV(kByNumber, "", r));
          db.kv().setSnr("0042");
-         db.PutKV(false);
+         EXPECT_TRUE(db.PutKV(false));
        },
        3, 6, 5, 5, 7, 6},
       {"update keeps counters",
        [&] {
          db.kv().setKlubb("Bee");
-         db.UpdateKV();
+         EXPECT_TRUE(db.UpdateKV());
        },
        3, 6, 5, 5, 7, 6},
   };
@@ -438,7 +463,7 @@ TEST_F(Competition, TeamCountersFollowEveryPutAndDelete) {
   InfoRec disk;
   {
     store::Isam other(mem);
-    db.CloseCompetition();
+    EXPECT_TRUE(db.CloseCompetition());
     other.InitIsam();
     auto* b = other.OpenFileBlock(env.dataDir + "/tabora");
     ASSERT_NE(b, nullptr);
@@ -454,22 +479,27 @@ TEST_F(Competition, TeamWarnings) {
   for (int i = 1; i <= 15; ++i) env.addTeam(k, "L" + std::to_string(i));
   EXPECT_EQ(env.myMsg(), "Filerna öppna....");  // nothing said yet
   env.addTeam(k, "L16");
-  EXPECT_EQ(env.myMsg(), "Antalet i klassen [016] \"Stor\" för många för programmet (dags att dela klassen)");
+  EXPECT_EQ(env.myMsg(),
+            "Antalet i klassen [016] \"Stor\" för många för programmet (dags att dela klassen)");
 
   // Near the competition's limit (the other classes' teams stand in for a full competition).
   const int32_t other = env.addClass("Annan");
   db.info().setLagCount(155);
   env.messages.clearMyMsg();
   env.addTeam(other, "N1");
-  EXPECT_EQ(env.myMsg(), "Antalet lag i tävlingen [0160]  snart för många för programmet (dags att dela tävlingen)");
+  EXPECT_EQ(
+      env.myMsg(),
+      "Antalet lag i tävlingen [0160]  snart för många för programmet (dags att dela tävlingen)");
   env.messages.clearMyMsg();
-  db.DeleteKV(kByNumber, "", db.ref(FileKind::KV), true);  // deleting warns about nothing
+  EXPECT_TRUE(
+      db.DeleteKV(kByNumber, "", db.ref(FileKind::KV), true));  // deleting warns about nothing
   EXPECT_EQ(env.myMsg(), "StNummer \"0017\", raderad...");
   // The 16th team of a class at the same time: the competition text without " snart".
-  db.DeleteKV(kFindKey, "0016", 0, true);
+  EXPECT_TRUE(db.DeleteKV(kFindKey, "0016", 0, true));
   db.info().setLagCount(155);
   env.addTeam(k, "L16b");
-  EXPECT_EQ(env.myMsg(), "Antalet lag i tävlingen [0160]  för många för programmet (dags att dela tävlingen)");
+  EXPECT_EQ(env.myMsg(),
+            "Antalet lag i tävlingen [0160]  för många för programmet (dags att dela tävlingen)");
   db.info().setLagCount(160);
   env.messages.clearMyMsg();
   env.addTeam(other, "N2");
@@ -498,7 +528,8 @@ TEST_F(Competition, DeleteRefusalsAndMessages) {
       {"unknown key", [&] { return db.DeleteKlass(kFindKey, "Ingen", 0, true); }, false, ""},
       {"empty class", [&] { return db.DeleteKlass(kByNumber, "", empty, true); }, true,
        "KlassRecord \"Tom\", raderad..."},
-      {"deleted class again", [&] { return db.DeleteKlass(kByNumber, "", empty, true); }, false, ""},
+      {"deleted class again", [&] { return db.DeleteKlass(kByNumber, "", empty, true); }, false,
+       ""},
       {"free play time", [&] { return db.DeleteGame(kFindKey, "2024-05-02 18:00", 0, true); }, true,
        "Speltiden\"2024-05-02 18:00\", raderad..."},
   };
@@ -526,7 +557,7 @@ TEST_F(Competition, DeleteRefusalsAndMessages) {
 TEST_F(Competition, UpdateNeverWritesIntoAFreeSlot) {
   const int32_t k = env.addClass("A");
   env.addClass("B");
-  db.DeleteKlass(kByNumber, "", k, true);
+  EXPECT_TRUE(db.DeleteKlass(kByNumber, "", k, true));
   // The buffer still holds the deleted class; a change of it must not reach the file.
   db.klass().setBet("Z");
   EXPECT_FALSE(db.UpdateKlass());
@@ -596,9 +627,9 @@ TEST_F(Competition, CheckFindsBrokenCounters) {
   EXPECT_TRUE(CheckCompetition(db).empty());
 
   int32_t ref = k;
-  db.FindKlass(kByNumber, "", ref);
+  EXPECT_TRUE(db.FindKlass(kByNumber, "", ref));
   db.klass().setLagCount(5);
-  db.UpdateKlass();
+  EXPECT_TRUE(db.UpdateKlass());
   db.info().setGameCount(40);
   auto breaches = Utf8(CheckCompetition(db));
   EXPECT_EQ(breaches, (std::vector<std::string>{
@@ -611,7 +642,7 @@ TEST_F(Competition, CheckFindsBrokenCounters) {
 
 TEST_F(Competition, OemTextsOnDiskAreShownConverted) {
   db.info().setTvl("Tallby m\x94te");  // as an old DOS installation wrote it
-  db.CloseCompetition();
+  EXPECT_TRUE(db.CloseCompetition());
   auto slots = db.RebuildCompetitionSlots();
   EXPECT_EQ(cp1252ToUtf8(slots[0].caption), "Tallby möte");
 }
@@ -619,8 +650,8 @@ TEST_F(Competition, OemTextsOnDiskAreShownConverted) {
 TEST_F(Competition, OldOemKeysAreDeletedToo) {
   const int32_t k = env.addClass("");
   int32_t ref = k;
-  db.FindKlass(kByNumber, "", ref);
-  db.DeleteKlass(kByNumber, "", k, false);
+  EXPECT_TRUE(db.FindKlass(kByNumber, "", ref));
+  EXPECT_TRUE(db.DeleteKlass(kByNumber, "", k, false));
   db.klass().setBet("Herr\x94");  // an OEM text, as an old installation stored it with its key
   ASSERT_TRUE(db.PutKlass(false));
   EXPECT_EQ(cp1252ToUtf8(db.klass().Bet()), "Herrö");
@@ -649,7 +680,8 @@ TEST(LeagueDbFaults, FailedTeamWritesChangeNothing) {
 
       fault.FailNth(store::FaultFileSystem::Write, n);
       const long writesBefore = fault.Count(store::FaultFileSystem::Write);
-      const bool ok = deleting ? env.db.DeleteKV(kByNumber, "", two, true) : env.addTeam(k, "Ny") != 0;
+      const bool ok =
+          deleting ? env.db.DeleteKV(kByNumber, "", two, true) : env.addTeam(k, "Ny") != 0;
       const bool hit = fault.Count(store::FaultFileSystem::Write) - writesBefore >= n;
       fault.Clear();
       if (!hit) {

@@ -25,8 +25,7 @@ struct LeagueEnv {
   }
 
   bool start(int32_t remembered = 0) {
-    db.StartUp(dataDir, remembered);
-    return db.CheckDataFiles();
+    return db.StartUp(dataDir, remembered) && db.CheckDataFiles();
   }
   // "skapa nya" on an empty directory.
   void createDataFiles() {

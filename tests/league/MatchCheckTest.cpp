@@ -51,8 +51,8 @@ struct Matches {
       t.setEncounterCount(1);
     });
     db.info().setInmCount(2);
-    db.SaveCompetition(1);
-    db.RecountGamesLeft();  // the played match 1 counts as a saved result would
+    EXPECT_TRUE(db.SaveCompetition(1));
+    EXPECT_TRUE(db.RecountGamesLeft());  // the played match 1 counts as a saved result would
   }
   void game(int32_t n, const std::function<void(GameRec&)>& edit) {
     int32_t r = n;
@@ -115,7 +115,7 @@ TEST(MatchCheck, EachDisagreementIsNamed) {
       {"a number never handed out",
        [](Matches& m) {
          m.db.info().setInmCount(1);
-         m.db.SaveCompetition(1);
+         EXPECT_TRUE(m.db.SaveCompetition(1));
        },
        "speltid \"2024-05-08 19:00\" plats 1: matchnummer 2 är större än tävlingens räknare 1"},
       {"an entry no slot stands for",

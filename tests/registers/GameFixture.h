@@ -131,7 +131,7 @@ struct GameFixture : LeagueFixture {
   // The competition record as stored, the buffer left as it is.
   league::InfoRec StoredInfo() {
     league::InfoRec keep = db.info();
-    db.ReadCompetition(league::kByNumber, "", db.CurrentCompetition());
+    EXPECT_NE(0, db.ReadCompetition(league::kByNumber, "", db.CurrentCompetition()));
     const league::InfoRec stored = db.info();
     db.info() = keep;
     return stored;

@@ -42,8 +42,8 @@ TEST_F(GameEncounters, ANewMatchTakesTheNextNumberAndAnEntryInBothLists) {
 TEST_F(GameEncounters, ReplacingOrSwappingTeamsMovesTheMatchBetweenTheLists) {
   ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}}));
   const int32_t p = GameRecOf("2024-05-01 19:00");
-  ASSERT_TRUE(
-      Change("2024-05-01 19:00", [&](GameEdit& e) { e.SetTeam(1, GameEdit::kHomeCol, gamma); }));
+  ASSERT_TRUE(Change("2024-05-01 19:00",
+                     [&](GameEdit& e) { EXPECT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, gamma)); }));
   EXPECT_EQ(StoredGame(p).G(1), (TMatchSlot{1, gamma, beta, kNoScore, kNoScore}));
   EXPECT_TRUE(Entries(alfa).empty());
   EXPECT_EQ(Entries(gamma), (Slots{{1, beta, p, kNoScore, kNoScore}}));
@@ -52,8 +52,8 @@ TEST_F(GameEncounters, ReplacingOrSwappingTeamsMovesTheMatchBetweenTheLists) {
   ExpectConsistent();
 
   ASSERT_TRUE(Change("2024-05-01 19:00", [&](GameEdit& e) {
-    e.SetTeam(1, GameEdit::kHomeCol, beta);
-    e.SetTeam(1, GameEdit::kAwayCol, gamma);
+    EXPECT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, beta));
+    EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma));
   }));
   EXPECT_EQ(StoredGame(p).G(1), (TMatchSlot{1, beta, gamma, kNoScore, kNoScore}));
   EXPECT_EQ(Entries(beta), (Slots{{1, gamma, p, kNoScore, kNoScore}}));
@@ -65,10 +65,10 @@ TEST_F(GameEncounters, TeamsMovedToAnotherSlotMakeANewMatchAndAnEmptiedSlotKeeps
   ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}, {2, gamma, epsilon}}));
   const int32_t p = GameRecOf("2024-05-01 19:00");
   ASSERT_TRUE(Change("2024-05-01 19:00", [&](GameEdit& e) {
-    e.ClearTeam(1, GameEdit::kHomeCol);
-    e.ClearTeam(1, GameEdit::kAwayCol);
-    e.SetTeam(4, GameEdit::kHomeCol, alfa);
-    e.SetTeam(4, GameEdit::kAwayCol, beta);
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kHomeCol));
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kAwayCol));
+    EXPECT_TRUE(e.SetTeam(4, GameEdit::kHomeCol, alfa));
+    EXPECT_TRUE(e.SetTeam(4, GameEdit::kAwayCol, beta));
   }));
   league::GameRec g = StoredGame(p);
   EXPECT_EQ(g.G(1), TMatchSlot{});
@@ -80,8 +80,8 @@ TEST_F(GameEncounters, TeamsMovedToAnotherSlotMakeANewMatchAndAnEmptiedSlotKeeps
 
   ASSERT_TRUE(Change("2024-05-01 19:00", [&](GameEdit& e) {
     EXPECT_TRUE(e.PlainRow(1));
-    e.ClearTeam(4, GameEdit::kHomeCol);
-    e.ClearTeam(4, GameEdit::kAwayCol);
+    EXPECT_TRUE(e.ClearTeam(4, GameEdit::kHomeCol));
+    EXPECT_TRUE(e.ClearTeam(4, GameEdit::kAwayCol));
   }));
   g = StoredGame(p);
   EXPECT_EQ(g.G(4), TMatchSlot{});
@@ -96,8 +96,8 @@ TEST_F(GameEncounters, AClearedEntryIsTakenBeforeTheListGrows) {
   ASSERT_TRUE(Add("A", {{1, alfa, beta}}));
   ASSERT_TRUE(Add("B", {{1, alfa, gamma}}));
   ASSERT_TRUE(Change("A", [](GameEdit& e) {
-    e.ClearTeam(1, GameEdit::kHomeCol);
-    e.ClearTeam(1, GameEdit::kAwayCol);
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kHomeCol));
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kAwayCol));
   }));
   const int32_t b = GameRecOf("B");
   EXPECT_EQ(Entries(alfa), (Slots{{}, {2, gamma, b, kNoScore, kNoScore}}));
@@ -122,8 +122,8 @@ TEST_F(GameEncounters, AFullListRefusesTheMatchAtOkAndTheSlotIsSelected) {
   {
     db.SetGameDefaults();
     GameEdit e(db, env.messages, true);
-    e.SetTeam(2, GameEdit::kHomeCol, beta);
-    e.SetTeam(2, GameEdit::kAwayCol, alfa);
+    EXPECT_TRUE(e.SetTeam(2, GameEdit::kHomeCol, beta));
+    EXPECT_TRUE(e.SetTeam(2, GameEdit::kAwayCol, alfa));
     EXPECT_FALSE(e.Ok(e.Fields()));
     EXPECT_EQ(e.ErrorRow(), 2);
     EXPECT_EQ(e.ErrorCol(), GameEdit::kAwayCol);
@@ -164,7 +164,8 @@ TEST_F(GameEncounters, NoNewMatchOnceTheMatchNumbersAreUsedUp) {
   EXPECT_EQ(error, "Matchnumren är slut, kan ej addera fler matcher!");
   EXPECT_TRUE(Entries(gamma).empty());
   // Teams into a slot that has its number already still go.
-  EXPECT_TRUE(Change("A", [&](GameEdit& e) { e.SetTeam(1, GameEdit::kAwayCol, gamma); }));
+  EXPECT_TRUE(
+      Change("A", [&](GameEdit& e) { EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma)); }));
   EXPECT_EQ(StoredInmCount(), 32767);
   ExpectConsistent();
 }
@@ -185,7 +186,7 @@ TEST_F(GameEncounters, ResultsFollowTheTeamsAndTheMatchesLeftToPlay) {
   // The result stays with the slot: the team put in takes it, the one taken out loses it.
   ASSERT_TRUE(Change("2024-05-01 19:00", [&](GameEdit& e) {
     EXPECT_EQ(e.Cell(1, 5), "3");
-    e.SetTeam(1, GameEdit::kAwayCol, gamma);
+    EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma));
   }));
   EXPECT_EQ(Entries(gamma), (Slots{{1, -alfa, p, 1, 3}}));
   EXPECT_EQ(StoredTeam(gamma).nLost(), 1);
@@ -196,8 +197,8 @@ TEST_F(GameEncounters, ResultsFollowTheTeamsAndTheMatchesLeftToPlay) {
 
   // An emptied slot takes its result with it: one more match left to play.
   ASSERT_TRUE(Change("2024-05-01 19:00", [&](GameEdit& e) {
-    e.ClearTeam(1, GameEdit::kHomeCol);
-    e.ClearTeam(1, GameEdit::kAwayCol);
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kHomeCol));
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kAwayCol));
   }));
   EXPECT_EQ(StoredGame(p).G(1), TMatchSlot{});
   EXPECT_EQ(StoredTeam(alfa).nGames(), 0);
@@ -217,7 +218,8 @@ TEST_F(GameEncounters, ATeamThatIsGoneIsLeftOutNotRead) {
     EXPECT_EQ(e.Klubb(1, GameEdit::kHomeCol), "0001 ALFA");
   }));
   EXPECT_EQ(error, "Två lag måste väljas för att spela match!");
-  ASSERT_TRUE(Change("2024-05-01 19:00", [](GameEdit& e) { e.ClearTeam(1, GameEdit::kHomeCol); }));
+  ASSERT_TRUE(Change("2024-05-01 19:00",
+                     [](GameEdit& e) { EXPECT_TRUE(e.ClearTeam(1, GameEdit::kHomeCol)); }));
   EXPECT_EQ(StoredGame(p).G(1), TMatchSlot{});
   EXPECT_TRUE(Entries(alfa).empty());
   ExpectConsistent();

@@ -162,9 +162,9 @@ TEST_F(GameRegisterTest, CancelLeavesThePlayTimeItsKeyAndTheTeamsAsTheyWere) {
   const league::KVRec alfaBefore = StoredTeam(alfa);
   Select("2024-05-01 19:00");
   editor.script = [&](GameEdit& e) {
-    e.ClearTeam(1, GameEdit::kHomeCol);
-    e.SetTeam(1, GameEdit::kHomeCol, gamma);
-    e.SetTeam(2, GameEdit::kHomeCol, epsilon);
+    EXPECT_TRUE(e.ClearTeam(1, GameEdit::kHomeCol));
+    EXPECT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, gamma));
+    EXPECT_TRUE(e.SetTeam(2, GameEdit::kHomeCol, epsilon));
     e.Cancel();
     return 2;
   };

@@ -28,7 +28,7 @@ struct TeamDelete : test::GameFixture {
   }
   league::InfoRec StoredInfo() {
     league::InfoRec keep = db.info(), stored;
-    db.ReadCompetition(league::kByNumber, "", db.CurrentCompetition());
+    EXPECT_NE(0, db.ReadCompetition(league::kByNumber, "", db.CurrentCompetition()));
     stored = db.info();
     db.info() = keep;
     return stored;

@@ -18,7 +18,7 @@ struct TeamRegister : test::LeagueFixture {
     herr = env.addClass("HERRAR");
     dam = env.addClass("DAMER");
     db.klass().setStartsnr(101);
-    db.UpdateKlass();
+    EXPECT_TRUE(db.UpdateKlass());
   }
   // Adds a team through the register: class by name, the number proposed unless given.
   bool Add(const std::string& utf8Name, const std::string& klass, std::string nummer = {}) {

@@ -48,7 +48,7 @@ struct FaultTest : ResultFixture {
   void EveryWrite(Mode mode, const std::function<bool(LeagueEnv&)>& op,
                   const std::vector<Expect>& expected,
                   const std::function<void(size_t, league::LeagueDb&)>& after) {
-    db.CloseCompetition();
+    EXPECT_TRUE(db.CloseCompetition());
     const store::MemFileSystem::Image start = mem.Snapshot();
     long writes = 0;
     {
@@ -81,7 +81,7 @@ struct FaultTest : ResultFixture {
       EXPECT_NE(f->env.myMsg().find("reparera"), std::string::npos) << at;
       if (mode == Mode::Fail) {
         f->fault.Clear();
-        f->env.db.CloseCompetition();
+        EXPECT_TRUE(f->env.db.CloseCompetition());
         f->env.db.SelectCompetition(1);
       } else {
         f.reset();  // what it still tries to write is lost
@@ -96,7 +96,7 @@ struct FaultTest : ResultFixture {
       EXPECT_EQ(said, want.repaired) << at;
       EXPECT_TRUE(f->Breaches().empty()) << at << ": " << ::testing::PrintToString(f->Breaches());
       after(record + 1, f->env.db);
-      f->env.db.CloseCompetition();
+      EXPECT_TRUE(f->env.db.CloseCompetition());
     }
   }
   league::GameRec Stored(league::LeagueDb& d, int32_t n) {
@@ -141,7 +141,8 @@ TEST_F(FaultTest, SavingAResult) {
     EXPECT_EQ(Stored(d, p1).G(1), want) << "write " << k;
     EXPECT_EQ(ClassForStatistics(d, herr).gameCount(), k == 1 ? 12 : 11) << "write " << k;
   };
-  const store::MemFileSystem::Image start = (db.CloseCompetition(), mem.Snapshot());
+  EXPECT_TRUE(db.CloseCompetition());
+  const store::MemFileSystem::Image start = mem.Snapshot();
   EveryWrite(Mode::Fail, op, expected, after);
   mem.Restore(start);
   // Stopped at the competition's record, its sum stays behind on disk.
@@ -178,7 +179,8 @@ TEST_F(FaultTest, MovingAMatch) {
         << "write " << k;
     EXPECT_EQ(ClassForStatistics(d, herr).gameCount(), 11) << "write " << k;
   };
-  const store::MemFileSystem::Image start = (db.CloseCompetition(), mem.Snapshot());
+  EXPECT_TRUE(db.CloseCompetition());
+  const store::MemFileSystem::Image start = mem.Snapshot();
   EveryWrite(Mode::Fail, op, expected, after);
   mem.Restore(start);
   EveryWrite(Mode::Crash, op, expected, after);

@@ -95,7 +95,7 @@ TEST_F(LeagueStandings, TheBuffersOfADialogSurviveABuild) {
 }
 
 TEST_F(LeagueStandings, NoOpenCompetitionGivesAnEmptyList) {
-  db.CloseCompetition();
+  EXPECT_TRUE(db.CloseCompetition());
   EXPECT_TRUE(standings(0).empty());
 }
 

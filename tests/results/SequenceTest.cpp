@@ -143,8 +143,8 @@ struct Sequence : ResultFixture {
     const int row = rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
     const TMatchSlot s = g.G(row);
     const bool saved = Change(when, [&](registers::GameEdit& e) {
-      e.SetTeam(row, registers::GameEdit::kHomeCol, s.second);
-      e.SetTeam(row, registers::GameEdit::kAwayCol, s.first);
+      EXPECT_TRUE(e.SetTeam(row, registers::GameEdit::kHomeCol, s.second));
+      EXPECT_TRUE(e.SetTeam(row, registers::GameEdit::kAwayCol, s.first));
     });
     // Moves may have put a team in two slots of one play time; the register then refuses.
     if (!saved) {
@@ -259,7 +259,7 @@ TEST_F(Sequence, ThousandsOfOperationsKeepEverythingInStep) {
       Move(1);
     } else if (op < 92) {
       what = "reopen";
-      db.CloseCompetition();
+      EXPECT_TRUE(db.CloseCompetition());
       db.SelectCompetition(1);
       ASSERT_TRUE(db.CompetitionOpen());
     } else if (op < 96) {

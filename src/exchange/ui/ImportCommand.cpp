@@ -56,7 +56,8 @@ void RunImportCommand(QWidget* owner, int formScale, league::LeagueDb& db, Messa
       owner, kImportTitle, std::string(kImportNotAllowed), std::string(kImportSorter),
       std::string(kImportFilter), folder,
       [&](const std::string& path, const std::string&, int position, int count) {
-        import.ImportFile(path, position, count);
+        // A file that ended early says why in the log; the status line keeps the last reason.
+        if (!import.ImportFile(path, position, count)) messages.setMyMsg(import.endReason());
       },
       formScale);
   if (chosen || folder != start) settings.setIxportDirPath(folder);

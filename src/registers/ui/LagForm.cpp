@@ -150,7 +150,8 @@ void TLagForm::showNumber() {
 void TLagForm::cbKlassSelect(int index) {
   if (filling_) return;
   StatusBar1->clearMessage();
-  edit_.ClassChosen(index);
+  // A class that could not be taken says why, as a typed one does.
+  if (!edit_.ClassChosen(index)) StatusBar1->showMessage(qs(edit_.Error()));
   validatedClass_ = cbKlass->currentText();
   showNumber();
 }

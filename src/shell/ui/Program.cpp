@@ -66,9 +66,12 @@ TMainForm* Program::start() {
   // "/NET" on the command line selects the store's network mode.
   std::vector<std::string> args;
   for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toStdString());
-  league_.StartUp(settings_.dataDirPath().string(), cfg.programCompetition(kProgramIndex), args);
-  league_.CheckDataFiles();
-  league_.ReopenRemembered();
+  // A store that would not start has said so: the window opens without data.
+  if (league_.StartUp(settings_.dataDirPath().string(), cfg.programCompetition(kProgramIndex),
+                      args)) {
+    league_.CheckDataFiles();
+    league_.ReopenRemembered();
+  }
 
   registerCommands();
   form_->UpdateMainState();
@@ -79,7 +82,8 @@ TMainForm* Program::start() {
 void Program::shutdown() {
   if (shutDown_ || !started_) return;
   shutDown_ = true;
-  league_.ShutDown();
+  // A competition record that could not be saved has had its box; the settings are kept anyway.
+  static_cast<void>(league_.ShutDown());
   config::ConfigRec& cfg = settings_.config();
   settings_.setDataDirPath(league_.dataDir());
   cfg.setProgramDataDir(kProgramIndex, cfg.dataDir());
@@ -144,7 +148,9 @@ void Program::registerCommands() {
   };
   f->setCommand("spelmten1", games);
   f->setCommand("tbGame", games);
-  f->setCommand("raderaallamedl", [this] { league_.DeleteAllTeams(); });
+  // These operations tell the user how they went (status line or box); the main window then
+  // shows what is there, whichever way it went.
+  f->setCommand("raderaallamedl", [this] { static_cast<void>(league_.DeleteAllTeams()); });
   f->setCommand("importera", [this] {
     exchange::ui::RunImportCommand(form_.get(), form_->formScale(), league_, messages_, progress_,
                                    clock_, settings_);
@@ -174,15 +180,17 @@ void Program::registerCommands() {
   });
   f->setCommand("reparera1", [this] { ui::RunRepair(form_.get(), league_, messages_); });
   const auto backup = [this] {
-    league::BackupCompetition(league_, [this](const std::string& caption, const std::string& start) {
-      return league::ui::Tedatadir::Run(QString::fromStdString(caption), QString::fromStdString(start),
-                                        form_->formScale(), form_.get())
-          .toStdString();
-    });
+    static_cast<void>(league::BackupCompetition(
+        league_, [this](const std::string& caption, const std::string& start) {
+          return league::ui::Tedatadir::Run(QString::fromStdString(caption),
+                                            QString::fromStdString(start), form_->formScale(),
+                                            form_.get())
+              .toStdString();
+        }));
   };
   f->setCommand("kopiera1", backup);
   f->setCommand("tbKopiera", backup);
-  f->setCommand("indexbygg1", [this] { league::RebuildIndexes(league_); });
+  f->setCommand("indexbygg1", [this] { static_cast<void>(league::RebuildIndexes(league_)); });
   f->setCommand("spelfrdela1", [this] { distribute(); });
   registerReportCommands();
 }
@@ -296,8 +304,9 @@ void Program::startEditor() {
 }
 
 void Program::changeDataDir() {
-  league_.ChangeDataDirBegin();
+  const bool closed = league_.ChangeDataDirBegin();
   form_->xMyMsgUpdate();
+  if (!closed) return;  // the open competition's record could not be saved (told)
   const QString chosen = league::ui::Tedatadir::Run(QString::fromUtf8("Välj bibliotek"),
                                                      QString::fromStdString(league_.dataDir()),
                                                      form_->formScale(), form_.get());
