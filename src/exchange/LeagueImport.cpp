@@ -782,30 +782,34 @@ void FileImport::matchText(const std::string& text) {
   if (!reused) game.setGCount(static_cast<int16_t>(slot));
 
   // The number first, then team, team, play time; a failed write takes the earlier ones back.
-  // Should a take-back fail too, the teams' lists are out of step with the play times, which
-  // the repair mends: the log says so.
-  auto failed = [&](bool takenBack) {
+  // The line is refused either way, and the repair is named: a disk that failed may keep part
+  // of a change the store could not roll back, which no take-back can see.
+  const std::string statusBefore = messages_.myMsg();
+  auto failed = [&] {
     std::string why = messages_.myMsg();
-    if (why.empty()) why = ansi("Skrivfel");
-    if (!takenBack) why += ansi(": välj arkiv > filvård > reparera");
+    if (why.empty() || why == statusBefore) why = ansi("Skrivfel");
+    why += ansi(": välj arkiv > filvård > reparera");
     lineError("felaktig " + text, why, text);
     stop(why);
   };
   if (!reused) {
     db_.info().setInmCount(nr);
-    if (!saveCompetition()) return failed(true);
+    if (!saveCompetition()) return failed();
   }
-  if (!writeTeam(homeRef, home)) return failed(true);
-  if (!writeTeam(awayRef, away)) return failed(writeTeam(homeRef, homeBefore));
+  if (!writeTeam(homeRef, home)) return failed();
+  if (!writeTeam(awayRef, away)) {
+    static_cast<void>(writeTeam(homeRef, homeBefore));  // the mend is named whatever it does
+    return failed();
+  }
   if (!writeGame(timeRef, game)) {
-    const bool awayBack = writeTeam(awayRef, awayBefore);
-    const bool homeBack = writeTeam(homeRef, homeBefore);
-    return failed(awayBack && homeBack);
+    static_cast<void>(writeTeam(awayRef, awayBefore));
+    static_cast<void>(writeTeam(homeRef, homeBefore));
+    return failed();
   }
   // The match stands; counters a failure leaves behind are the repair's.
   if (hasResult && !hadResult && classRead &&
       (!readClass(home.ClassNdx(), klass) || !db_.ResultAdded() || !db_.UpdateKlass()))
-    return failed(false);
+    return failed();
   file_.ImportProgress(text, reused ? 0 : 1, reused ? 1 : 0);
 }
 

@@ -246,12 +246,14 @@ store::FileBlock* LeagueDb::openCompetitionFile(bool quietIfMissing) {
   return openChecked(competitionFileName(), InfoRec::kSize, quietIfMissing);
 }
 
-void LeagueDb::closeCompetitionFile(store::FileBlock*& b) {
-  if (!b) return;
+bool LeagueDb::closeCompetitionFile(store::FileBlock*& b) {
+  if (!b) return true;
   competitionFileLen_ = isam_.FileLen(b);
   competitionsUsed_ = isam_.UsedRecs(b);
   isam_.CloseFileBlock(b);
-  if (!isam_.IsamSucceeded()) reportStoreError();
+  if (isam_.IsamSucceeded()) return true;
+  reportStoreError();
+  return false;
 }
 
 bool LeagueDb::readRecord(store::FileBlock* b, int32_t n, unsigned char* out, size_t size) {
@@ -586,7 +588,7 @@ int32_t LeagueDb::ReadCompetition(int mode, const std::string& key, int32_t numb
   if (!b) return 0;
   InfoRec r;
   const bool found = n >= 1 && n <= kMaxCompetitions && readRecord(b, n, r.data(), r.size());
-  closeCompetitionFile(b);
+  static_cast<void>(closeCompetitionFile(b));  // read only: nothing to lose
   if (!found) return 0;
   r.ConvertAfterRead();
   info_ = r;
@@ -607,6 +609,11 @@ bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
     const int32_t n = isam_.AddRec(b, out.data());
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
+      // A disk that failed as the add was being made final may keep the record, with no
+      // number to take it back by.
+      messages_.setMyMsg(
+          ansi("Tävlingen kunde inte läggas till: står den ändå under arkiv > "
+               "välj, radera den (arkiv > radera)"));
       ok = false;
     } else if (n > kMaxCompetitions) {
       messages_.ShowMessageText(0, GetMessageText(526));
@@ -632,7 +639,11 @@ bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
       if (adding) takeBackCompetitionRecord(b, number);
     }
   }
-  closeCompetitionFile(b);
+  if (!closeCompetitionFile(b)) {
+    // Whether an added record reached the disk is not known: it is named for deletion.
+    if (adding && number > 0) takeBackCompetitionRecord(nullptr, number);
+    ok = false;
+  }
   if (!ok) return false;
   info_.ConvertAfterRead();
   infoOnDisk_ = info_;
@@ -666,7 +677,8 @@ bool LeagueDb::DeleteCompetitionRecord(int32_t number) {
     ok = isam_.IsamSucceeded();
     if (!ok) reportStoreError();
   }
-  closeCompetitionFile(b);
+  // The deletion is on disk only once the file is closed.
+  ok = closeCompetitionFile(b) && ok;
   if (ok && infoOnDiskNumber_ == number) infoOnDiskNumber_ = 0;
   return ok;
 }
@@ -679,7 +691,7 @@ bool LeagueDb::CheckDataFiles() {
     RecoverRebuilds(isam_, messages_, dataDir_);
   store::FileBlock* b = openCompetitionFile(/*quietIfMissing=*/true);
   if (b) {
-    closeCompetitionFile(b);
+    static_cast<void>(closeCompetitionFile(b));  // read only: nothing to lose
     dataFilesExist_ = true;
     messages_.ShowMessageText(0, GetMessageText(325));
   } else {
@@ -989,7 +1001,7 @@ std::array<CompetitionSlot, 10> LeagueDb::RebuildCompetitionSlots() {
       a = 0;
     }
   }
-  closeCompetitionFile(b);
+  static_cast<void>(closeCompetitionFile(b));  // read only: nothing to lose
   currentCompetition_ = a;
   return slots;
 }

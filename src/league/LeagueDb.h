@@ -234,7 +234,7 @@ class LeagueDb {
   // of no more than its header, an index without its header): no record can be in it.
   bool blockLeftByCutCreate(const std::string& name, int32_t recordLength, int keyLength);
   store::FileBlock* openCompetitionFile(bool quietIfMissing = false);
-  void closeCompetitionFile(store::FileBlock*& b);
+  [[nodiscard]] bool closeCompetitionFile(store::FileBlock*& b);
   // Reads record n of an open block into `out` when it lies inside the file and is in use.
   bool readRecord(store::FileBlock* b, int32_t n, unsigned char* out, size_t size);
 

@@ -3,6 +3,8 @@
 // check with its mend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/ImportEnv.h"
 #include "support/FaultSweep.h"
 
@@ -27,15 +29,28 @@ TEST(ImportSweep, MatchLines) {
                                   "2024-10-08 19:00\n*!3-4=2-2,2-1\n"
                                   "2024-10-15 19:00,Bo,Hallen\n*!1-3,4-2=0-1\n"));
   FaultSweep sweep{mem};
+  std::string told;  // the status line and the log of the last run
   sweep.Run(
-      [](LeagueEnv& env) {
+      [&](LeagueEnv& env) {
         LinesLog log;
         LeagueImport imp(
             env.db,
             {env.isam.fileSystem(), env.messages, env.progress, env.clock, nullptr, "ligora"}, log);
-        return imp.ImportFile("/in/matcher.txt", 1, 1);
+        const bool ok = imp.ImportFile("/in/matcher.txt", 1, 1);
+        told = env.myMsg();
+        for (const std::string& line : log.lines) told += "\n" + line;
+        return ok;
       },
-      ligora::test::MendedClean(1));
+      [&](LeagueEnv& env, const std::string& at) {
+        // Teams' lists out of step with the play times are the import's to name; an index the
+        // store could not finish on a failed disk is named by the check (indexbygg).
+        std::vector<std::string> mended;
+        EXPECT_EQ(ligora::test::CheckAfterNamedMends(env, 1, &mended), std::vector<std::string>{})
+            << at;
+        if (std::find(mended.begin(), mended.end(), "reparera") != mended.end()) {
+          EXPECT_NE(told.find("reparera"), std::string::npos) << at << ": not named in\n" << told;
+        }
+      });
   EXPECT_GT(sweep.runs, 40);
 }
 

@@ -67,20 +67,26 @@ TEST_F(LeagueSweep, DeletingACompetition) {
 
 TEST_F(LeagueSweep, CreatingACompetition) {
   FaultSweep sweep{mem, /*competition=*/1};
-  sweep.Run([](LeagueEnv& env) { return env.addCompetition("Andra") == 2; },
-            [](LeagueEnv& env, const std::string& at) {
-              // A record the failed disk kept without its files is deleted, as the status
-              // line said ("radera den").
-              if (env.db.RebuildCompetitionSlots()[1].enabled) {
-                env.db.SelectCompetition(2);
-                if (!env.db.CompetitionOpen()) {
-                  EXPECT_TRUE(env.db.DeleteCompetition(2)) << at;
-                  EXPECT_FALSE(env.db.RebuildCompetitionSlots()[1].enabled) << at;
-                }
-              }
-              EveryCompetitionMendable(env, at);
-              EXPECT_EQ(CheckAfterNamedMends(env, 1), std::vector<std::string>{}) << at;
-            });
+  std::string status;
+  sweep.Run(
+      [&](LeagueEnv& env) {
+        const bool created = env.addCompetition("Andra") == 2;
+        status = env.myMsg();
+        return created;
+      },
+      [&](LeagueEnv& env, const std::string& at) {
+        // A record kept without its files is deleted, as the status line said.
+        if (env.db.RebuildCompetitionSlots()[1].enabled) {
+          env.db.SelectCompetition(2);
+          if (!env.db.CompetitionOpen()) {
+            EXPECT_NE(status.find("radera den"), std::string::npos) << at << ": " << status;
+            EXPECT_TRUE(env.db.DeleteCompetition(2)) << at;
+            EXPECT_FALSE(env.db.RebuildCompetitionSlots()[1].enabled) << at;
+          }
+        }
+        EveryCompetitionMendable(env, at);
+        EXPECT_EQ(CheckAfterNamedMends(env, 1), std::vector<std::string>{}) << at;
+      });
 }
 
 }  // namespace
