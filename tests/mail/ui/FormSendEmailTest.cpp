@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "registers/Pick.h"
 #include "support/Ical.h"
 #include "support/MailServer.h"
+#include "support/OnModal.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
 
@@ -311,6 +313,32 @@ TEST_F(DialogTest, LagEmailAsksBeforeTheDialogsAddressesGetCopies) {
   const auto members = server.Take();
   ASSERT_EQ(members.size(), 1u);
   EXPECT_EQ(members[0].Header("To"), "undisclosed-recipients:;");
+}
+
+// Without a port of the program the dialog asks with its own message box: Nej is its default,
+// so Enter sends nothing.
+TEST_F(DialogTest, LagEmailQuestionBoxHasNejAsDefault) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  auto d = Make(true);
+  Fill(*d, server, 0);
+  d->edtTo->setText("till@korpen.se");
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+  QString text, defaultText;
+  ligora::test::OnModal<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+    if (const char* shots = std::getenv("LIGORA_SCREENSHOTS"))
+      box->grab().save(QString::fromUtf8(shots) + "/sendemail-kopior.png");
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  d->lagspelprogramBtnClick();
+  EXPECT_EQ(defaultText, "&Nej");
+  EXPECT_TRUE(text.contains("dold kopia till:\ntill@korpen.se\nSkicka?")) << text.toStdString();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "lag-email: inget skickat");
+  EXPECT_TRUE(server.Take().empty());
 }
 
 // "bifoga kalender": off when the dialog opens; ticked, every "lag-email" message carries its
