@@ -17,6 +17,7 @@ struct YesPort : UserPort {
   Answer showBox(BoxKind k, const std::string&, const std::string&) override {
     return k == BoxKind::Question ? Answer::Yes : Answer::Ok;
   }
+  Answer askDefaultNo(const std::string&, const std::string&) override { return Answer::Yes; }
   bool askNumber(const std::string&, int&) override { return false; }
   void beep() override {}
   std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override {

@@ -6,6 +6,7 @@ namespace ligora::bench {
 
 struct QuietPort : UserPort {
   Answer showBox(BoxKind, const std::string&, const std::string&) override { return Answer::Yes; }
+  Answer askDefaultNo(const std::string&, const std::string&) override { return Answer::Yes; }
   bool askNumber(const std::string&, int&) override { return false; }
   void beep() override {}
   std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override {

@@ -20,6 +20,10 @@ Answer CliUserPort::showBox(BoxKind kind, const std::string& caption, const std:
   return Answer::Ok;
 }
 
+Answer CliUserPort::askDefaultNo(const std::string& caption, const std::string& text) {
+  return showBox(BoxKind::Question, caption, text);
+}
+
 bool CliUserPort::askNumber(const std::string&, int&) { return false; }
 
 std::unique_ptr<ProgressView> CliUserPort::openProgress(const std::string&, int, bool, bool) {

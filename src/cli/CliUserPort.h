@@ -10,6 +10,8 @@ class CliUserPort : public UserPort {
  public:
   CliUserPort(std::ostream& err, bool assumeYes) : err_(err), yes_(assumeYes) {}
   Answer showBox(BoxKind kind, const std::string& caption, const std::string& text) override;
+  // Printed like a question box; Yes only with --yes.
+  Answer askDefaultNo(const std::string& caption, const std::string& text) override;
   bool askNumber(const std::string& prompt, int& value) override;
   void beep() override {}
   std::unique_ptr<ProgressView> openProgress(const std::string&, int, bool, bool) override;

@@ -29,6 +29,11 @@ class AnsweringPort : public UserPort {
     if (kind == BoxKind::Question) err_ << (a == Answer::Yes ? "-> ja" : "-> nej") << '\n';
     return a;
   }
+  Answer askDefaultNo(const std::string& caption, const std::string& text) override {
+    const Answer a = inner_.askDefaultNo(caption, text);
+    err_ << (a == Answer::Yes ? "-> ja" : "-> nej") << '\n';
+    return a;
+  }
   bool askNumber(const std::string& prompt, int& value) override {
     return inner_.askNumber(prompt, value);
   }

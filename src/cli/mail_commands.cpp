@@ -197,6 +197,11 @@ int mailingCommand(Context& ctx, std::vector<std::string> args, bool schedules) 
   if (!PickTeams(ctx, session.db(), o, teams)) return 1;
   MailForm f;
   if (!LoadForm(ctx, o, f)) return 1;
+  // The INI's To/CC/BCC would get every team's page: only with --yes (a dry run sends nothing).
+  if (schedules && o.dryRun.empty() && !ConfirmScheduleCopies(f, ctx.messages.port())) {
+    ctx.err << kSchedulesCaption << ": " << kNothingSent << " (--yes svarar Ja)\n";
+    return 1;
+  }
   SendEmail s;
   s.SetClock(&ctx.clock);
   int counter = 0;
@@ -228,11 +233,13 @@ const bool registered[] = {
               "FIL]... [--dry-run KATALOG]",
               "skickar ett e-brev med e-postdialogens inställningar (sendemail.ini)", sendCommand}),
     Register({"mail members", "N [--teams X,Y] [--config INI] [--dry-run KATALOG]",
-              "medlems-email: ett brev till alla personer med e-postadress i lagen",
+              "medlems-email: ett brev till alla personer med e-postadress i lagen, som dolda "
+              "kopior",
               membersCommand}),
     Register({"mail schedules", "N [--teams X,Y] [--ical] [--config INI] [--dry-run KATALOG]",
               "lag-email: varje person får sitt lags spelprogram i ett eget brev (--ical: med "
-              "lagets kalender som bilaga)",
+              "lagets kalender som bilaga); To/CC/BCC i sendemail.ini får dolda kopior, efter "
+              "frågan (--yes)",
               schedulesCommand}),
 };
 

@@ -27,6 +27,10 @@ class UserPort {
  public:
   virtual ~UserPort() = default;
   virtual Answer showBox(BoxKind kind, const std::string& caption, const std::string& text) = 0;
+  // A Yes/No question whose default (Enter, Escape, closing the box, a run without --yes) is No:
+  // for a step that cannot be taken back. Returns Answer::Yes or Answer::No.
+  [[nodiscard]] virtual Answer askDefaultNo(const std::string& caption,
+                                            const std::string& text) = 0;
   // The number-entry dialog: prompt of at most 79 characters, at most 5 digits.
   // Returns false when the user cancels.
   virtual bool askNumber(const std::string& prompt, int& value) = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -323,6 +324,25 @@ std::vector<std::string> AddressesOf(const std::string& field) {
     const std::string a = TrimAddress(field.substr(start, end - start));
     if (!a.empty()) out.push_back(a);
     start = end + 1;
+  }
+  return out;
+}
+
+std::vector<MailAddress> FormAddresses(const MailForm& f) {
+  std::vector<MailAddress> out;
+  const auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  for (const auto& [field, name] :
+       {std::pair{&f.to, &f.toName}, std::pair{&f.cc, &f.ccName}, std::pair{&f.bcc, &f.bccName}}) {
+    const std::vector<std::string> list = AddressesOf(*field);
+    for (const std::string& a : list) {
+      const bool seen = std::any_of(out.begin(), out.end(), [&](const MailAddress& m) {
+        return lower(m.address) == lower(a);
+      });
+      if (!seen) out.push_back({a, list.size() == 1 ? *name : std::string()});
+    }
   }
   return out;
 }

@@ -85,6 +85,9 @@ void ApplyTestEnvironment(MailForm& f);
 int PortOf(const std::string& text);
 // Splits a To/CC/BCC field at ',' and ';' (trimmed, empties dropped).
 std::vector<std::string> AddressesOf(const std::string& field);
+// The addresses of the To, CC and BCC fields, in that order, each once (compared without
+// case); a field's name goes with its address when the field holds one address.
+std::vector<MailAddress> FormAddresses(const MailForm& f);
 // ApplyMailSettings: clears the sender and fills message and connection from the form (the
 // body as HTML). Log and progress callbacks are the caller's.
 void ApplyMailSettings(const MailForm& f, SendEmail& s);

@@ -165,8 +165,11 @@ BuiltMessage BuildMessage(const MailMessage& m, const LocalDateTime& date) {
   std::string h;
   h += "Date: " + MailDate(date) + "\r\n";
   h += "From: " + Mailbox(m.from.name, m.from.address) + "\r\n";
-  if (const std::string to = AddressList(m.to); !to.empty()) h += "To: " + to + "\r\n";
-  if (const std::string cc = AddressList(m.cc); !cc.empty()) h += "Cc: " + cc + "\r\n";
+  const std::string to = AddressList(m.to), cc = AddressList(m.cc);
+  // Only blind copies: the empty group says so (a message without To looks like spam).
+  if (!to.empty() || cc.empty())
+    h += "To: " + (to.empty() ? std::string(kUndisclosed) : to) + "\r\n";
+  if (!cc.empty()) h += "Cc: " + cc + "\r\n";
   if (const std::string rt = AddressList(m.replyTo); !rt.empty()) h += "Reply-To: " + rt + "\r\n";
   h += "Subject: " + EncodeText(m.subject, 9) + "\r\n";
   h += "Message-ID: <" + RandomHex(8) + "." + RandomHex(8) + "@" +

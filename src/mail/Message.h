@@ -62,8 +62,11 @@ struct BuiltMessage {
   std::vector<std::string> skipped;  // parts whose file could not be read
 };
 
-// Builds the message. Addresses that fail CheckAddress are left out of the headers. A part
-// whose file cannot be read is left out and named in `skipped`.
+// The To header of a message with neither To nor CC (its recipients are all blind copies).
+inline constexpr char kUndisclosed[] = "undisclosed-recipients:;";
+
+// Builds the message. Addresses that fail CheckAddress are left out of the headers; BCC never
+// reaches them. A part whose file cannot be read is left out and named in `skipped`.
 BuiltMessage BuildMessage(const MailMessage& m, const LocalDateTime& date);
 
 }  // namespace ligora::mail

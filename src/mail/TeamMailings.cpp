@@ -109,7 +109,32 @@ void Mark(MailingLine& line, const SendReport& report) {
     }
 }
 
+// The sender filled from the form without its To, CC and BCC: the mailings place those
+// addresses themselves.
+void ApplyWithoutRecipients(const MailForm& form, SendEmail& sender) {
+  MailForm f = form;
+  f.to.clear();
+  f.cc.clear();
+  f.bcc.clear();
+  ApplyMailSettings(f, sender);
+}
+
 }  // namespace
+
+std::string ScheduleCopiesQuestion(const std::vector<MailAddress>& copies) {
+  std::string text =
+      "Kopior av varje lags brev, med medlemmarnas adresser och telefonnummer, går som dold "
+      "kopia till:\n";
+  for (const MailAddress& a : copies)
+    text += (a.name.empty() ? a.address : OneLine(a.name) + " <" + a.address + ">") + "\n";
+  return text + "Skicka?";
+}
+
+bool ConfirmScheduleCopies(const MailForm& form, UserPort& port) {
+  const std::vector<MailAddress> copies = FormAddresses(form);
+  return copies.empty() ||
+         port.askDefaultNo(kSchedulesCaption, ansi(ScheduleCopiesQuestion(copies))) == Answer::Yes;
+}
 
 int MailingResult::Failed() const {
   return static_cast<int>(
@@ -183,14 +208,30 @@ std::string TeamPageHtml(const reports::LeagueData& data, const league::KVRec& t
 MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams,
                           const MailForm& form, SendEmail& sender, const Deliver& deliver) {
   MailingResult result;
-  ApplyMailSettings(form, sender);
+  ApplyWithoutRecipients(form, sender);
   sender.Subject(kMembersSubject);
+  // Every address goes into the envelope once; a person whose address is already there is
+  // still listed, and his line takes that recipient's fate.
+  std::vector<std::string> given;
+  const auto fresh = [&given](const std::string& address) {
+    if (std::find(given.begin(), given.end(), Lower(address)) != given.end()) return false;
+    given.push_back(Lower(address));
+    return true;
+  };
+  const std::vector<std::string> to = AddressesOf(form.to);
+  for (const MailAddress& a : FormAddresses(form)) {
+    fresh(a.address);
+    if (std::find(to.begin(), to.end(), a.address) != to.end())
+      sender.AddTo(a.address, a.name);
+    else
+      sender.AddBCC(a.address, a.name);
+  }
   league::KVRec team;
   for (int32_t rec : teams) {
     if (!ReadTeam(db, rec, team)) continue;
     const std::string teamName = cp1252ToUtf8(league::PrintedName(team.Klubb(), db.info().gemen()));
     for (const Person& p : Addressed(team, db.info().gemen())) {
-      sender.AddTo(p.address, p.name);
+      if (fresh(p.address)) sender.AddBCC(p.address, p.name);
       result.lines.push_back({teamName, p.name, p.address, false, {}});
     }
   }
@@ -216,6 +257,7 @@ MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& te
   MailingResult result;
   const reports::LeagueData data = reports::LeagueData::Load(db);
   const bool gemen = data.info().gemen();
+  const std::vector<MailAddress> copies = FormAddresses(form);
   for (int32_t rec : teams) {
     const league::KVRec* team = data.team(rec);
     if (!team) continue;
@@ -239,9 +281,11 @@ MailingResult MailSchedules(league::LeagueDb& db, const std::vector<int32_t>& te
         result.lines.push_back(line);
         continue;
       }
-      ApplyMailSettings(form, sender);
+      ApplyWithoutRecipients(form, sender);
       sender.Subject(kSchedulePrefix + teamName);
       sender.AddTo(p.address, p.name);
+      for (const MailAddress& c : copies)
+        if (Lower(c.address) != Lower(p.address)) sender.AddBCC(c.address, c.name);
       sender.Message(page, true);
       if (calendar.attach && ics.events > 0)
         sender.AddAttachmentData(icsName, kCalendarType, ics.ics);

@@ -6,12 +6,20 @@
 // address twice in a team gets the team's page once). A refused or invalid address is named
 // in the result and the others still get their mail; a connection or login failure stops the
 // mailing, and the persons not reached are named as such.
+//
+// Nobody sees another person's address in the headers:
+//   - "lag-email": To names the person alone; the dialog's To, CC and BCC addresses get their
+//     copy of every message as blind copies (envelope only). Before such a mailing the caller
+//     asks (ConfirmScheduleCopies), because those copies carry every team's persons.
+//   - "medlems-email": one message; To is the dialog's To (or "undisclosed-recipients:;" when
+//     it has none); the persons and the dialog's CC and BCC are blind copies.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/UserPort.h"
 #include "league/LeagueDb.h"
 #include "mail/MailSettings.h"
 #include "mail/SendEmail.h"
@@ -57,6 +65,14 @@ inline constexpr char kCalendarType[] = "text/calendar; charset=UTF-8";
 
 inline constexpr char kMembersSubject[] = "meddelande till lagen";
 inline constexpr char kSchedulePrefix[] = "spelprogram för lag ";
+
+// "lag-email" with addresses in the dialog's To, CC or BCC: says who gets the blind copies and
+// asks, No being the default. True when the mailing may start (no such address, or Ja).
+[[nodiscard]] bool ConfirmScheduleCopies(const MailForm& form, UserPort& port);
+// The question (UTF-8) for these copies.
+std::string ScheduleCopiesQuestion(const std::vector<MailAddress>& copies);
+inline constexpr char kSchedulesCaption[] = "lag-email";
+inline constexpr char kNothingSent[] = "inget skickat";
 
 MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& teams,
                           const MailForm& form, SendEmail& sender, const Deliver& deliver);

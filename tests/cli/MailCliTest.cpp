@@ -48,7 +48,18 @@ TEST_F(MailCliTest, SchedulesOverStartTlsWithThePasswordFromTheEnvironment) {
   WriteIni(server, kEncTLS);
   setenv("LIGORA_SMTP_STARTTLS_PORT", server.portText().c_str(), 1);
   setenv("LIGORA_SMTP_PASSWORD", MailServer::kPassword, 1);
-  const CliResult r = Cli({"mail", "schedules", "1", "--teams", "1", "--config", ini});
+  // The INI's To would get every team's page: without --yes the answer is No and nothing goes.
+  const CliResult no = Cli({"mail", "schedules", "1", "--teams", "1", "--config", ini});
+  EXPECT_EQ(no.status, 1);
+  EXPECT_EQ(no.out, "");
+  EXPECT_NE(no.err.find("lag-email: Kopior av varje lags brev, med medlemmarnas adresser och "
+                        "telefonnummer, går som dold kopia till:\nkopia@korpen.se\nSkicka?\n"
+                        "lag-email: inget skickat (--yes svarar Ja)\n"),
+            std::string::npos)
+      << no.err;
+  EXPECT_TRUE(server.Take().empty());
+
+  const CliResult r = Cli({"--yes", "mail", "schedules", "1", "--teams", "1", "--config", ini});
   EXPECT_EQ(r.status, 1) << r.err;  // one person refused
   EXPECT_NE(r.out.find("Åkeri <IF>\tlena@lag.se\tLena Ledare: Åkeri <IF>\tskickat\t\n"),
             std::string::npos)
@@ -58,7 +69,12 @@ TEST_F(MailCliTest, SchedulesOverStartTlsWithThePasswordFromTheEnvironment) {
       << r.out;
   const auto got = server.Take();
   ASSERT_EQ(got.size(), 3u);
-  for (const auto& m : got) EXPECT_TRUE(m.tls);
+  for (const auto& m : got) {
+    EXPECT_TRUE(m.tls);
+    EXPECT_EQ(m.rcptTos.back(), "kopia@korpen.se");  // a blind copy
+    EXPECT_EQ(m.raw.substr(0, m.raw.find("\r\n\r\n")).find("kopia@"), std::string::npos);
+  }
+  EXPECT_EQ(got[0].Header("To"), "\"Lena Ledare: Åkeri <IF>\" <lena@lag.se>");
   EXPECT_EQ(got[0].Header("Subject"), "spelprogram för lag Åkeri <IF>");
   EXPECT_NE(
       got[0].parts.at(0).data.find("LigoRW64: spelprogram: Korpen &lt;Vår&gt; 2024 2024-04-16"),
@@ -79,9 +95,12 @@ TEST_F(MailCliTest, MembersDryRunWritesTheMessage) {
   const std::string eml = ligora::test::ReadFileBytes(std::filesystem::path(out) / "001.eml");
   EXPECT_NE(eml.find("Date: Tue, 16 Apr 2024 19:30:00"), std::string::npos);
   EXPECT_NE(eml.find("Subject: meddelande till lagen\r\n"), std::string::npos);
-  for (const char* a :
-       {"<lena@lag.se>", "<anna@lag.se>", "<refuse@lag.se>", "<bo@berga.se>", "kopia@korpen.se"})
-    EXPECT_NE(eml.find(a), std::string::npos) << a;
+  // The INI's To heads the message; the members are blind copies, listed on the output only.
+  EXPECT_NE(eml.find("To: kopia@korpen.se\r\n"), std::string::npos);
+  for (const char* a : {"lena@lag.se", "anna@lag.se", "refuse@lag.se", "bo@berga.se"}) {
+    EXPECT_EQ(eml.find(a), std::string::npos) << a;
+    EXPECT_NE(r.out.find(std::string("\t") + a + "\t"), std::string::npos) << a;
+  }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out) / "002.eml"));
 
   // The same mailing sent for real, over plain SMTP with AUTH on this machine.

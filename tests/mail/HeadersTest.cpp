@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/Headers.h"
+#include "mail/Message.h"
 
 namespace ligora::mail {
 namespace {
@@ -93,6 +94,35 @@ TEST(MailHeaders, Base64) {
   EXPECT_EQ(Base64(std::string("\0\xff", 2)), "AP8=");
   const std::string lines = Base64Lines(std::string(100, 'x'));
   EXPECT_EQ(lines.find("\r\n"), 76u);
+}
+
+// The recipient headers of a built message: BCC never appears; a message of blind copies only
+// says so with the empty group instead of having no To at all.
+TEST(MailHeaders, RecipientHeadersOfABuiltMessage) {
+  struct Case {
+    std::vector<MailAddress> to, cc, bcc;
+    const char* headers;  // the To and Cc lines as built
+  } cases[] = {
+      {{{"a@x.se", "A"}}, {}, {{"dold@x.se", ""}}, "To: A <a@x.se>\r\n"},
+      {{}, {{"c@x.se", ""}}, {{"dold@x.se", ""}}, "Cc: c@x.se\r\n"},
+      {{}, {}, {{"dold@x.se", ""}, {"d2@x.se", ""}}, "To: undisclosed-recipients:;\r\n"},
+      {{{"fel adress", ""}}, {}, {{"dold@x.se", ""}}, "To: undisclosed-recipients:;\r\n"},
+  };
+  for (const Case& c : cases) {
+    MailMessage m;
+    m.from = {"arr@x.se", ""};
+    m.to = c.to;
+    m.cc = c.cc;
+    m.bcc = c.bcc;
+    const std::string bytes = BuildMessage(m, LocalDateTime{2024, 4, 16, 19, 30, 0}).bytes;
+    const std::string head = bytes.substr(0, bytes.find("\r\n\r\n") + 2);
+    std::string lines;
+    for (size_t p = 0, e; (e = head.find("\r\n", p)) != std::string::npos; p = e + 2)
+      if (head.compare(p, 4, "To: ") == 0 || head.compare(p, 4, "Cc: ") == 0)
+        lines += head.substr(p, e + 2 - p);
+    EXPECT_EQ(lines, c.headers) << head;
+    EXPECT_EQ(head.find("dold@"), std::string::npos) << head;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "mail/MailingFixture.h"
 #include "mail/TeamMailings.h"
 #include "support/MailServer.h"
+#include "support/ScriptedUserPort.h"
 
 namespace ligora::mail::test {
 namespace {
@@ -26,6 +27,26 @@ std::vector<std::string> Rows(const std::string& html) {
     rows.push_back(row);
   }
   return rows;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The header section of a received message as sent, in lower case.
+std::string HeaderBytes(const ReceivedMail& m) {
+  return Lower(m.raw.substr(0, m.raw.find("\r\n\r\n")));
+}
+
+// The addresses of `all` that the message's headers name, besides `own`.
+std::vector<std::string> Others(const ReceivedMail& m, const std::vector<std::string>& all,
+                                const std::string& own) {
+  std::vector<std::string> named;
+  const std::string head = HeaderBytes(m);
+  for (const std::string& a : all)
+    if (a != own && head.find(a) != std::string::npos) named.push_back(a);
+  return named;
 }
 
 struct MailingTest : MailingFixture {
@@ -101,7 +122,7 @@ TEST_F(MailingTest, ScheduleMailingSendsOneMessagePerPerson) {
   EXPECT_EQ(got[1].Header("To"), "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>");
   EXPECT_EQ(got[2].rcptTos, std::vector<std::string>{"kopia@korpen.se"});
   EXPECT_EQ(got[0].Header("Subject"), "spelprogram för lag Åkeri <IF>");
-  EXPECT_EQ(got[0].Header("Cc"), "kopia@korpen.se");
+  EXPECT_EQ(got[0].HeaderCount("Cc"), 0);  // the dialog's CC is a blind copy
   ASSERT_EQ(got[0].parts.size(), 1u);
   EXPECT_EQ(got[0].parts[0].contentType, "text/html");
   EXPECT_NE(got[0].parts[0].data.find("Antal matcher:  2"), std::string::npos);
@@ -110,28 +131,123 @@ TEST_F(MailingTest, ScheduleMailingSendsOneMessagePerPerson) {
   for (const ReceivedMail& m : got) EXPECT_EQ(m.HeaderCount("Bcc"), 0);
 }
 
-TEST_F(MailingTest, MembersMailingSendsOneMessageToEveryone) {
-  const MailingResult r = MailMembers(db, {berga, akeri}, form, sender, send);
-  ASSERT_EQ(r.lines.size(), 4u);
-  EXPECT_EQ(r.messages, 1);
-  EXPECT_EQ(r.Failed(), 1);
+// "lag-email" with addresses in all three fields of the dialog: each message names its person
+// alone; the dialog's addresses get every message, in the envelope and in no header.
+TEST_F(MailingTest, ScheduleCopiesGoBlindAndEachMessageNamesItsPersonAlone) {
+  form.to = "till@korpen.se";
+  form.toName = "Till Korpen";
+  form.bcc = "dold@korpen.se; Kopia@korpen.se";  // kopia is the CC too: one copy
+  const MailingResult r =
+      MailSchedules(db, {akeri, berga}, form, sender, send, LocalDateTime{2024, 4, 16});
+  EXPECT_EQ(r.messages, 4);
+  EXPECT_EQ(r.Failed(), 1);  // refuse@lag.se
+  const std::vector<std::string> copies{"till@korpen.se", "kopia@korpen.se", "dold@korpen.se"};
+  const struct {
+    std::string own;
+    const char* to;
+  } want[] = {
+      {"lena@lag.se", "\"Lena Ledare: Åkeri <IF>\" <lena@lag.se>"},
+      {"anna@lag.se", "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>"},
+      {"refuse@lag.se", "\"Fel Bcc: x@evil.se: Åkeri <IF>\" <refuse@lag.se>"},
+      {"bo@berga.se", "\"Bo Berg: Berga BK\" <bo@berga.se>"},
+  };
+  std::vector<std::string> everyone = copies;
+  for (const auto& w : want) everyone.push_back(w.own);
   const std::vector<ReceivedMail> got = server.Take();
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].rcptTos, (std::vector<std::string>{"bo@berga.se", "lena@lag.se", "anna@lag.se",
-                                                      "kopia@korpen.se"}));
-  EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
-  // The name with a line break stays inside its quotes: no Bcc header, no extra recipient.
-  EXPECT_EQ(got[0].Header("To"),
-            "\"Bo Berg: Berga BK\" <bo@berga.se>, \"Lena Ledare: Åkeri <IF>\" <lena@lag.se>, "
-            "\"Anna Åberg: Åkeri <IF>\" <anna@lag.se>, \"Fel Bcc: x@evil.se: Åkeri <IF>\" "
-            "<refuse@lag.se>");
-  EXPECT_EQ(got[0].HeaderCount("Bcc"), 0);
-  EXPECT_EQ(got[0].parts[0].data, "<p>Välkomna!</p>");
+  ASSERT_EQ(got.size(), std::size(want));
+  for (size_t i = 0; i < got.size(); ++i) {
+    const ReceivedMail& m = got[i];
+    SCOPED_TRACE(want[i].own);
+    EXPECT_EQ(m.Header("To"), want[i].to);
+    EXPECT_EQ(m.HeaderCount("Cc"), 0);
+    EXPECT_EQ(m.HeaderCount("Bcc"), 0);
+    EXPECT_EQ(Others(m, everyone, want[i].own), std::vector<std::string>{});
+    // The server refuses refuse@lag.se; the copies still get that message.
+    std::vector<std::string> rcpt;
+    if (want[i].own != "refuse@lag.se") rcpt.push_back(want[i].own);
+    rcpt.insert(rcpt.end(), copies.begin(), copies.end());
+    EXPECT_EQ(m.rcptTos, rcpt);
+  }
+}
+
+// "medlems-email": one message; the members of different teams are blind copies, and so are
+// the dialog's CC and BCC; To is the dialog's To, or the empty group when it has none.
+TEST_F(MailingTest, MembersMailingSendsOneMessageWithEveryoneBlind) {
+  form.bcc = "dold@korpen.se";
+  const std::vector<std::string> members{"bo@berga.se", "lena@lag.se", "anna@lag.se",
+                                         "refuse@lag.se"};
+  const struct {
+    const char* to;
+    const char* toHeader;
+    std::vector<std::string> rcpt;
+  } cases[] = {
+      {"",
+       "undisclosed-recipients:;",
+       {"kopia@korpen.se", "dold@korpen.se", "bo@berga.se", "lena@lag.se", "anna@lag.se"}},
+      {"till@korpen.se",
+       "Till Korpen <till@korpen.se>",
+       {"till@korpen.se", "kopia@korpen.se", "dold@korpen.se", "bo@berga.se", "lena@lag.se",
+        "anna@lag.se"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toHeader);
+    form.to = c.to;
+    form.toName = "Till Korpen";
+    const MailingResult r = MailMembers(db, {berga, akeri}, form, sender, send);
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.messages, 1);
+    EXPECT_EQ(r.Failed(), 1);
+    EXPECT_EQ(r.lines[3].address, "refuse@lag.se");
+    EXPECT_NE(r.lines[3].reply.find("550"), std::string::npos);
+    const std::vector<ReceivedMail> got = server.Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].rcptTos, c.rcpt);
+    EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
+    EXPECT_EQ(got[0].Header("To"), c.toHeader);
+    EXPECT_EQ(got[0].HeaderCount("Cc"), 0);
+    EXPECT_EQ(got[0].HeaderCount("Bcc"), 0);
+    std::vector<std::string> hidden = members;
+    hidden.insert(hidden.end(), {"kopia@korpen.se", "dold@korpen.se"});
+    EXPECT_EQ(Others(got[0], hidden, ""), std::vector<std::string>{});
+    EXPECT_EQ(got[0].parts[0].data, "<p>Välkomna!</p>");
+  }
 
   // No team with an address: the message goes to the dialog's own recipients only.
+  form.to.clear();
   const MailingResult only = MailMembers(db, {tomma}, form, sender, send);
   EXPECT_TRUE(only.lines.empty());
-  EXPECT_EQ(server.Take().at(0).rcptTos, std::vector<std::string>{"kopia@korpen.se"});
+  EXPECT_EQ(server.Take().at(0).rcptTos,
+            (std::vector<std::string>{"kopia@korpen.se", "dold@korpen.se"}));
+}
+
+// The question before "lag-email" sends the dialog's addresses every team's page: asked only
+// when there are such addresses, and only Ja lets the mailing start.
+TEST_F(MailingTest, CopiesOfTheScheduleMailingAreAskedFor) {
+  ligora::test::ScriptedUserPort port;
+  MailForm none = form;
+  none.cc = " ; ";
+  EXPECT_TRUE(ConfirmScheduleCopies(none, port));
+  EXPECT_TRUE(port.boxes.empty());
+
+  form.to = "till@korpen.se";
+  form.toName = "Till Korpen";
+  form.bcc = "dold@korpen.se, kopia@korpen.se";
+  const struct {
+    std::vector<Answer> answers;
+    bool go;
+  } cases[] = {{{}, false}, {{Answer::No}, false}, {{Answer::Yes}, true}};
+  for (const auto& c : cases) {
+    port.boxes.clear();
+    port.answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(ConfirmScheduleCopies(form, port), c.go);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].kind, BoxKind::Question);
+    EXPECT_EQ(port.boxes[0].caption, "lag-email");
+    EXPECT_EQ(port.lastBoxUtf8(),
+              "Kopior av varje lags brev, med medlemmarnas adresser och telefonnummer, går som "
+              "dold kopia till:\nTill Korpen <till@korpen.se>\nkopia@korpen.se\ndold@korpen.se\n"
+              "Skicka?");
+  }
 }
 
 TEST_F(MailingTest, LoginFailureStopsTheMailingAndNamesEveryoneNotReached) {

@@ -35,6 +35,14 @@ Answer ScriptedUserPort::showBox(BoxKind kind, const std::string& caption, const
   }
 }
 
+Answer ScriptedUserPort::askDefaultNo(const std::string& caption, const std::string& text) {
+  boxes.push_back({BoxKind::Question, caption, text});
+  if (answers.empty()) return Answer::No;
+  const Answer a = answers.front();
+  answers.pop_front();
+  return a == Answer::Yes ? Answer::Yes : Answer::No;
+}
+
 bool ScriptedUserPort::askNumber(const std::string& prompt, int& value) {
   prompts.push_back(prompt);
   if (numbers.empty()) return false;

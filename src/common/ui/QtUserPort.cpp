@@ -53,6 +53,20 @@ Answer QtUserPort::showBox(BoxKind kind, const std::string& caption, const std::
   }
 }
 
+Answer QtUserPort::askDefaultNo(const std::string& caption, const std::string& text) {
+  QMessageBox box(owner_);
+  box.setWindowTitle(qs(caption));
+  box.setText(qs(text));
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.setIcon(QMessageBox::Question);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.button(QMessageBox::Yes)->setText("&Ja");
+  box.button(QMessageBox::No)->setText("&Nej");
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 bool QtUserPort::askNumber(const std::string& prompt, int& value) {
   QDialog dlg(owner_);
   dlg.setObjectName("numberDialog");

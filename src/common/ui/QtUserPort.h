@@ -15,6 +15,7 @@ class QtUserPort : public UserPort {
   int formScale() const { return formScale_; }
 
   Answer showBox(BoxKind kind, const std::string& caption, const std::string& text) override;
+  Answer askDefaultNo(const std::string& caption, const std::string& text) override;
   bool askNumber(const std::string& prompt, int& value) override;
   void beep() override;
   std::unique_ptr<ProgressView> openProgress(const std::string& caption, int bars,

@@ -27,6 +27,7 @@
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/ui/FormScale.h"
+#include "common/ui/QtUserPort.h"
 #include "config/LigoraIni.h"
 #include "config/SettingsPaths.h"
 #include "league/LeagueDb.h"
@@ -518,11 +519,29 @@ void TFormSendEmail::showMailing(const char* caption, const MailingResult& r) {
   showMessage("SendEmail", text, !failed.isEmpty() || r.stopped);
 }
 
+UserPort& TFormSendEmail::port() {
+  if (opt_.port) return *opt_.port;
+  if (!ownPort_) {
+    auto own = std::make_unique<QtUserPort>();
+    own->setOwner(this);
+    own->setFormScale(opt_.formScale);
+    ownPort_ = std::move(own);
+  }
+  return *ownPort_;
+}
+
 void TFormSendEmail::runMailing(bool schedules) {
   const std::vector<int32_t> teams = pickTeams(schedules ? "Emaila lagspelprogram" : "Emaila lag");
   if (teams.empty()) return;
   PageControlSendEmail->setCurrentWidget(tabLog);
   MailForm f = ReadForm();
+  // The dialog's addresses would get every team's page: only when the user says so.
+  if (schedules && !ConfirmScheduleCopies(f, port())) {
+    const QString text = Q(std::string(kSchedulesCaption) + ": " + kNothingSent);
+    log(text);
+    showMessage("SendEmail", text, false);
+    return;
+  }
   if (!applyMailSettings(f)) return;
   const Deliver send = [](SendEmail& s) { return s.Send(true); };
   if (!schedules) {

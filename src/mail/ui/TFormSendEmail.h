@@ -42,7 +42,8 @@ struct SendEmailOptions {
   SendEmail* sender = nullptr;             // the shared sender when null
   PasswordStore* passwords = nullptr;      // the desktop keyring when null
   registers::PickRunner* picks = nullptr;  // the pick window when null
-  UserPort* port = nullptr;                // progress window of the mailings
+  UserPort* port = nullptr;  // the question and progress window of the mailings; the dialog's
+                             // own message boxes when null
   std::filesystem::path iniFile;           // sendemail.ini in the settings folder when empty
 };
 
@@ -112,7 +113,10 @@ class TFormSendEmail : public QDialog {
   void btnAttachmentClick(bool inlined);
   void pnlInfoClick();
 
+  UserPort& port();
+
   SendEmailOptions opt_;
+  std::unique_ptr<UserPort> ownPort_;
   SendEmail& sender_;
   std::unique_ptr<PasswordStore> ownStore_;
   PasswordStore& store_;

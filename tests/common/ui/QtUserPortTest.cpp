@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "common/Progress.h"
 #include "common/ui/CountForm.h"
@@ -39,6 +40,38 @@ TEST(QtUserPort, BoxesHaveSwedishButtons) {
   EXPECT_EQ(port.showBox(BoxKind::Error, "error", "Fel"), Answer::Retry);
   EXPECT_TRUE(seen.contains("&Avbryt"));
   EXPECT_TRUE(seen.contains("&Ignorera"));
+}
+
+// A question whose default is No: Enter and Escape answer Nej, only a click on Ja says yes.
+TEST(QtUserPort, AskDefaultNoAnswersNejUnlessJaIsClicked) {
+  QtUserPort port;
+  struct Case {
+    std::function<void(QMessageBox*)> act;
+    Answer want;
+  } cases[] = {
+      {[](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, Answer::No},
+      {[](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, Answer::No},
+      {[](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, Answer::Yes},
+  };
+  for (const Case& c : cases) {
+    QString title, defaultText, text;
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+      c.act(box);
+      leftOpen = box->isVisible();
+      if (leftOpen) box->reject();
+    });
+    EXPECT_EQ(port.askDefaultNo("lag-email", "Skicka kopior till k\xE5ren?"), c.want);
+    EXPECT_EQ(title, "lag-email");
+    EXPECT_EQ(text, QString::fromUtf8("Skicka kopior till kåren?"));
+    EXPECT_EQ(defaultText, "&Nej");
+    EXPECT_FALSE(leftOpen);
+  }
 }
 
 TEST(QtUserPort, ProgressWindowShowsNMinusTwoBarsAndCancels) {

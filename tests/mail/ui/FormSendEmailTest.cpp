@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,8 @@
 #include "registers/Pick.h"
 #include "support/Ical.h"
 #include "support/MailServer.h"
+#include "support/OnModal.h"
+#include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
 
 namespace ligora::mail::test {
@@ -66,9 +69,11 @@ struct DialogTest : MailingFixture {
   PickAll picks;
   std::vector<Shown> shown;
   int asked = 0;
+  UserPort* port = nullptr;  // the mailings' question and progress; message boxes when null
 
   std::unique_ptr<ui::TFormSendEmail> Make(bool withDb = false) {
     ui::SendEmailOptions o;
+    o.port = port;
     o.sender = &sender;
     o.passwords = &keyring;
     o.picks = &picks;
@@ -260,6 +265,80 @@ TEST_F(DialogTest, TheTwoMailingsFromTheDialog) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].rcptTos.size(), 3u);
   EXPECT_EQ(got[0].Header("Subject"), "meddelande till lagen");
+}
+
+// "lag-email" with an address left in CC: the dialog names who gets the blind copies and asks;
+// No (the default) sends nothing and says so, Ja sends with the copies blind.
+TEST_F(DialogTest, LagEmailAsksBeforeTheDialogsAddressesGetCopies) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  ligora::test::ScriptedUserPort scripted;
+  port = &scripted;
+  auto d = Make(true);
+  Fill(*d, server, 0);
+  d->edtTo->clear();
+  d->edtCc->setText("kopia@korpen.se");
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+
+  d->lagspelprogramBtnClick();  // nothing queued: the default answer
+  ASSERT_EQ(scripted.boxes.size(), 1u);
+  EXPECT_EQ(scripted.boxes[0].caption, "lag-email");
+  EXPECT_NE(scripted.lastBoxUtf8().find("dold kopia till:\nkopia@korpen.se\nSkicka?"),
+            std::string::npos);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "lag-email: inget skickat");
+  EXPECT_TRUE(d->memoLog->toPlainText().contains("lag-email: inget skickat"));
+  EXPECT_TRUE(server.Take().empty());
+
+  shown.clear();
+  scripted.answers = {Answer::Yes};
+  d->lagspelprogramBtnClick();
+  EXPECT_EQ(scripted.boxes.size(), 2u);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("lag-email: 3 skickade, 1 ej skickade"))
+      << shown[0].text.toStdString();
+  const auto got = server.Take();
+  ASSERT_EQ(got.size(), 4u);  // the refused person's message still reaches the copy
+  for (const auto& m : got) {
+    EXPECT_EQ(m.rcptTos.back(), "kopia@korpen.se");
+    EXPECT_EQ(m.HeaderCount("Cc"), 0);
+    EXPECT_EQ(m.raw.substr(0, m.raw.find("\r\n\r\n")).find("kopia@"), std::string::npos);
+  }
+
+  // "medlems-email" asks nothing: its message carries nobody's page.
+  shown.clear();
+  d->maillistBtnClick();
+  EXPECT_EQ(scripted.boxes.size(), 2u);
+  const auto members = server.Take();
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].Header("To"), "undisclosed-recipients:;");
+}
+
+// Without a port of the program the dialog asks with its own message box: Nej is its default,
+// so Enter sends nothing.
+TEST_F(DialogTest, LagEmailQuestionBoxHasNejAsDefault) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  auto d = Make(true);
+  Fill(*d, server, 0);
+  d->edtTo->setText("till@korpen.se");
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+  QString text, defaultText;
+  ligora::test::OnModal<QMessageBox>([&](QMessageBox* box) {
+    text = box->text();
+    defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+    if (const char* shots = std::getenv("LIGORA_SCREENSHOTS"))
+      box->grab().save(QString::fromUtf8(shots) + "/sendemail-kopior.png");
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  d->lagspelprogramBtnClick();
+  EXPECT_EQ(defaultText, "&Nej");
+  EXPECT_TRUE(text.contains("dold kopia till:\ntill@korpen.se\nSkicka?")) << text.toStdString();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "lag-email: inget skickat");
+  EXPECT_TRUE(server.Take().empty());
 }
 
 // "bifoga kalender": off when the dialog opens; ticked, every "lag-email" message carries its
