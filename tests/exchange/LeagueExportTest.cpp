@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/TextUtils.h"
 #include "exchange/ExchangeEnv.h"
 #include "exchange/ExportLeague.h"
 #include "exchange/LeagueExport.h"
