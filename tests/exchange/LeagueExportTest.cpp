@@ -85,9 +85,10 @@ TEST_F(LeagueExportTest, MenuCommandDialogFolderAndCancel) {
   EXPECT_EQ(league.myMsg(), "Import/export av   12 rader 000:00");
   EXPECT_EQ(league.port.progressCaptions.back(), "/ut/lagen.kvw");
 
-  // Cancel after the first team: the lines written so far are kept.
+  // Cancel after the first team: the lines written so far are kept, and the export does not
+  // count as done.
   league.port.abortAfterPolls = 0;
-  EXPECT_TRUE(ExportLeagueToFile(league.db, env, ExportKind::Lag, "/ut/avbrutet.kvw"));
+  EXPECT_FALSE(ExportLeagueToFile(league.db, env, ExportKind::Lag, "/ut/avbrutet.kvw"));
   const auto lines = Lines(files.Contents("/ut/avbrutet.kvw"));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[4], "0001,tallby if,DIV 1,3,2,5,7");

@@ -17,7 +17,7 @@ TEST(PlayTimeSweep, SavingAPlayTimeWithMatches) {
   int32_t teams[4] = {};
   {
     LeagueEnv env(mem, "/data");
-    ASSERT_TRUE(env.start());
+    env.start();  // an empty folder: "skapa nya" makes the files
     env.createDataFiles();
     ASSERT_EQ(env.addCompetition("Korpen"), 1);
     const int32_t herr = env.addClass("HERRAR");
