@@ -21,9 +21,11 @@ struct CommaRefusal : test::GameFixture {
   // What one attempt gave: false when the text was taken.
   struct Outcome {
     bool refused = false;
-    std::string error;      // UTF-8
+    std::string error;  // UTF-8
     bool focusRight = false;
   };
+  test::ScriptedLagEditor lagEditor;
+  LagRegister teams{db, env.messages, &lagEditor};
 };
 
 TEST_F(CommaRefusal, EveryExportedDialogFieldRefusesAComma) {
@@ -42,10 +44,10 @@ TEST_F(CommaRefusal, EveryExportedDialogFieldRefusesAComma) {
     return CommaRefusal::Outcome{!ok, cp1252ToUtf8(e.Error()), e.Focus() == focus};
   };
   auto team = [&](const std::function<void(LagFields&)>& type, LagControl focus) {
-    int32_t r = alfa;
-    EXPECT_TRUE(db.FindKV(league::kByNumber, "", r));
-    LagEdit e(db, env.messages, false);
+    db.SetKVDefaults();
+    LagEdit e(db, env.messages, true);
     LagFields f = e.Fields();
+    f.klass = "HERRAR";
     type(f);
     const bool ok = e.Ok(f);
     e.Cancel();
@@ -155,20 +157,20 @@ TEST_F(CommaRefusal, AStoredCommaIsRefusedAtOk) {
     p.adress.lines[2] = "Tallby, Norr";
     t.setPerson(4, p);
   });
-  int32_t r = alfa;
-  ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
-  {
-    LagEdit e(db, env.messages, false);
+  teams.FillList();
+  for (int i = 0; i < teams.Count(); ++i)
+    teams.SetSelected(i, teams.Lines()[static_cast<size_t>(i)].therec.rec == alfa);
+  lagEditor.script = [&](LagEdit& e) {
     EXPECT_FALSE(e.Ok(e.Fields()));
     EXPECT_EQ(cp1252ToUtf8(e.Error()), kRefused);
     EXPECT_EQ(e.Focus(), LagControl::Grid);
     EXPECT_EQ(e.ErrorRow(), 5);
     EXPECT_EQ(e.ErrorCol(), 3);
     EXPECT_TRUE(e.SetCell(5, 3, "Tallby Norr"));
-    EXPECT_TRUE(e.Ok(e.Fields()));
-    EXPECT_EQ(db.kv().Person(4).adress.lines[2], "TALLBY NORR");
-    e.Cancel();
-  }
+    return e.Ok(e.Fields()) ? 1 : 2;
+  };
+  teams.ChangeClick();
+  EXPECT_EQ(StoredTeam(alfa).Person(4).adress.lines[2], "TALLBY NORR");
 
   league::TAdress k = db.info().Kontakt(3);
   k.lines[1] = "Byv, 2";
