@@ -59,9 +59,9 @@ class Exporter {
                    i.BetMottagare(), total);
     for (int k = 1; ok && k <= 4; ++k) {
       const league::TAdress a = i.Kontakt(k);
-      ok = line(f(a.lines[0]) + "," + f(a.lines[1]) + "," + f(a.lines[2]) + "," +
-                    f(a.lines[3]) + ",",
-                a.lines[0], total);
+      ok = line(
+          f(a.lines[0]) + "," + f(a.lines[1]) + "," + f(a.lines[2]) + "," + f(a.lines[3]) + ",",
+          a.lines[0], total);
     }
     return ok;
   }
@@ -72,8 +72,8 @@ class Exporter {
     db_.ResetWalk(league::FileKind::Klass);
     while (db_.FindKlass(league::kNextKey, "", ref)) {
       const league::KlassRec& k = db_.klass();
-      if (!line(PadRight(classField(k.Bet()), ' ', kClassNameWidth) + "," + N(k.RoundCount()) + "," +
-                    N(k.pointsforwin()) + "," + N(k.pointsforsame()) + "," +
+      if (!line(PadRight(classField(k.Bet()), ' ', kClassNameWidth) + "," + N(k.RoundCount()) +
+                    "," + N(k.pointsforwin()) + "," + N(k.pointsforsame()) + "," +
                     IntToStrZ(k.startsnr(), 4),
                 k.Bet(), total) ||
           f_.Cancelled())
@@ -101,8 +101,7 @@ class Exporter {
         const league::TPerson person = t.Person(p);
         const auto& l = person.adress.lines;
         const std::string email = TrimRight(person.email);
-        if (l[0].empty() && l[1].empty() && l[2].empty() && l[3].empty() && email.empty())
-          continue;
+        if (l[0].empty() && l[1].empty() && l[2].empty() && l[3].empty() && email.empty()) continue;
         // The e-mail address is a sixth field, only when there is one: a reader that knows
         // five fields never asks for it.
         if (!f_.WriteIxportLine("*#" + N(person.nr) + "," + f(league::PrintedName(l[0], gemen_)) +
@@ -122,8 +121,7 @@ class Exporter {
     while (db_.FindGame(league::kNextKey, "", ref)) {
       const league::GameRec g = db_.game();
       const std::string rec = "speltid " + g.DateTid();
-      if (!line(field(g.DateTid(), rec) + "," + field(g.Chief(), rec) + "," +
-                    field(g.Arena(), rec),
+      if (!line(field(g.DateTid(), rec) + "," + field(g.Chief(), rec) + "," + field(g.Arena(), rec),
                 g.DateTid() + " " + g.Chief(), total))
         return false;
       const int slots = std::clamp<int>(g.gCount(), 0, league::kMaxGamesPerTime);

@@ -604,12 +604,14 @@ void FileImport::playTimeLine(const std::string& line) {
   const std::string key = Text(GetField(line, ',', 1), 16);
   // The matches after a refused play time have none to go to and are not read.
   timeCurrent_ = false;
-  if (!registers::PlayTimeKeyOk(key)) {
+  int32_t ref = 0;
+  const bool found = !key.empty() && db_.FindGame(league::kFindKey, key, ref);
+  // A new play time must be a date and time that exist. One already stored is taken as it is
+  // (an older data directory's, named again by the draw's schedule file), so its matches come.
+  if (!found && !registers::PlayTimeKeyOk(key)) {
     lineError("felaktig", registers::kPlayTimeRefusedText, line);
     return;
   }
-  int32_t ref = 0;
-  const bool found = db_.FindGame(league::kFindKey, key, ref);
   if (!found) db_.SetGameDefaults();
   GameRec& g = db_.game();
   g.setDateTid(key);

@@ -87,7 +87,8 @@ CompetitionEdit::Result CompetitionEdit::Confirm(const CompetitionForm& f) {
     if (HasComma(*text)) return {false, false, kCommaRefusedText, field};
   for (int k = 1; k <= 4; ++k)
     if (ContactHasComma(r.Kontakt(k)))
-      return {false, false, kCommaRefusedText, static_cast<Field>(static_cast<int>(Field::Kontakt1) + k - 1)};
+      return {false, false, kCommaRefusedText,
+              static_cast<Field>(static_cast<int>(Field::Kontakt1) + k - 1)};
   r.setArr(f.arr);
   r.setTvl(f.tvl);
   r.setTyp(f.typ);

@@ -53,7 +53,8 @@ class LagEdit {
 
   // The class typed or chosen in cbKlass. A name not in the class file is added on Yes to
   // the question "Klassen "X" saknas. Addera till registret". False when no class was taken
-  // (No, the class file is full, or a name with a comma: kCommaRefusedText). While adding, the proposed number follows the class.
+  // (No, the class file is full, or a name with a comma: kCommaRefusedText). While adding, the
+  // proposed number follows the class.
   [[nodiscard]] bool ClassChanged(const std::string& text);
   // An entry of the combo box chosen from its list.
   [[nodiscard]] bool ClassChosen(int index);

@@ -140,8 +140,7 @@ TEST_F(LeagueExportTest, StoredCommasAreWrittenAsBlanksAndNamed) {
        {"tävling Korpserien, 2024"}},
       {ExportKind::Klasser, {PadRight("HERRAR  B", ' ', 22) + ",2,2,1,0001"}, {"klass HERRAR, B"}},
       {ExportKind::Lag,
-       {"0001,Ränna  Tå & Co,DIV 1,3,2,5,7", "*#1,BO EK,Byv  3,,,bo ek@x.se",
-        "*#3,Eva  Ek,,,"},
+       {"0001,Ränna  Tå & Co,DIV 1,3,2,5,7", "*#1,BO EK,Byv  3,,,bo ek@x.se", "*#3,Eva  Ek,,,"},
        {"lag 0001 Ränna, Tå & Co", "lag 0002 ifk öster"}},
       {ExportKind::Spelmoten, {"2024-09-24 18:30,Anna  Bo,Hall A B"}, {"speltid 2024-09-24 18:30"}},
   };
@@ -156,7 +155,8 @@ TEST_F(LeagueExportTest, StoredCommasAreWrittenAsBlanksAndNamed) {
       list += (list.empty() ? "" : "; ") + rec;
       box += "\n" + rec;
     }
-    EXPECT_EQ(league.myMsg(), "Import/export av " + IntToStrS(static_cast<int64_t>(lines.size()), 4) +
+    EXPECT_EQ(league.myMsg(), "Import/export av " +
+                                  IntToStrS(static_cast<int64_t>(lines.size()), 4) +
                                   " rader 000:00, kommatecken skrivna som blanksteg i: " + list);
     ASSERT_EQ(league.port.boxes.size(), 1u);
     EXPECT_EQ(league.port.boxes[0].kind, BoxKind::Info);

@@ -175,12 +175,14 @@ TEST_F(LeagueImportTest, MemberLines) {
 TEST_F(LeagueImportTest, MemberEmailIsTheOptionalSixthField) {
   Base();
   const std::string longAddress = std::string(45, 'a') + "@x.se";
-  ASSERT_TRUE(im.Import("*Lag\n0001,Tallby IF,DIV 1\n"
-                        "*#0,Anna Lind,Byv. 2,Tallby,0611-123,Anna.Lind@Example.se\n"
-                        "*#1,Anna Lind,Byv. 2,Tallby,0611-123\n"
-                        "*#2,Bo Ek,,,,\n"  // an empty sixth field is no address
-                        "*#3,,,,,Bara.Epost@Example.se\n"
-                        "*#4,Cia,,,," + longAddress + "\n"));
+  ASSERT_TRUE(
+      im.Import("*Lag\n0001,Tallby IF,DIV 1\n"
+                "*#0,Anna Lind,Byv. 2,Tallby,0611-123,Anna.Lind@Example.se\n"
+                "*#1,Anna Lind,Byv. 2,Tallby,0611-123\n"
+                "*#2,Bo Ek,,,,\n"  // an empty sixth field is no address
+                "*#3,,,,,Bara.Epost@Example.se\n"
+                "*#4,Cia,,,," +
+                longAddress + "\n"));
   const league::KVRec t = im.Team(1);
   const league::TPerson six = t.Person(0), five = t.Person(1);
   EXPECT_EQ(six.email, "Anna.Lind@Example.se");
@@ -223,8 +225,9 @@ TEST_F(LeagueImportTest, PlayTimesAddAndChange) {
   EXPECT_EQ(g.Arena(), "Tallbyhallen");  // an empty field keeps the value
   EXPECT_EQ(im.Time("2024-10-08 19:00").Arena(), "Hallen");
   // An empty key is no date and time (it was stored as "XXX").
-  EXPECT_TRUE(im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
-                        "ÅÅÅÅ-MM-DD TT:MM \",\""));
+  EXPECT_TRUE(
+      im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
+                "ÅÅÅÅ-MM-DD TT:MM \",\""));
   EXPECT_TRUE(im.Logged("Adderade:   0 Modifierade:   2 Rader:   4"));
 }
 
@@ -235,10 +238,11 @@ TEST(LeagueImportPlayTimes, MustExistOrBePlaceholders) {
     const char* key;
     bool taken;
   } const cases[] = {
-      {"2024-02-29 19:00", true},  {"Ändrtid031", true},        {"ÄNDRTID7", true},
-      {"2025-13-45 25:99", false}, {"2023-02-29 19:00", false}, {"2024-10-01 24:00", false},
-      {"2024-10-01 19.00", false}, {"2024-10-01", false},       {"Måndag 19:00", false},
-      {"", false},
+      {"2024-02-29 19:00", true},  {"Ändrtid031", true},
+      {"ÄNDRTID7", true},          {"2025-13-45 25:99", false},
+      {"2023-02-29 19:00", false}, {"2024-10-01 24:00", false},
+      {"2024-10-01 19.00", false}, {"2024-10-01", false},
+      {"Måndag 19:00", false},     {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -252,13 +256,30 @@ TEST(LeagueImportPlayTimes, MustExistOrBePlaceholders) {
     EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), c.taken ? 2 : 1);
     EXPECT_EQ(im.league.db.info().inmCount(), c.taken ? 1 : 0);
     EXPECT_EQ(im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
-                        "ÅÅÅÅ-MM-DD TT:MM \"" + line + "\""),
+                        "ÅÅÅÅ-MM-DD TT:MM \"" +
+                        line + "\""),
               !c.taken);
     if (c.taken) {
       EXPECT_EQ(im.Time(ansi(c.key)).gCount(), 1);
     }
     EXPECT_EQ(im.Breaches(), std::vector<std::string>{});
   }
+}
+
+// A play time stored before the form refused such a text is no new play time: a file naming it
+// (the draw's schedule file does) changes it and its matches come.
+TEST(LeagueImportPlayTimes, AStoredPlayTimeIsTakenAsItIs) {
+  store::MemFileSystem mem;
+  ImportEnv im{mem};
+  im.start();
+  ASSERT_TRUE(im.Import(std::string(kBaseLeague) + "*Lag\n1,A,DIV 1\n2,B,DIV 1\n"));
+  ASSERT_TRUE(im.league.addPlayTime("VECKA 38") > 0);
+  ASSERT_TRUE(im.Import("*Speldag\nVECKA 38,Ny ledare\n*!1-2\n"));
+  const league::GameRec g = im.Time("VECKA 38");
+  EXPECT_EQ(g.Chief(), "Ny ledare");
+  EXPECT_EQ(g.gCount(), 1);
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), 1);
+  EXPECT_EQ(im.Breaches(), std::vector<std::string>{});
 }
 
 // Found by fuzzing: a play-time key whose cut dropped the one letter (0xD7) that kept its OEM
@@ -273,8 +294,9 @@ TEST_F(LeagueImportTest, TextsReadBackAsStored) {
   const int32_t timesBefore = im.league.db.UsedRecs(FileKind::Game);
   ASSERT_TRUE(im.Import("*Speldag\n2„024-09-24 18:30×,Chef\n*Lag\n5,„Citat,DIV 1\n"));
   EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), timesBefore);
-  EXPECT_TRUE(im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
-                        "ÅÅÅÅ-MM-DD TT:MM \"2„024-09-24 18:30×,Chef\""));
+  EXPECT_TRUE(
+      im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
+                "ÅÅÅÅ-MM-DD TT:MM \"2„024-09-24 18:30×,Chef\""));
   EXPECT_EQ(im.Team(5).Klubb(), ansi("ÄCITAT"));
   // Found by fuzzing: in capitals "ì" becomes "I", and what is left (0x94) reads as OEM "ö".
   im.league.port.answers = {Answer::Yes};

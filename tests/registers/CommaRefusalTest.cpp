@@ -62,9 +62,9 @@ TEST_F(CommaRefusal, EveryExportedDialogFieldRefusesAComma) {
     const bool ok = e.SetCell(row, col, comma);
     const bool kept = e.Cell(row, col) == before;
     e.Cancel();
-    return CommaRefusal::Outcome{!ok && kept, cp1252ToUtf8(e.Error()),
-                                 e.Focus() == LagControl::Grid && e.ErrorRow() == row &&
-                                     e.ErrorCol() == col};
+    return CommaRefusal::Outcome{
+        !ok && kept, cp1252ToUtf8(e.Error()),
+        e.Focus() == LagControl::Grid && e.ErrorRow() == row && e.ErrorCol() == col};
   };
   auto game = [&](bool speltid, GameControl focus) {
     db.SetGameDefaults();

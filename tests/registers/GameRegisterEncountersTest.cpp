@@ -164,8 +164,8 @@ TEST_F(GameEncounters, NoNewMatchOnceTheMatchNumbersAreUsedUp) {
   EXPECT_EQ(error, "Matchnumren är slut, kan ej addera fler matcher!");
   EXPECT_TRUE(Entries(gamma).empty());
   // Teams into a slot that has its number already still go.
-  EXPECT_TRUE(
-      Change("2024-05-01 19:00", [&](GameEdit& e) { EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma)); }));
+  EXPECT_TRUE(Change("2024-05-01 19:00",
+                     [&](GameEdit& e) { EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma)); }));
   EXPECT_EQ(StoredInmCount(), 32767);
   ExpectConsistent();
 }

@@ -164,10 +164,18 @@ TEST_F(GameRegisterTest, TheDateAndTimeMustExist) {
     const char* typed;
     bool taken;
   } const cases[] = {
-      {"2024-02-29 19:00", true},  {"2025-12-31 23:59", true},  {"ändrtid031", true},
-      {"2025-13-45 25:99", false}, {"2023-02-29 19:00", false}, {"2025-04-31 19:00", false},
-      {"2025-03-10 24:00", false}, {"2025-03-10 19:60", false}, {"2025-03-10 19.00", false},
-      {"2025-03-10 9:00", false},  {"2025-03-10", false},       {"vecka 12", false},
+      {"2024-02-29 19:00", true},
+      {"2025-12-31 23:59", true},
+      {"ändrtid031", true},
+      {"2025-13-45 25:99", false},
+      {"2023-02-29 19:00", false},
+      {"2025-04-31 19:00", false},
+      {"2025-03-10 24:00", false},
+      {"2025-03-10 19:60", false},
+      {"2025-03-10 19.00", false},
+      {"2025-03-10 9:00", false},
+      {"2025-03-10", false},
+      {"vecka 12", false},
       {"", false},
   };
   for (const Case& c : cases) {

@@ -78,9 +78,9 @@ TEST_F(GameFormTest, ImpossibleDatesAndCommasAreRefusedAtTheirEdits) {
   f.edSpeltid->setText("2025-13-45 25:99");
   QTest::mouseClick(f.okButton, Qt::LeftButton);
   EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(f.StatusBar1->currentMessage(),
-            QString::fromUtf8(
-                "Speltiden måste vara ett datum och en tid som finns: ÅÅÅÅ-MM-DD TT:MM"));
+  EXPECT_EQ(
+      f.StatusBar1->currentMessage(),
+      QString::fromUtf8("Speltiden måste vara ett datum och en tid som finns: ÅÅÅÅ-MM-DD TT:MM"));
   EXPECT_TRUE(f.edSpeltid->hasFocus());
   EXPECT_EQ(f.edSpeltid->selectedText(), "2025-13-45 25:99");
   if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {

@@ -23,9 +23,9 @@
 #include "registers/ui/KlassDlg.h"
 #include "registers/ui/LagForm.h"
 #include "registers/ui/PickForm.h"
-#include "support/OnModal.h"
 #include "registers/ui/Registers.h"
 #include "reports/ReportWriter.h"
+#include "support/OnModal.h"
 
 namespace ligora::registers::ui {
 namespace {
