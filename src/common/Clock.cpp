@@ -63,6 +63,27 @@ bool ParseDateTime(const std::string& text, LocalDateTime& out) {
   return true;
 }
 
+bool IsDateTimeText(std::string_view t) {
+  if (t.size() != 16 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':') return false;
+  auto number = [&](size_t from, size_t n, int& v) {
+    v = 0;
+    for (size_t i = from; i < from + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      v = v * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  if (!number(0, 4, y) || !number(5, 2, mo) || !number(8, 2, d) || !number(11, 2, h) ||
+      !number(14, 2, mi))
+    return false;
+  if (y < 1900 || mo < 1 || mo > 12 || h > 23 || mi > 59) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  const int days = mo == 2 && leap ? 29 : kDays[mo - 1];
+  return d >= 1 && d <= days;
+}
+
 std::string ElapsedText(int64_t millis) {
   const int64_t seconds = millis > 0 ? millis / 1000 : 0;
   return IntToStrZ(seconds / 60, 3) + ":" + IntToStrZ(seconds % 60, 2);

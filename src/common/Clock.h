@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace ligora {
 
@@ -18,6 +19,10 @@ struct LocalDateTime {
 // "YYYY-MM-DD HH:MM:SS" (seconds optional) into a date and time with its weekday; false when
 // the text is not such a time or names a day that does not exist.
 bool ParseDateTime(const std::string& text, LocalDateTime& out);
+
+// Exactly "YYYY-MM-DD HH:MM" naming a minute that exists: a day of the Gregorian calendar in the
+// years 1900..9999, hours 00..23, minutes 00..59. What a play time's date and time must be.
+bool IsDateTimeText(std::string_view text);
 
 // A local time run through mktime: the weekday and the offset from UTC (tm_gmtoff) filled in,
 // daylight saving as the machine's time zone has it. `when` gets the moment (-1 when none).

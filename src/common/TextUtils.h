@@ -42,6 +42,14 @@ std::string TrimRight(std::string_view text);
 // Luhn (modulus 10) test of a digit text; non-digits are skipped, an empty text passes.
 bool LuhnOk(std::string_view text);
 
+// The comma separates the fields of the import/export files, so no text written there as a field
+// may hold one: the dialogs refuse it with kCommaRefusedText (cp1252).
+inline bool HasComma(std::string_view text) {
+  return text.find(',') != std::string_view::npos;
+}
+inline constexpr const char* kCommaRefusedText =
+    "Kommatecken kan inte anv\xE4ndas h\xE4r: det skiljer f\xE4lten \xE5t i import/exportfilerna";
+
 // Cut to at most n bytes.
 inline std::string Cut(std::string_view text, size_t n) {
   return std::string(text.substr(0, n));

@@ -48,17 +48,20 @@ class Exporter {
 
   bool Competition() {
     const league::InfoRec& i = db_.info();
+    const std::string rec = ansi("tävling ") + i.Tvl();
+    auto f = [&](const std::string& text) { return field(text, rec); };
     int total = 7;
-    bool ok = line(i.Arr() + "," + i.Typ(), i.Arr() + " " + i.Tvl(), total) &&
-              line(i.Tvl() + "," + N(i.RoundCount()), i.Tvl(), total) &&
-              line(i.BetMottagare() + "," + i.PGiroNr() + "," + i.BGiroNr() + "," +
+    bool ok = line(f(i.Arr()) + "," + f(i.Typ()), i.Arr() + " " + i.Tvl(), total) &&
+              line(f(i.Tvl()) + "," + N(i.RoundCount()), i.Tvl(), total) &&
+              line(f(i.BetMottagare()) + "," + f(i.PGiroNr()) + "," + f(i.BGiroNr()) + "," +
                        RealToStrZ(i.giroavg(), 0) + "," + GiroCode(i.pgiromode()) +
                        (i.girotom() ? ",X" : ""),
                    i.BetMottagare(), total);
     for (int k = 1; ok && k <= 4; ++k) {
       const league::TAdress a = i.Kontakt(k);
-      ok = line(a.lines[0] + "," + a.lines[1] + "," + a.lines[2] + "," + a.lines[3] + ",",
-                a.lines[0], total);
+      ok = line(
+          f(a.lines[0]) + "," + f(a.lines[1]) + "," + f(a.lines[2]) + "," + f(a.lines[3]) + ",",
+          a.lines[0], total);
     }
     return ok;
   }
@@ -69,8 +72,8 @@ class Exporter {
     db_.ResetWalk(league::FileKind::Klass);
     while (db_.FindKlass(league::kNextKey, "", ref)) {
       const league::KlassRec& k = db_.klass();
-      if (!line(PadRight(k.Bet(), ' ', kClassNameWidth) + "," + N(k.RoundCount()) + "," +
-                    N(k.pointsforwin()) + "," + N(k.pointsforsame()) + "," +
+      if (!line(PadRight(classField(k.Bet()), ' ', kClassNameWidth) + "," + N(k.RoundCount()) +
+                    "," + N(k.pointsforwin()) + "," + N(k.pointsforsame()) + "," +
                     IntToStrZ(k.startsnr(), 4),
                 k.Bet(), total) ||
           f_.Cancelled())
@@ -88,16 +91,22 @@ class Exporter {
       const league::KVRec t = db_.kv();
       const std::string klass = db_.ref(FileKind::Klass) == t.ClassNdx() ? db_.klass().Bet() : "";
       const std::string name = league::PrintedName(t.Klubb(), gemen_);
-      if (!line(FourDigits(t.Snr()) + "," + name + "," + klass + "," + N(t.RNr()) + "," +
-                    N(t.bPoints()) + "," + N(t.bL()) + "," + N(t.bV()),
+      const std::string rec = "lag " + FourDigits(t.Snr()) + " " + name;
+      auto f = [&](const std::string& text) { return field(text, rec); };
+      if (!line(f(FourDigits(t.Snr())) + "," + f(name) + "," + classField(klass) + "," +
+                    N(t.RNr()) + "," + N(t.bPoints()) + "," + N(t.bL()) + "," + N(t.bV()),
                 name, total))
         return false;
       for (int p = 0; p <= league::kMaxPersons; ++p) {
         const league::TPerson person = t.Person(p);
         const auto& l = person.adress.lines;
-        if (l[0].empty() && l[1].empty() && l[2].empty() && l[3].empty()) continue;
-        if (!f_.WriteIxportLine("*#" + N(person.nr) + "," + league::PrintedName(l[0], gemen_) +
-                                "," + l[1] + "," + l[2] + "," + l[3]))
+        const std::string email = TrimRight(person.email);
+        if (l[0].empty() && l[1].empty() && l[2].empty() && l[3].empty() && email.empty()) continue;
+        // The e-mail address is a sixth field, only when there is one: a reader that knows
+        // five fields never asks for it.
+        if (!f_.WriteIxportLine("*#" + N(person.nr) + "," + f(league::PrintedName(l[0], gemen_)) +
+                                "," + f(l[1]) + "," + f(l[2]) + "," + f(l[3]) +
+                                (email.empty() ? "" : "," + f(email))))
           return false;
       }
       if (f_.Cancelled()) return false;
@@ -111,8 +120,9 @@ class Exporter {
     db_.ResetWalk(league::FileKind::Game);
     while (db_.FindGame(league::kNextKey, "", ref)) {
       const league::GameRec g = db_.game();
-      if (!line(g.DateTid() + "," + g.Chief() + "," + g.Arena(), g.DateTid() + " " + g.Chief(),
-                total))
+      const std::string rec = "speltid " + g.DateTid();
+      if (!line(field(g.DateTid(), rec) + "," + field(g.Chief(), rec) + "," + field(g.Arena(), rec),
+                g.DateTid() + " " + g.Chief(), total))
         return false;
       const int slots = std::clamp<int>(g.gCount(), 0, league::kMaxGamesPerTime);
       for (int s = 1; s <= slots; ++s) {
@@ -129,7 +139,23 @@ class Exporter {
     return !db_.info().Lottad() || f_.WriteIxportLine("*Lottad");
   }
 
+  // The records whose texts held a comma, in the order met.
+  const std::vector<std::string>& blanked() const { return blanked_; }
+
  private:
+  // A text written as a field. A comma in it (stored before the dialogs refused one) would
+  // split the field, so it is written as a blank and the record is named once.
+  std::string field(const std::string& text, const std::string& record) {
+    if (!HasComma(text)) return text;
+    if (std::find(blanked_.begin(), blanked_.end(), record) == blanked_.end())
+      blanked_.push_back(record);
+    std::string out = text;
+    std::replace(out.begin(), out.end(), ',', ' ');
+    return out;
+  }
+  // A class name belongs to its class record, also on a team line.
+  std::string classField(const std::string& bet) { return field(bet, "klass " + bet); }
+
   // A record line, counted and shown.
   bool line(const std::string& text, const std::string& description, int total) {
     if (!f_.WriteIxportLine(text)) return false;
@@ -150,6 +176,7 @@ class Exporter {
   LeagueDb& db_;
   IxportFile& f_;
   bool gemen_;
+  std::vector<std::string> blanked_;
 };
 
 const char* Tag(ExportKind kind) {
@@ -173,7 +200,9 @@ std::optional<ExportKind> ExportKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool WriteLeagueExport(LeagueDb& db, IxportFile& file, ExportKind kind, const TimeStamp& stamp) {
+bool WriteLeagueExport(LeagueDb& db, IxportFile& file, ExportKind kind, const TimeStamp& stamp,
+                       std::vector<std::string>& blanked) {
+  blanked.clear();
   if (db.CompetitionOpen() &&
       !file.WriteIxportLine("; " + db.info().Tvl() + " " + stamp.dateTimeText(21)))
     return false;
@@ -181,19 +210,26 @@ bool WriteLeagueExport(LeagueDb& db, IxportFile& file, ExportKind kind, const Ti
   if (!file.WriteIxportLine(Tag(kind))) return false;
   if (!db.CompetitionOpen()) return true;
   Exporter e(db, file);
+  bool ok = false;
   switch (kind) {
     case ExportKind::Tavling:
-      return e.Competition();
+      ok = e.Competition();
+      break;
     case ExportKind::Klasser:
-      return e.Classes();
+      ok = e.Classes();
+      break;
     case ExportKind::Lag:
-      return e.Teams();
+      ok = e.Teams();
+      break;
     case ExportKind::Spelmoten:
-      return e.PlayTimes(false);
+      ok = e.PlayTimes(false);
+      break;
     case ExportKind::Resultat:
-      return e.PlayTimes(true);
+      ok = e.PlayTimes(true);
+      break;
   }
-  return false;
+  blanked = e.blanked();
+  return ok;
 }
 
 namespace {
@@ -201,8 +237,20 @@ namespace {
 bool Finish(LeagueDb& db, const IxportEnv& env, IxportFile& file, ExportKind kind) {
   TimeStamp stamp;
   stamp.refresh(env.clock);
-  const bool written = WriteLeagueExport(db, file, kind, stamp);
-  return file.CloseIxportFile().ok && written;
+  std::vector<std::string> blanked;
+  const bool written = WriteLeagueExport(db, file, kind, stamp, blanked);
+  if (!file.CloseIxportFile().ok) return false;
+  // The file stands (also after Cancel, with what was written): say which records lost a comma.
+  if (!blanked.empty()) {
+    std::string list, lines;
+    for (const std::string& r : blanked) {
+      list += (list.empty() ? "" : "; ") + r;
+      lines += "\n" + r;
+    }
+    env.messages.setMyMsg(env.messages.myMsg() + kCommaNoteText + list);
+    env.messages.port().showBox(BoxKind::Info, "info", kCommaBoxText + lines);
+  }
+  return written;
 }
 
 const char* NameOf(ExportKind kind) {

@@ -9,6 +9,7 @@
 #include "common/TextUtils.h"
 #include "exchange/FileList.h"
 #include "league/MatchSlots.h"
+#include "registers/GameRegister.h"
 #include "registers/KlassRegister.h"
 #include "results/TeamStats.h"
 
@@ -579,6 +580,12 @@ void FileImport::memberLine(const std::string& line) {
   p.nr = static_cast<int16_t>(m);
   p.adress.lines[0] = UpperText(GetField(line, ',', 2), 22);
   for (int f = 1; f <= 3; ++f) p.adress.lines[f] = Text(GetField(line, ',', 2 + f), 22);
+  // The e-mail address, when the line has one, as the team form stores it: as written, and in
+  // capitals as the fifth line.
+  if (const std::string email = GetField(line, ',', 6); !TrimRight(email).empty()) {
+    p.email = Text(email, 40);
+    p.adress.lines[4] = UpperText(email, 22);
+  }
   team.setPerson(entry, p);
   if (!writeTeam(currentTeam_, team)) {
     lineError("felaktig", messages_.myMsg(), line);
@@ -594,10 +601,17 @@ void FileImport::memberLine(const std::string& line) {
 // ---------------------------------------------------------------- play times
 
 void FileImport::playTimeLine(const std::string& line) {
-  std::string key = Text(GetField(line, ',', 1), 16);
-  if (key.empty()) key = "XXX";
+  const std::string key = Text(GetField(line, ',', 1), 16);
+  // The matches after a refused play time have none to go to and are not read.
+  timeCurrent_ = false;
   int32_t ref = 0;
-  const bool found = db_.FindGame(league::kFindKey, key, ref);
+  const bool found = !key.empty() && db_.FindGame(league::kFindKey, key, ref);
+  // A new play time must be a date and time that exist. One already stored is taken as it is
+  // (an older data directory's, named again by the draw's schedule file), so its matches come.
+  if (!found && !registers::PlayTimeKeyOk(key)) {
+    lineError("felaktig", registers::kPlayTimeRefusedText, line);
+    return;
+  }
   if (!found) db_.SetGameDefaults();
   GameRec& g = db_.game();
   g.setDateTid(key);

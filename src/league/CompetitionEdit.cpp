@@ -1,5 +1,7 @@
 #include "league/CompetitionEdit.h"
 
+#include <utility>
+
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
 
@@ -57,8 +59,36 @@ CompetitionForm CompetitionEdit::form() const {
   return f;
 }
 
+namespace {
+
+// The export writes a contact's first four lines.
+bool ContactHasComma(const TAdress& a) {
+  for (size_t l = 0; l < 4; ++l)
+    if (HasComma(a.lines[l])) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string CompetitionEdit::setContact(int k, const TAdress& a) {
+  if (ContactHasComma(a)) return kCommaRefusedText;
+  db_->info().setKontakt(k, a);
+  return {};
+}
+
 CompetitionEdit::Result CompetitionEdit::Confirm(const CompetitionForm& f) {
   InfoRec& r = db_->info();
+  // A comma would split the field in the export file; one stored before is refused here too.
+  const std::pair<const std::string*, Field> texts[] = {
+      {&f.arr, Field::Arr},           {&f.tvl, Field::Tvl},
+      {&f.typ, Field::Typ},           {&f.postgiro, Field::Postgiro},
+      {&f.bankgiro, Field::Bankgiro}, {&f.betMottagare, Field::BetMottagare}};
+  for (const auto& [text, field] : texts)
+    if (HasComma(*text)) return {false, false, kCommaRefusedText, field};
+  for (int k = 1; k <= 4; ++k)
+    if (ContactHasComma(r.Kontakt(k)))
+      return {false, false, kCommaRefusedText,
+              static_cast<Field>(static_cast<int>(Field::Kontakt1) + k - 1)};
   r.setArr(f.arr);
   r.setTvl(f.tvl);
   r.setTyp(f.typ);

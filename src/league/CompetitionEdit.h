@@ -23,7 +23,22 @@ std::optional<int32_t> ParseWholeNumber(const std::string& text);
 
 class CompetitionEdit {
  public:
-  enum class Field { None, Omg, Avgift };
+  enum class Field {
+    None,
+    Omg,
+    Avgift,
+    // The texts the competition export writes as fields; a comma in one is refused.
+    Arr,
+    Tvl,
+    Typ,
+    Postgiro,
+    Bankgiro,
+    BetMottagare,
+    Kontakt1,
+    Kontakt2,
+    Kontakt3,
+    Kontakt4,
+  };
   struct Result {
     bool close = false;   // the dialog closes with OK
     bool stored = false;  // the record was written (and, when adding, its files created)
@@ -38,9 +53,11 @@ class CompetitionEdit {
   bool adding() const { return adding_; }
   CompetitionForm form() const;  // the controls filled from the buffer
 
-  // Contact k (1..4) edits the buffer's address at once; cancel restores it.
+  // Contact k (1..4) edits the buffer's address at once; cancel restores it. An address with a
+  // comma in one of the four lines the export writes is refused: the text for the status bar
+  // (with a beep), nothing changed. Empty when taken.
   TAdress contact(int k) const { return db_->info().Kontakt(k); }
-  void setContact(int k, const TAdress& a) { db_->info().setKontakt(k, a); }
+  [[nodiscard]] std::string setContact(int k, const TAdress& a);
 
   [[nodiscard]] Result Confirm(const CompetitionForm& f);
   void Cancel();

@@ -2,11 +2,13 @@
 
 #include <set>
 
+#include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "registers/Encounters.h"
 #include "registers/LeagueNav.h"
 #include "registers/LeaguePicks.h"
+#include "reports/TeamCalendar.h"
 
 namespace ligora::registers {
 
@@ -21,6 +23,10 @@ constexpr const char* kNotWholeText =
     "Speltiden kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
 
 }  // namespace
+
+bool PlayTimeKeyOk(std::string_view key) {
+  return IsDateTimeText(key) || reports::IsPlaceholderTime(key);
+}
 
 // ---- GameEdit
 
@@ -159,13 +165,16 @@ bool GameEdit::Ok(const GameFields& f) {
   int nummer = 0;
   if (!ParseField(f.nummer, nummer) || nummer > kNummerMax)
     return fail(kNumbersOnlyText, GameControl::Nummer);
+  if (HasComma(f.speltid)) return fail(kCommaRefusedText, GameControl::Speltid);
   // The key as it will be stored: the field holds 16 characters.
   const std::string key = Cut(UpperSwe(f.speltid), kSpeltidLen);
+  if (!PlayTimeKeyOk(key)) return fail(kPlayTimeRefusedText, GameControl::Speltid);
   int32_t other = 0;
   if (KeyInUse(db_, FileKind::Game, key, &other) && other != ownRec_)
     return fail(
         ansi("speltiden finns redan registrerad. ") + q + key + q + ansi(" Måste vara unik."),
         GameControl::Speltid);
+  if (HasComma(f.ledare)) return fail(kCommaRefusedText, GameControl::Ledare);
 
   for (int r = 1; r <= kSlots; ++r) {
     const TMatchSlot& s = slots_[static_cast<size_t>(r)];

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/Messages.h"
 #include "league/LeagueDb.h"
@@ -15,6 +16,13 @@ namespace ligora::registers {
 
 // A competition holds at most this many play times.
 constexpr int kMaxPlayTimes = 4799;
+
+// A play time's date and time (its key) must exist as written, "YYYY-MM-DD HH:MM", unless it
+// is a placeholder of the draw (it holds "Ändrtid"). The form and the import refuse any other
+// key, an empty one included, with kPlayTimeRefusedText.
+bool PlayTimeKeyOk(std::string_view key);
+inline constexpr const char* kPlayTimeRefusedText =
+    "Speltiden m\xE5ste vara ett datum och en tid som finns: \xC5\xC5\xC5\xC5-MM-DD TT:MM";
 
 // The edits of TGameForm as typed (cp1252).
 struct GameFields {

@@ -35,6 +35,7 @@ bool KlassEdit::fail(std::string text, KlassControl focus) {
 bool KlassEdit::Ok(const KlassFields& f) {
   error_.clear();
   focus_ = KlassControl::None;
+  if (HasComma(f.klass)) return fail(kCommaRefusedText, KlassControl::Klass);
   const std::string typed = Cut(UpperSwe(f.klass), 30);
   // Checked as it will be stored: cut to the field, an empty name written as "XXX".
   std::string name = Cut(typed, kNameLen);

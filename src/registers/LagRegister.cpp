@@ -116,6 +116,12 @@ bool LagEdit::ClassChosen(int index) {
 bool LagEdit::ClassChanged(const std::string& text) {
   error_.clear();
   focus_ = LagControl::None;
+  errorRow_ = errorCol_ = 0;
+  if (HasComma(text)) {
+    classNdx_ = 0;
+    db_.kv().setClassNdx(0);
+    return fail(kCommaRefusedText, LagControl::Klass);
+  }
   const std::string name = Cut(UpperSwe(text), 30);
   int32_t rec = 0;
   if (!name.empty() && db_.FindKlass(league::kFindKey, name, rec)) {
@@ -167,8 +173,9 @@ std::string LagEdit::Cell(int row, int col) const {
   return col == 5 ? p.email : p.adress.lines[static_cast<size_t>(col - 1)];
 }
 
-void LagEdit::SetCell(int row, int col, const std::string& text) {
-  if (!ValidCell(row, col)) return;
+bool LagEdit::SetCell(int row, int col, const std::string& text) {
+  if (!ValidCell(row, col)) return false;
+  if (HasComma(text)) return fail(kCommaRefusedText, LagControl::Grid, row, col);
   league::KVRec& t = db_.kv();
   league::TPerson p = t.Person(row - 1);
   if (col == 5)
@@ -176,11 +183,14 @@ void LagEdit::SetCell(int row, int col, const std::string& text) {
   else
     p.adress.lines[static_cast<size_t>(col - 1)] = Cut(text, kLineLen);
   t.setPerson(row - 1, p);
+  return true;
 }
 
-bool LagEdit::fail(std::string text, LagControl focus) {
+bool LagEdit::fail(std::string text, LagControl focus, int row, int col) {
   error_ = std::move(text);
   focus_ = focus;
+  errorRow_ = row;
+  errorCol_ = col;
   messages_.beep();
   return false;
 }
@@ -188,6 +198,7 @@ bool LagEdit::fail(std::string text, LagControl focus) {
 bool LagEdit::Ok(const LagFields& f) {
   error_.clear();
   focus_ = LagControl::None;
+  errorRow_ = errorCol_ = 0;
   int nummer = 0;
   if (!ParseWhole(f.nummer, nummer, 0, kNummerMax) ||
       f.nummer.find_first_of("+-") != std::string::npos)
@@ -197,6 +208,7 @@ bool LagEdit::Ok(const LagFields& f) {
     return fail(
         ansi("lagnumret finns redan registrerad. ") + q + snr + q + ansi(" Måste vara unik."),
         LagControl::Nummer);
+  if (HasComma(f.namn)) return fail(kCommaRefusedText, LagControl::Namn);
 
   // The class shown is still the one taken before: no need to ask again.
   const int ci = ClassIndex();
@@ -215,6 +227,10 @@ bool LagEdit::Ok(const LagFields& f) {
   if (!ParseField(f.win, win)) return fail(kNumbersOnlyText, LagControl::Win);
   if (!ParseField(f.point, point)) return fail(kNumbersOnlyText, LagControl::Point);
   if (!ParseField(f.ranking, ranking)) return fail(kNumbersOnlyText, LagControl::Ranking);
+  // A comma stored before the cells refused one is refused here, at its cell.
+  for (int r = 1; r <= kPersonRows; ++r)
+    for (int c = 1; c <= 5; ++c)
+      if (HasComma(Cell(r, c))) return fail(kCommaRefusedText, LagControl::Grid, r, c);
 
   league::KVRec& t = db_.kv();
   t.setISNr(static_cast<int16_t>(nummer));

@@ -24,7 +24,7 @@ struct LagFields {
   std::string point;    // edPoint
 };
 
-enum class LagControl { None, Nummer, Namn, Klass, Ranking, Lost, Win, Point };
+enum class LagControl { None, Nummer, Namn, Klass, Ranking, Lost, Win, Point, Grid };
 
 // One entry of cbKlass.
 struct ClassChoice {
@@ -53,7 +53,8 @@ class LagEdit {
 
   // The class typed or chosen in cbKlass. A name not in the class file is added on Yes to
   // the question "Klassen "X" saknas. Addera till registret". False when no class was taken
-  // (No, or the class file is full). While adding, the proposed number follows the class.
+  // (No, the class file is full, or a name with a comma: kCommaRefusedText). While adding, the
+  // proposed number follows the class.
   [[nodiscard]] bool ClassChanged(const std::string& text);
   // An entry of the combo box chosen from its list.
   [[nodiscard]] bool ClassChosen(int index);
@@ -65,20 +66,24 @@ class LagEdit {
   static std::string Title(int col);
   static std::string Label(int row);
   std::string Cell(int row, int col) const;
-  // Written into the current record at once, cut to the field (22, e-mail 40).
-  void SetCell(int row, int col, const std::string& text);
+  // Written into the current record at once, cut to the field (22, e-mail 40). A text with a
+  // comma is refused (kCommaRefusedText in Error()) and the cell keeps what it held.
+  [[nodiscard]] bool SetCell(int row, int col, const std::string& text);
 
   // OK: true when every check passed and the current record took the fields. Otherwise the
-  // form stays open with Error() (empty after a No to the class question) and Focus().
+  // form stays open with Error() (empty after a No to the class question) and Focus(); a grid
+  // cell at fault is ErrorRow()/ErrorCol().
   [[nodiscard]] bool Ok(const LagFields& fields);
   // Cancel: the current team record as it was when the form opened.
   void Cancel();
 
   const std::string& Error() const { return error_; }
   LagControl Focus() const { return focus_; }
+  int ErrorRow() const { return errorRow_; }
+  int ErrorCol() const { return errorCol_; }
 
  private:
-  bool fail(std::string text, LagControl focus);
+  bool fail(std::string text, LagControl focus, int row = 0, int col = 0);
   void propose();
   void fillClasses();
   int addChoice(const std::string& bet, int32_t rec);
@@ -92,6 +97,7 @@ class LagEdit {
   int number_ = 0;
   std::string error_;
   LagControl focus_ = LagControl::None;
+  int errorRow_ = 0, errorCol_ = 0;
 };
 
 using LagEditor = Editor<LagEdit>;

@@ -13,7 +13,7 @@ namespace ligora::test {
 namespace {
 
 // Herrar: Alfa, Beta, Gamma; "2024-09-02 19:00": Alfa-Beta; "2024-09-09 19:00": Beta-Gamma;
-// "2024-12-24 ÅÄÖ": none.
+// "ÄNDRTID 24 ÅÄÖ" (a placeholder of the draw, a key with Swedish letters): none.
 void MakeLeague(const TempDir& dir) {
   LeagueEnv env(store::RealFileSystem(), dir.str());
   env.start();
@@ -29,7 +29,7 @@ void MakeLeague(const TempDir& dir) {
   const struct {
     const char* when;
     int32_t home, away;
-  } times[] = {{"2024-09-02 19:00", a, b}, {"2024-09-09 19:00", b, c}, {"2024-12-24 ÅÄÖ", 0, 0}};
+  } times[] = {{"2024-09-02 19:00", a, b}, {"2024-09-09 19:00", b, c}, {"ÄNDRTID 24 ÅÄÖ", 0, 0}};
   for (const auto& t : times) {
     editor.speltid = ansi(t.when);
     editor.edits = [&](GameEdit& e) {
@@ -61,17 +61,17 @@ TEST(ResultsCli, ResultsEnteredListedAndMoved) {
   };
   EXPECT_EQ(r.out, rows("2024-09-02 19:00", "\t1\t0001 Alfa\t0002 Beta\t3\t1") +
                        rows("2024-09-09 19:00", "\t2\t0002 Beta\t0003 Gamma\t2\t-1") +
-                       rows("2024-12-24 ÅÄÖ", ""));
+                       rows("ÄNDRTID 24 ÅÄÖ", ""));
   r = RunIn(dir, {"classes", "1"});
   EXPECT_NE(r.out.find("\tHerrar\t1\t3\t2\t6\t5\t"), std::string::npos) << r.out;  // 5 left
 
-  r = RunIn(dir, {"move", "1", "2024-09-02 19:00", "1", "2024-12-24 ÅÄÖ"});
+  r = RunIn(dir, {"move", "1", "2024-09-02 19:00", "1", "ÄNDRTID 24 ÅÄÖ"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "2024-12-24 ÅÄÖ\t1\n");
+  EXPECT_EQ(r.out, "ÄNDRTID 24 ÅÄÖ\t1\n");
   r = RunIn(dir, {"matches", "1"});
   EXPECT_EQ(r.out,
             "2\t2024-09-09 19:00\t1\t2\t0002\t0003\t2\t\n"
-            "3\t2024-12-24 ÅÄÖ\t1\t1\t0001\t0002\t3\t1\n");
+            "3\tÄNDRTID 24 ÅÄÖ\t1\t1\t0001\t0002\t3\t1\n");
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 0) << r.out;
 }

@@ -108,6 +108,32 @@ TEST(Clock, ParseDateTimeGivesTheWeekdayAndRefusesNonDays) {
   EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 10 * 3600 + 20 * 60 + 30);
 }
 
+TEST(Clock, DateTimeTextIsAMinuteThatExists) {
+  struct Case {
+    const char* text;
+    bool ok;
+  } const cases[] = {
+      {"2025-03-10 19:00", true},     {"2024-02-29 00:00", true},  {"2000-02-29 23:59", true},
+      {"1900-01-01 00:00", true},     {"9999-12-31 23:59", true},  {"2025-12-31 12:30", true},
+      {"2025-13-45 25:99", false},    {"2023-02-29 10:00", false}, {"1900-02-29 10:00", false},
+      {"2025-04-31 10:00", false},    {"2025-00-10 10:00", false}, {"2025-03-00 10:00", false},
+      {"2025-03-10 24:00", false},    {"2025-03-10 19:60", false}, {"1899-12-31 10:00", false},
+      {"2025-03-10 19.00", false},    {"2025-03-10 9:00", false},  {"2025-3-10 19:00", false},
+      {"2025-03-10 19:00:00", false}, {"2025-03-10", false},       {"", false},
+      {"2025-03-1x 19:00", false},    {"+025-03-10 19:00", false}, {"2025-03-10T19:00", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDateTimeText(c.text), c.ok) << c.text;
+}
+
+TEST(TextUtils, CommaTextAndCheck) {
+  EXPECT_TRUE(HasComma("R\xE4nna, T\xE5 & Co"));
+  EXPECT_TRUE(HasComma(","));
+  EXPECT_FALSE(HasComma("R\xE4nna T\xE5 & Co"));
+  EXPECT_FALSE(HasComma(""));
+  EXPECT_EQ(cp1252ToUtf8(kCommaRefusedText),
+            "Kommatecken kan inte användas här: det skiljer fälten åt i import/exportfilerna");
+}
+
 TEST(Sort, OrderLimitsAndMessages) {
   test::ScriptedUserPort port;
   Messages m(port);

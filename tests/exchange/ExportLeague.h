@@ -1,6 +1,7 @@
 #pragma once
 // A small competition built through the league database, holding every case the exports treat
-// apart: names in lower case, a named leader, a person with only an e-mail, an empty person,
+// apart: names in lower case, a named leader with an e-mail address, a person with only an
+// e-mail, an empty person,
 // a deleted team, a class name shorter than 22, scheduled and played matches, a slot whose team
 // is gone and a "no result" score.
 #include <gtest/gtest.h>
@@ -71,9 +72,9 @@ inline void BuildExportLeague(ligora::test::LeagueEnv& env, bool gemen, bool lot
     t.setBPoints(2);
     t.setBL(5);
     t.setBV(7);
-    t.setPerson(0, Person(0, "anna lind", "Byv. 2", "Tallby", "0611-123"));
+    t.setPerson(0, Person(0, "anna lind", "Byv. 2", "Tallby", "0611-123", "Anna.Lind@Example.se"));
     t.setPerson(1, Person(1, "BO EK"));
-    t.setPerson(2, Person(2, "", "", "", "", "bara@epost.se"));  // nothing the format holds
+    t.setPerson(2, Person(2, "", "", "", "", "bara@epost.se"));  // only the sixth field
     t.setPerson(5, Person(7, "carl öst", "", "Tallby"));         // an entry keeps its own number
   });
   edit(t3,

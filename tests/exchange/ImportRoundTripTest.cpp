@@ -1,9 +1,10 @@
 // Export followed by import: a league exported kind by kind and imported into an empty data
 // directory comes back field by field. What legitimately differs: record and match numbers
 // (compared through team numbers and play-time keys here), and what the format does not carry
-// (e-mail addresses, fifth address lines, gemen, girodelad, BackupPath); besides, a fee that is
-// not a whole number of kronor cannot be stored at all, RoundCount 0 comes back as 1 and giro
-// texts are cut to 30 characters.
+// (gemen, girodelad, BackupPath; a fifth address line other than the e-mail address in
+// capitals, as the team form keeps it); besides, a fee that is not a whole number of kronor
+// cannot be stored at all, RoundCount 0 comes back as 1 and giro texts are cut to 30
+// characters. Members' e-mail addresses come back: the mailings need them next season.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,7 +22,8 @@ namespace {
 using league::FileKind;
 
 constexpr char kSource[] =
-    "*Lag\n1,Tallby IF,DIV 1,3,2,5,7\n*#0,Anna Lind,Byv. 2,Tallby,0611-123\n*#4,Bo Ek\n"
+    "*Lag\n1,Tallby IF,DIV 1,3,2,5,7\n*#0,Anna Lind,Byv. 2,Tallby,0611-123,Anna.Lind@Example.se\n"
+    "*#4,Bo Ek\n*#5,,,,,Bara.Epost@Example.se\n"
     "2,IFK Öster,DIV 1\n3,Bolaget,DIV 1\n101,Damlaget,DAMER,1\n102,Tjejerna,DAMER\n"
     "*Speldag\n2024-10-01 19:00,Anna Lind,Tallbyhallen\n*!1-2=3-1,101-102=0-0\n"
     "2024-10-08 19:00,,Sporthallen\n*!2-3,3-1=2-2\n2024-10-15 19:00,Bo\n*!2-1\n*Lottad\n";
@@ -68,6 +70,17 @@ TEST(ImportRoundTrip, ExportThenImportKeepsTheLeague) {
   i.setKontakt(2, k);
   i.setRoundCount(3);
   ASSERT_TRUE(a.league.db.SaveCompetition(1));
+  // An address typed in the team form: its case kept, in capitals as the fifth line.
+  {
+    int32_t r = 0;
+    ASSERT_TRUE(a.league.db.FindKV(league::kFindKey, "0002", r));
+    league::TPerson p = a.league.db.kv().Person(0);
+    p.adress.lines[0] = ansi("ÖRJAN ÖST");
+    p.email = "Orjan.Ost@Example.se";
+    p.adress.lines[4] = "ORJAN.OST@EXAMPLE.SE";
+    a.league.db.kv().setPerson(0, p);
+    ASSERT_TRUE(a.league.db.UpdateKV());
+  }
   ASSERT_EQ(a.Breaches(), std::vector<std::string>{});
 
   const IxportEnv env = a.env();
@@ -124,6 +137,9 @@ TEST(ImportRoundTrip, ExportThenImportKeepsTheLeague) {
     EXPECT_EQ(u.Klubb(), t.Klubb());
     EXPECT_EQ(ClassName(b, u), ClassName(a, t));
     for (int p = 0; p <= league::kMaxPersons; ++p) EXPECT_EQ(u.Person(p), t.Person(p)) << p;
+    if (t.iSNr() <= 2) {
+      EXPECT_FALSE(u.Person(0).email.empty());
+    }
     EXPECT_EQ(std::make_tuple(u.RNr(), u.bPoints(), u.bL(), u.bV(), u.nGames(), u.nWon(), u.nLost(),
                               u.nSame(), u.nV(), u.nL(), u.nPoints()),
               std::make_tuple(t.RNr(), t.bPoints(), t.bL(), t.bV(), t.nGames(), t.nWon(), t.nLost(),
@@ -141,6 +157,45 @@ TEST(ImportRoundTrip, ExportThenImportKeepsTheLeague) {
       EXPECT_EQ(SlotOf(b, h.G(s)), SlotOf(a, g.G(s))) << s;
     }
   }
+}
+
+// A team name stored with a comma (before the team form refused one) was exported as
+// "0005,Ränna, Tå & Co,HERRAR A,..." and read back as the team "Ränna" in the class " Tå & Co".
+// Written with a blank, it comes back as one team in its own class.
+TEST(ImportRoundTrip, ACommaInAStoredNameComesBackAsOneTeam) {
+  store::MemFileSystem mem;
+  ImportEnv a(mem, "/a");
+  a.start();
+  ASSERT_TRUE(a.Import(std::string(kBaseLeague) + "*Klasser\nHERRAR A\n*Lag\n5,X,HERRAR A\n"));
+  int32_t r = 0;
+  ASSERT_TRUE(a.league.db.FindKV(league::kFindKey, "0005", r));
+  a.league.db.kv().setKlubb(ansi("RÄNNA, TÅ & CO"));
+  league::TPerson leader = a.league.db.kv().Person(0);
+  leader.adress.lines[0] = ansi("Åke, Ledare");
+  leader.email = "ake@ranna.se";
+  a.league.db.kv().setPerson(0, leader);
+  ASSERT_TRUE(a.league.db.UpdateKV());
+
+  const IxportEnv env = a.env();
+  ASSERT_TRUE(ExportLeagueToFile(a.league.db, env, ExportKind::Klasser, "/exp/klasser.kvw"));
+  ASSERT_TRUE(ExportLeagueToFile(a.league.db, env, ExportKind::Lag, "/exp/lag.kvw"));
+  EXPECT_EQ(cp1252ToUtf8(a.league.messages.myMsg()).substr(34),
+            ", kommatecken skrivna som blanksteg i: lag 0005 Ränna, Tå & Co");  // as printed
+
+  ImportEnv b(mem, "/b");
+  b.start();
+  ASSERT_TRUE(b.ImportAll({kBaseLeague})) << b.reason;
+  LeagueImport imp(b.league.db, b.env(), b.log);
+  ASSERT_TRUE(imp.ImportFile("/exp/klasser.kvw", 1, 2)) << imp.endReason();
+  ASSERT_TRUE(imp.ImportFile("/exp/lag.kvw", 2, 2)) << imp.endReason();
+  ASSERT_EQ(b.Breaches(), std::vector<std::string>{});
+  EXPECT_EQ(b.league.db.UsedRecs(FileKind::KV), 1);
+  EXPECT_EQ(b.league.db.UsedRecs(FileKind::Klass), 3);  // DIV 1, DAMER, HERRAR A
+  const league::KVRec t = b.Team(5);
+  EXPECT_EQ(t.Klubb(), ansi("RÄNNA  TÅ & CO"));
+  EXPECT_EQ(ClassName(b, t), "HERRAR A");
+  EXPECT_EQ(t.Person(0).adress.lines[0], ansi("ÅKE  LEDARE"));
+  EXPECT_EQ(t.Person(0).email, "ake@ranna.se");
 }
 
 }  // namespace

@@ -169,6 +169,35 @@ TEST_F(LeagueImportTest, MemberLines) {
   EXPECT_TRUE(im.Logged("        för många i lag  \"*#23,M23\""));
 }
 
+// The e-mail address is an optional sixth field of a member line, stored as the team form
+// stores it (as written, and in capitals as the fifth line); the first five fields read the
+// same with or without it.
+TEST_F(LeagueImportTest, MemberEmailIsTheOptionalSixthField) {
+  Base();
+  const std::string longAddress = std::string(45, 'a') + "@x.se";
+  ASSERT_TRUE(
+      im.Import("*Lag\n0001,Tallby IF,DIV 1\n"
+                "*#0,Anna Lind,Byv. 2,Tallby,0611-123,Anna.Lind@Example.se\n"
+                "*#1,Anna Lind,Byv. 2,Tallby,0611-123\n"
+                "*#2,Bo Ek,,,,\n"  // an empty sixth field is no address
+                "*#3,,,,,Bara.Epost@Example.se\n"
+                "*#4,Cia,,,," +
+                longAddress + "\n"));
+  const league::KVRec t = im.Team(1);
+  const league::TPerson six = t.Person(0), five = t.Person(1);
+  EXPECT_EQ(six.email, "Anna.Lind@Example.se");
+  EXPECT_EQ(six.adress.lines[4], "ANNA.LIND@EXAMPLE.SE");
+  EXPECT_EQ(five.email, "");
+  EXPECT_EQ(five.adress.lines[4], "");
+  for (size_t l = 0; l < 4; ++l) EXPECT_EQ(six.adress.lines[l], five.adress.lines[l]) << l;
+  EXPECT_EQ(five.adress.lines[3], "0611-123");
+  EXPECT_EQ(t.Person(2).email, "");
+  EXPECT_EQ(t.Person(3).email, "Bara.Epost@Example.se");
+  EXPECT_EQ(t.Person(3).adress.lines[0], "");
+  EXPECT_EQ(t.Person(4).email, longAddress.substr(0, 40));
+  EXPECT_EQ(t.Person(4).adress.lines[4], UpperSwe(longAddress.substr(0, 22)));
+}
+
 TEST_F(LeagueImportTest, TagsAndCommentsAndEndsOfFile) {
   // Without a competition every tag but "*Bas" ends the file.
   EXPECT_FALSE(im.Import("; hej\n*Lag\n0001,X,DIV 1\n"));
@@ -190,25 +219,84 @@ TEST_F(LeagueImportTest, PlayTimesAddAndChange) {
   ASSERT_TRUE(im.Import("*Speldag\n2024-10-01 19:00,Anna,Tallbyhallen\n2024-10-08 19:00\n"));
   ASSERT_TRUE(
       im.Import("*Speldag\n2024-10-01 19:00,Bo\n2024-10-08 19:00 och mer text,,Hallen\n,\n"));
-  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), 3);
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), 2);
   const league::GameRec g = im.Time("2024-10-01 19:00");
   EXPECT_EQ(g.Chief(), "Bo");
   EXPECT_EQ(g.Arena(), "Tallbyhallen");  // an empty field keeps the value
   EXPECT_EQ(im.Time("2024-10-08 19:00").Arena(), "Hallen");
-  EXPECT_EQ(im.Time("XXX").Chief(), "");
-  EXPECT_TRUE(im.Logged("Adderade:   1 Modifierade:   2 Rader:   4"));
+  // An empty key is no date and time (it was stored as "XXX").
+  EXPECT_TRUE(
+      im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
+                "ÅÅÅÅ-MM-DD TT:MM \",\""));
+  EXPECT_TRUE(im.Logged("Adderade:   0 Modifierade:   2 Rader:   4"));
+}
+
+// A play time's date and time must exist; the draw's placeholders pass. A refused line is
+// logged with its text, and the match after it, which has no play time to go to, is not read.
+TEST(LeagueImportPlayTimes, MustExistOrBePlaceholders) {
+  struct Case {
+    const char* key;
+    bool taken;
+  } const cases[] = {
+      {"2024-02-29 19:00", true},  {"Ändrtid031", true},
+      {"ÄNDRTID7", true},          {"2025-13-45 25:99", false},
+      {"2023-02-29 19:00", false}, {"2024-10-01 24:00", false},
+      {"2024-10-01 19.00", false}, {"2024-10-01", false},
+      {"Måndag 19:00", false},     {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    store::MemFileSystem mem;
+    ImportEnv im{mem};
+    im.start();
+    ASSERT_TRUE(im.Import(std::string(kBaseLeague) + "*Lag\n1,A,DIV 1\n2,B,DIV 1\n"));
+    const std::string line = std::string(c.key) + ",Ledare";
+    ASSERT_TRUE(im.Import("*Speldag\n2024-09-01 19:00\n" + line + "\n*!1-2\n"));
+    EXPECT_EQ(im.Time("2024-09-01 19:00").gCount(), 0);
+    EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), c.taken ? 2 : 1);
+    EXPECT_EQ(im.league.db.info().inmCount(), c.taken ? 1 : 0);
+    EXPECT_EQ(im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
+                        "ÅÅÅÅ-MM-DD TT:MM \"" +
+                        line + "\""),
+              !c.taken);
+    if (c.taken) {
+      EXPECT_EQ(im.Time(ansi(c.key)).gCount(), 1);
+    }
+    EXPECT_EQ(im.Breaches(), std::vector<std::string>{});
+  }
+}
+
+// A play time stored before the form refused such a text is no new play time: a file naming it
+// (the draw's schedule file does) changes it and its matches come.
+TEST(LeagueImportPlayTimes, AStoredPlayTimeIsTakenAsItIs) {
+  store::MemFileSystem mem;
+  ImportEnv im{mem};
+  im.start();
+  ASSERT_TRUE(im.Import(std::string(kBaseLeague) + "*Lag\n1,A,DIV 1\n2,B,DIV 1\n"));
+  ASSERT_TRUE(im.league.addPlayTime("VECKA 38") > 0);
+  ASSERT_TRUE(im.Import("*Speldag\nVECKA 38,Ny ledare\n*!1-2\n"));
+  const league::GameRec g = im.Time("VECKA 38");
+  EXPECT_EQ(g.Chief(), "Ny ledare");
+  EXPECT_EQ(g.gCount(), 1);
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), 1);
+  EXPECT_EQ(im.Breaches(), std::vector<std::string>{});
 }
 
 // Found by fuzzing: a play-time key whose cut dropped the one letter (0xD7) that kept its OEM
 // byte (0x84) from being converted on reading; the index then held another key than the record.
+// Such a key is no date and is refused now; a team name still reads back as stored.
 TEST_F(LeagueImportTest, TextsReadBackAsStored) {
   Base();
   const std::string bytes =
       ligora::test::ReadFileBytes(std::string(LIGORA_FIXTURES) + "/exchange/fuzz_oem_key.txt");
   ASSERT_FALSE(bytes.empty());
   im.Import(cp1252ToUtf8(bytes));
+  const int32_t timesBefore = im.league.db.UsedRecs(FileKind::Game);
   ASSERT_TRUE(im.Import("*Speldag\n2„024-09-24 18:30×,Chef\n*Lag\n5,„Citat,DIV 1\n"));
-  EXPECT_EQ(im.Time(ansi("2ä024-09-24 18:3")).Chief(), "Chef");
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Game), timesBefore);
+  EXPECT_TRUE(
+      im.Logged("        Speltiden måste vara ett datum och en tid som finns: "
+                "ÅÅÅÅ-MM-DD TT:MM \"2„024-09-24 18:30×,Chef\""));
   EXPECT_EQ(im.Team(5).Klubb(), ansi("ÄCITAT"));
   // Found by fuzzing: in capitals "ì" becomes "I", and what is left (0x94) reads as OEM "ö".
   im.league.port.answers = {Answer::Yes};

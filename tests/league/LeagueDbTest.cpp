@@ -805,7 +805,7 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
   EXPECT_EQ(env.db.info().Tvl(), "");
   TAdress a;
   a.lines[0] = "Anna";
-  edit->setContact(2, a);
+  EXPECT_EQ(edit->setContact(2, a), "");
   edit->Cancel();
   EXPECT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CurrentCompetition(), 1);
@@ -814,7 +814,7 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
 
   // "&ändra": contacts and texts are written; cancel restores the whole record.
   edit = CompetitionEdit::Begin(env.db, false);
-  edit->setContact(2, a);
+  EXPECT_EQ(edit->setContact(2, a), "");
   CompetitionForm f = edit->form();
   f.tvl = ansi("Ändrad");
   f.typ = std::string(40, 't');
@@ -822,7 +822,7 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
   ASSERT_TRUE(edit->Confirm(f).stored);
   EXPECT_EQ(env.db.info().Typ(), std::string(30, 't'));
   edit = CompetitionEdit::Begin(env.db, false);
-  edit->setContact(2, TAdress{});
+  EXPECT_EQ(edit->setContact(2, TAdress{}), "");
   edit->Cancel();
   EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
   env.db.MenuSelectCompetition(2);

@@ -93,16 +93,16 @@ TEST_F(GameEncounters, TeamsMovedToAnotherSlotMakeANewMatchAndAnEmptiedSlotKeeps
 }
 
 TEST_F(GameEncounters, AClearedEntryIsTakenBeforeTheListGrows) {
-  ASSERT_TRUE(Add("A", {{1, alfa, beta}}));
-  ASSERT_TRUE(Add("B", {{1, alfa, gamma}}));
-  ASSERT_TRUE(Change("A", [](GameEdit& e) {
+  ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}}));
+  ASSERT_TRUE(Add("2024-05-08 19:00", {{1, alfa, gamma}}));
+  ASSERT_TRUE(Change("2024-05-01 19:00", [](GameEdit& e) {
     EXPECT_TRUE(e.ClearTeam(1, GameEdit::kHomeCol));
     EXPECT_TRUE(e.ClearTeam(1, GameEdit::kAwayCol));
   }));
-  const int32_t b = GameRecOf("B");
+  const int32_t b = GameRecOf("2024-05-08 19:00");
   EXPECT_EQ(Entries(alfa), (Slots{{}, {2, gamma, b, kNoScore, kNoScore}}));
-  ASSERT_TRUE(Add("C", {{1, epsilon, alfa}}));
-  const int32_t c = GameRecOf("C");
+  ASSERT_TRUE(Add("2024-05-15 19:00", {{1, epsilon, alfa}}));
+  const int32_t c = GameRecOf("2024-05-15 19:00");
   EXPECT_EQ(Entries(alfa),
             (Slots{{3, -epsilon, c, kNoScore, kNoScore}, {2, gamma, b, kNoScore, kNoScore}}));
   ExpectConsistent();
@@ -158,14 +158,14 @@ TEST_F(GameEncounters, AFullListRefusesTheMatchAtOkAndTheSlotIsSelected) {
 TEST_F(GameEncounters, NoNewMatchOnceTheMatchNumbersAreUsedUp) {
   db.info().setInmCount(32766);
   ASSERT_TRUE(db.SaveCompetition(db.CurrentCompetition()));
-  ASSERT_TRUE(Add("A", {{1, alfa, beta}}));
-  EXPECT_EQ(StoredGame(GameRecOf("A")).G(1).nr, 32767);
-  EXPECT_FALSE(Add("B", {{1, gamma, epsilon}}));
+  ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}}));
+  EXPECT_EQ(StoredGame(GameRecOf("2024-05-01 19:00")).G(1).nr, 32767);
+  EXPECT_FALSE(Add("2024-05-08 19:00", {{1, gamma, epsilon}}));
   EXPECT_EQ(error, "Matchnumren är slut, kan ej addera fler matcher!");
   EXPECT_TRUE(Entries(gamma).empty());
   // Teams into a slot that has its number already still go.
-  EXPECT_TRUE(
-      Change("A", [&](GameEdit& e) { EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma)); }));
+  EXPECT_TRUE(Change("2024-05-01 19:00",
+                     [&](GameEdit& e) { EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, gamma)); }));
   EXPECT_EQ(StoredInmCount(), 32767);
   ExpectConsistent();
 }

@@ -56,14 +56,14 @@ TEST_F(GameRegisterTest, ANewPlayTimeHasTodaysDateAndStoresItsFieldsUpperCased) 
     GameFields f = e.Fields();
     EXPECT_EQ(f.speltid, "2024-04-16 19:30");  // the fixture's clock
     EXPECT_EQ(f.nummer, "   1");
-    f.speltid = ansi("vecka 12 hallen öst");  // cut to 16 when stored
+    f.speltid = ansi("ändrtid 12 hallen öst");  // a placeholder, cut to 16 when stored
     f.ledare = std::string(60, 'x');
     f.nummer = " 77";
     return e.Ok(f) ? 1 : 2;
   };
   reg.NewClick();
   const league::GameRec g = StoredGame(1);
-  EXPECT_EQ(cp1252ToUtf8(g.DateTid()), "VECKA 12 HALLEN ");
+  EXPECT_EQ(cp1252ToUtf8(g.DateTid()), "ÄNDRTID 12 HALLE");
   EXPECT_EQ(g.Chief(), std::string(56, 'x'));
   EXPECT_EQ(g.iNr(), 1);  // an added play time takes its record number
   EXPECT_EQ(g.gCount(), 0);
@@ -130,29 +130,74 @@ TEST_F(GameRegisterTest, SlotChecksRefuseTheFirstOffendingSlotAndSelectIt) {
 }
 
 TEST_F(GameRegisterTest, DateAndTimeMustBeUniqueAndTheNumberNumeric) {
-  ASSERT_TRUE(Add("vecka 12 a"));
-  EXPECT_EQ(StoredGame(1).DateTid(), "VECKA 12 A");
-  EXPECT_FALSE(Add("Vecka 12 A"));
-  EXPECT_EQ(error, "speltiden finns redan registrerad. \"VECKA 12 A\" Måste vara unik.");
+  ASSERT_TRUE(Add("ändrtid012"));
+  EXPECT_EQ(cp1252ToUtf8(StoredGame(1).DateTid()), "ÄNDRTID012");
+  EXPECT_FALSE(Add("Ändrtid012"));
+  EXPECT_EQ(error, "speltiden finns redan registrerad. \"ÄNDRTID012\" Måste vara unik.");
   EXPECT_EQ(db.UsedRecs(FileKind::Game), 1);
 
   // The play time's own key does not count against it.
-  EXPECT_TRUE(Change("VECKA 12 A", [](GameEdit&) {}));
-  ASSERT_TRUE(Add("vecka 13"));
-  EXPECT_FALSE(Run(false, "vecka 12 a", nullptr));  // "vecka 13" is still selected
-  EXPECT_EQ(error, "speltiden finns redan registrerad. \"VECKA 12 A\" Måste vara unik.");
+  EXPECT_TRUE(Change("ÄNDRTID012", [](GameEdit&) {}));
+  ASSERT_TRUE(Add("2024-05-13 19:00"));
+  EXPECT_FALSE(Run(false, "ändrtid012", nullptr));  // "2024-05-13 19:00" is still selected
+  EXPECT_EQ(error, "speltiden finns redan registrerad. \"ÄNDRTID012\" Måste vara unik.");
 
   for (const char* nummer : {"12a", "-1", "10000"}) {
     db.SetGameDefaults();
     GameEdit e(db, env.messages, true);
     GameFields f = e.Fields();
-    f.speltid = "vecka 20";
+    f.speltid = "2024-05-20 19:00";
     f.nummer = nummer;
     EXPECT_FALSE(e.Ok(f)) << nummer;
     EXPECT_EQ(e.Focus(), GameControl::Nummer);
     EXPECT_EQ(cp1252ToUtf8(e.Error()), "fel vid inmatning, endast numerer tillåtna");
     e.Cancel();
   }
+  ExpectConsistent();
+}
+
+// "2025-13-45 25:99" was accepted and listed. The date and time must exist as written; the
+// draw's placeholders ("Ändrtid…") stay allowed.
+TEST_F(GameRegisterTest, TheDateAndTimeMustExist) {
+  const char* refused = "Speltiden måste vara ett datum och en tid som finns: ÅÅÅÅ-MM-DD TT:MM";
+  struct Case {
+    const char* typed;
+    bool taken;
+  } const cases[] = {
+      {"2024-02-29 19:00", true},
+      {"2025-12-31 23:59", true},
+      {"ändrtid031", true},
+      {"2025-13-45 25:99", false},
+      {"2023-02-29 19:00", false},
+      {"2025-04-31 19:00", false},
+      {"2025-03-10 24:00", false},
+      {"2025-03-10 19:60", false},
+      {"2025-03-10 19.00", false},
+      {"2025-03-10 9:00", false},
+      {"2025-03-10", false},
+      {"vecka 12", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    db.SetGameDefaults();
+    GameEdit e(db, env.messages, true);
+    GameFields f = e.Fields();
+    f.speltid = ansi(c.typed);
+    const int beeps = env.port.beeps;
+    EXPECT_EQ(e.Ok(f), c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(cp1252ToUtf8(e.Error()), refused);
+      EXPECT_EQ(e.Focus(), GameControl::Speltid);
+      EXPECT_EQ(env.port.beeps, beeps + 1);
+    }
+    e.Cancel();
+  }
+  // Through the register a refused date stores nothing.
+  EXPECT_FALSE(Add("2025-13-45 25:99", {{1, alfa, beta}}));
+  EXPECT_EQ(error, refused);
+  EXPECT_EQ(db.UsedRecs(FileKind::Game), 0);
+  EXPECT_TRUE(Entries(alfa).empty());
   ExpectConsistent();
 }
 

@@ -36,9 +36,9 @@ struct TeamDelete : test::GameFixture {
 };
 
 TEST_F(TeamDelete, ScheduledMatchesLeaveTheSlotsAndTheOpponentsListsWithoutAQuestion) {
-  ASSERT_TRUE(Add("A", {{1, alfa, beta}, {2, gamma, epsilon}}));
-  ASSERT_TRUE(Add("B", {{1, gamma, beta}, {3, alfa, epsilon}}));
-  const int32_t a = GameRecOf("A"), b = GameRecOf("B");
+  ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}, {2, gamma, epsilon}}));
+  ASSERT_TRUE(Add("2024-05-08 19:00", {{1, gamma, beta}, {3, alfa, epsilon}}));
+  const int32_t a = GameRecOf("2024-05-01 19:00"), b = GameRecOf("2024-05-08 19:00");
   const league::GameRec before = StoredGame(a);
   // Changing a team removes only its key for a moment: its matches stay.
   teams.FillList();
@@ -75,9 +75,9 @@ TEST_F(TeamDelete, ScheduledMatchesLeaveTheSlotsAndTheOpponentsListsWithoutAQues
 TEST_F(TeamDelete, APlayedMatchAsksFirstAndTheMatchesLeftToPlayStayRight) {
   // ALFA brought points in, so the delete alone would not reset the class's count.
   SetEntries(alfa, [](league::KVRec& t) { t.setBPoints(3); });
-  ASSERT_TRUE(Add("A", {{1, alfa, beta}, {2, gamma, epsilon}}));
-  ASSERT_TRUE(Add("B", {{1, alfa, gamma}}));
-  const int32_t a = GameRecOf("A"), b = GameRecOf("B");
+  ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}, {2, gamma, epsilon}}));
+  ASSERT_TRUE(Add("2024-05-08 19:00", {{1, alfa, gamma}}));
+  const int32_t a = GameRecOf("2024-05-01 19:00"), b = GameRecOf("2024-05-08 19:00");
   GiveResult(a, 1, 3, 1);
   GiveResult(a, 2, 2, 2);
   ASSERT_EQ(StoredClass(herr).GameCount0(), 12);
@@ -137,8 +137,8 @@ TEST(TeamDeleteFaults, EveryFailedWriteIsReported) {
     t.SetUp();
     // ALFA brought points in: the delete leaves the class's count to DeleteTeam's own writes.
     t.SetEntries(t.alfa, [](league::KVRec& k) { k.setBPoints(3); });
-    ASSERT_TRUE(t.Add("A", {{1, t.alfa, t.beta}, {2, t.gamma, t.epsilon}}));
-    const int32_t a = t.GameRecOf("A");
+    ASSERT_TRUE(t.Add("2024-05-01 19:00", {{1, t.alfa, t.beta}, {2, t.gamma, t.epsilon}}));
+    const int32_t a = t.GameRecOf("2024-05-01 19:00");
     t.GiveResult(a, 1, 3, 1);
     t.GiveResult(a, 2, 2, 2);
     t.teams.FillList();
@@ -167,8 +167,8 @@ TEST(TeamDeleteFaults, EveryFailedWriteIsReported) {
 }
 
 TEST_F(TeamDelete, ASlotOrAnEntryTheOtherPlaceDoesNotKnowGoesToo) {
-  ASSERT_TRUE(Add("A", {{1, alfa, beta}}));
-  const int32_t a = GameRecOf("A");
+  ASSERT_TRUE(Add("2024-05-01 19:00", {{1, alfa, beta}}));
+  const int32_t a = GameRecOf("2024-05-01 19:00");
   // ALFA's list lost match 1 but holds match 7 that no slot has; GAMMA holds its other side.
   SetEntries(alfa, [&](league::KVRec& t) { t.setEncounter(1, {7, gamma, a, kNoScore, kNoScore}); });
   SetEntries(gamma, [&](league::KVRec& t) {

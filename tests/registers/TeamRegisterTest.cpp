@@ -211,13 +211,13 @@ TEST_F(TeamRegister, FieldsAreUpperCasedAndCutButTheEmailKeepsItsCase) {
     EXPECT_EQ(e.Cell(1, 0), "LL");
     EXPECT_EQ(e.Cell(2, 0), " 1");
     EXPECT_EQ(e.Cell(23, 0), "22");
-    e.SetCell(1, 1, ansi("åsa ledare"));
-    e.SetCell(1, 2, "storgatan 1");
-    e.SetCell(1, 3, ansi("tallby"));
-    e.SetCell(1, 4, "070-123");
-    e.SetCell(1, 5, "Asa.Ledare@Example.se");
-    e.SetCell(23, 1, "sista medlemmen med ett mycket langt namn");
-    e.SetCell(2, 5, std::string(50, 'm'));
+    EXPECT_TRUE(e.SetCell(1, 1, ansi("åsa ledare")));
+    EXPECT_TRUE(e.SetCell(1, 2, "storgatan 1"));
+    EXPECT_TRUE(e.SetCell(1, 3, ansi("tallby")));
+    EXPECT_TRUE(e.SetCell(1, 4, "070-123"));
+    EXPECT_TRUE(e.SetCell(1, 5, "Asa.Ledare@Example.se"));
+    EXPECT_TRUE(e.SetCell(23, 1, "sista medlemmen med ett mycket langt namn"));
+    EXPECT_TRUE(e.SetCell(2, 5, std::string(50, 'm')));
     EXPECT_TRUE(e.ClassChanged("herrar"));
     LagFields f = e.Fields();
     EXPECT_EQ(cp1252ToUtf8(f.namn), "ÖÖÖ");
@@ -258,8 +258,8 @@ TEST_F(TeamRegister, CancelAfterEditingLeavesTheStoredTeamItsKeyAndTheCountersAl
   const league::InfoRec infoBefore = db.info();
   Select(0);
   editor.script = [](LagEdit& e) {
-    e.SetCell(1, 1, "NAMN");
-    e.SetCell(5, 5, "x@y.se");
+    EXPECT_TRUE(e.SetCell(1, 1, "NAMN"));
+    EXPECT_TRUE(e.SetCell(5, 5, "x@y.se"));
     EXPECT_TRUE(e.ClassChanged("DAMER"));
     e.Cancel();
     return 2;

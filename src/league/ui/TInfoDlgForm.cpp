@@ -235,8 +235,40 @@ CompetitionForm TInfoDlgForm::readForm() const {
 }
 
 void TInfoDlgForm::editContact(int k) {
-  if (auto a = editAddress_(edit_.contact(k), this)) edit_.setContact(k, *a);
+  if (auto a = editAddress_(edit_.contact(k), this)) {
+    if (const std::string refused = edit_.setContact(k, *a); !refused.empty()) {
+      statusBar_->showMessage(qs(refused));
+      QApplication::beep();
+    }
+  }
   edKontakt_[static_cast<size_t>(k - 1)]->setText(qs(edit_.contact(k).lines[0]));
+}
+
+QLineEdit* TInfoDlgForm::edit(CompetitionEdit::Field f) const {
+  using F = CompetitionEdit::Field;
+  switch (f) {
+    case F::Avgift:
+      return edAvgift_;
+    case F::Arr:
+      return edArr_;
+    case F::Tvl:
+      return edTvl_;
+    case F::Typ:
+      return edTyp_;
+    case F::Postgiro:
+      return edPostgiro_;
+    case F::Bankgiro:
+      return edBankgiro_;
+    case F::BetMottagare:
+      return edBetMottagare_;
+    case F::Kontakt1:
+    case F::Kontakt2:
+    case F::Kontakt3:
+    case F::Kontakt4:
+      return edKontakt_[static_cast<size_t>(static_cast<int>(f) - static_cast<int>(F::Kontakt1))];
+    default:
+      return edOmg_;
+  }
 }
 
 void TInfoDlgForm::accept() {
@@ -244,7 +276,7 @@ void TInfoDlgForm::accept() {
   if (!r.close) {
     statusBar_->showMessage(qs(r.status));
     QApplication::beep();
-    QLineEdit* field = r.focus == CompetitionEdit::Field::Avgift ? edAvgift_ : edOmg_;
+    QLineEdit* field = edit(r.focus);
     field->setFocus();
     field->selectAll();
     return;

@@ -34,6 +34,7 @@ class TInfoDlgForm : public QDialog {
   void showForm(const CompetitionForm& f);
   CompetitionForm readForm() const;
   void editContact(int k);
+  QLineEdit* edit(CompetitionEdit::Field f) const;  // the edit a refusal points at
 
   CompetitionEdit& edit_;
   int formScale_;

@@ -220,6 +220,9 @@ void TGameForm::okButtonClick() {
       edSpeltid->setFocus();
       edSpeltid->selectAll();
       break;
+    case GameControl::Ledare:
+      edLedare->setFocus();
+      break;
     case GameControl::Grid:
       sgGame->setFocus();
       sgGame->setCurrentCell(edit_.ErrorRow(), edit_.ErrorCol());

@@ -172,7 +172,7 @@ void TLagForm::sgLagMedlChanged(int row, int col) {
   if (filling_) return;
   QTableWidgetItem* item = sgLagMedl->item(row, col);
   if (!item) return;
-  edit_.SetCell(row, col, cp(item->text()));
+  if (!edit_.SetCell(row, col, cp(item->text()))) StatusBar1->showMessage(qs(edit_.Error()));
   const QString stored = qs(edit_.Cell(row, col));
   if (item->text() != stored) {
     filling_ = true;
@@ -228,7 +228,10 @@ void TLagForm::okButtonClick() {
   fillClasses();
   if (edit_.ClassIndex() < 0) cbKlass->setEditText(typed);
   validatedClass_ = cbKlass->currentText();
-  if (QWidget* c = control(edit_.Focus())) {
+  if (edit_.Focus() == LagControl::Grid) {
+    sgLagMedl->setCurrentCell(edit_.ErrorRow(), edit_.ErrorCol());
+    sgLagMedl->setFocus();
+  } else if (QWidget* c = control(edit_.Focus())) {
     c->setFocus();
     if (c == edNummer) edNummer->selectAll();
   }

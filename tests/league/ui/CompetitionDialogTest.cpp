@@ -164,6 +164,36 @@ TEST_F(CompetitionDialog, ContactsAndCancel) {
   EXPECT_EQ(cp1252ToUtf8(env.db.info().Arr()), "Korpen Tallby");
 }
 
+// A comma typed into a text the export writes is refused in the status bar, at its edit; a
+// contact with one is not taken.
+TEST_F(CompetitionDialog, ACommaIsRefusedAtItsEditAndInAContact) {
+  const QString refused = QString::fromUtf8(
+      "Kommatecken kan inte användas här: det skiljer fälten åt i import/exportfilerna");
+  auto edit = CompetitionEdit::Begin(env.db, false);
+  TInfoDlgForm dlg(*edit, 100);
+  dlg.setAddressEditor([&](const TAdress&, QWidget*) -> std::optional<TAdress> {
+    TAdress b;
+    b.lines = {"Bo Ny", "Byv, 2", "", "", ""};
+    return b;
+  });
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  QTest::mouseClick(Find<QPushButton>(dlg, "btnKontakt2"), Qt::LeftButton);
+  EXPECT_EQ(Find<QStatusBar>(dlg, "StatusBar1")->currentMessage(), refused);
+  EXPECT_EQ(Text(dlg, "edKontakt2"), QString::fromUtf8("Åsa Ek"));
+  EXPECT_EQ(cp1252ToUtf8(env.db.info().Kontakt(2).lines[1]), "Gatan 2");
+
+  Retype(dlg, "edBetMottagare", "Korpen, Tallby");
+  QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(Find<QStatusBar>(dlg, "StatusBar1")->currentMessage(), refused);
+  EXPECT_EQ(dlg.focusWidget(), Find<QLineEdit>(dlg, "edBetMottagare"));
+  Retype(dlg, "edBetMottagare", "Korpen Tallby");
+  QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(env.db.info().BetMottagare(), "Korpen Tallby");
+}
+
 TEST_F(CompetitionDialog, AddModeCreatesTheCompetition) {
   QTimer::singleShot(0, [] {
     QWidget* dlg = QApplication::activeModalWidget();

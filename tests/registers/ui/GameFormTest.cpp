@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
 #include "common/Cp1252.h"
@@ -67,6 +68,37 @@ struct GameFormTest : registers::test::GameFixture {
     };
   }
 };
+
+// "2025-13-45 25:99" is refused at OK with the focus on the date, a comma in the leader at the
+// leader.
+TEST_F(GameFormTest, ImpossibleDatesAndCommasAreRefusedAtTheirEdits) {
+  Open o(*this);
+  TGameForm& f = o.form;
+  QApplication::setActiveWindow(&f);
+  f.edSpeltid->setText("2025-13-45 25:99");
+  QTest::mouseClick(f.okButton, Qt::LeftButton);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(
+      f.StatusBar1->currentMessage(),
+      QString::fromUtf8("Speltiden måste vara ett datum och en tid som finns: ÅÅÅÅ-MM-DD TT:MM"));
+  EXPECT_TRUE(f.edSpeltid->hasFocus());
+  EXPECT_EQ(f.edSpeltid->selectedText(), "2025-13-45 25:99");
+  if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
+    f.grab().save(QString::fromUtf8(shots) + "/speltid_datum.png");
+  }
+
+  f.edSpeltid->setText("2025-03-10 19:00");
+  f.edLedare->setText("Anna, Bo");
+  QTest::mouseClick(f.okButton, Qt::LeftButton);
+  EXPECT_EQ(f.StatusBar1->currentMessage(),
+            QString::fromUtf8(
+                "Kommatecken kan inte användas här: det skiljer fälten åt i import/exportfilerna"));
+  EXPECT_TRUE(f.edLedare->hasFocus());
+  f.edLedare->setText("Anna och Bo");
+  QTest::mouseClick(f.okButton, Qt::LeftButton);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(db.game().DateTid(), "2025-03-10 19:00");
+}
 
 TEST_F(GameFormTest, ControlsGridAndScale) {
   Open o(*this);

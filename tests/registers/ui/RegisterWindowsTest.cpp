@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 
 #include "common/Cp1252.h"
@@ -22,9 +23,9 @@
 #include "registers/ui/KlassDlg.h"
 #include "registers/ui/LagForm.h"
 #include "registers/ui/PickForm.h"
-#include "support/OnModal.h"
 #include "registers/ui/Registers.h"
 #include "reports/ReportWriter.h"
+#include "support/OnModal.h"
 
 namespace ligora::registers::ui {
 namespace {
@@ -202,6 +203,41 @@ TEST_F(RegisterWindows, TeamFormRefusesABadNumberAndCancelKeepsTheTeam) {
   QTest::mouseClick(form.changebtn, Qt::LeftButton);
   EXPECT_TRUE(StoredTeam(2) == before);
   EXPECT_TRUE(TeamKey(before.Snr(), 2));
+  ExpectConsistent();
+}
+
+// A comma typed into a grid cell is refused at once (the cell keeps what it held); one in the
+// team name is refused at OK with the focus on the name.
+TEST_F(RegisterWindows, TeamFormRefusesACommaInTheGridAndTheName) {
+  const QString refused = QString::fromUtf8(
+      "Kommatecken kan inte användas här: det skiljer fälten åt i import/exportfilerna");
+  const int32_t herr = env.addClass("HERRAR");
+  env.addTeam(herr, "ETT");
+  TkvLagRegForm form(nullptr, db, env.messages, 100);
+  form.show();
+  form.ERegListBox->item(0)->setSelected(true);
+  OnModal<TLagForm>([&](TLagForm* f) {
+    f->sgLagMedl->item(2, 2)->setText("Byv 2");
+    f->sgLagMedl->item(2, 3)->setText("Tallby, Norr");
+    EXPECT_EQ(f->StatusBar1->currentMessage(), refused);
+    EXPECT_EQ(f->sgLagMedl->item(2, 3)->text(), "");
+    EXPECT_EQ(f->sgLagMedl->item(2, 2)->text(), "Byv 2");
+    f->edNamn->setText(QString::fromUtf8("Ränna, Tå & Co"));
+    QTest::mouseClick(f->okButton, Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->StatusBar1->currentMessage(), refused);
+    EXPECT_EQ(f->focusWidget(), f->edNamn);
+    if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
+      f->grab().save(QString::fromUtf8(shots) + "/lag_kommatecken.png");
+    }
+    f->edNamn->setText(QString::fromUtf8("Ränna Tå & Co"));
+    QTest::mouseClick(f->okButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.changebtn, Qt::LeftButton);
+  const league::KVRec t = StoredTeam(1);
+  EXPECT_EQ(cp1252ToUtf8(t.Klubb()), "RÄNNA TÅ & CO");
+  EXPECT_EQ(t.Person(1).adress.lines[1], "BYV 2");
+  EXPECT_EQ(t.Person(1).adress.lines[2], "");
   ExpectConsistent();
 }
 

@@ -148,7 +148,14 @@ TEST_F(TgridformTest, MenuCommandShowsTheTeamListOfThePickedClasses) {
 TEST_F(TgridformTest, IcalWritesTheCalendarsOfTheTeamsShown) {
   ASSERT_TRUE(Add("2024-09-02 18:00", {{1, alfa, beta}}));
   GiveResult(GameRecOf("2024-09-02 18:00"), 1, 3, 1);
-  ASSERT_TRUE(Add("VECKA 38", {{1, alfa, gamma}}));
+  // A play time that is no date, stored before the play-time form refused such a text.
+  ASSERT_TRUE(Add("2024-09-16 18:00", {{1, alfa, gamma}}));
+  {
+    const int32_t week = GameRecOf("2024-09-16 18:00");
+    ASSERT_TRUE(db.DeleteGame(league::kByNumber, "", week, false));
+    db.game().setDateTid("VECKA 38");
+    ASSERT_TRUE(db.PutGame(false));
+  }
   Progress progress(env.messages);
   ReportWriter writer(env.messages, env.clock);
   LeagueReportMenus menus({&owner, db, env.messages, progress, env.clock, random, writer,
