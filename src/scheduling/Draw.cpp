@@ -41,7 +41,11 @@ bool holdsOther(const SpelTid& t, int32_t slot, const TeamPair& m) {
 }  // namespace
 
 std::string SpelTid::Inf() const {
-  return Cut(dateTid + "," + chief, kInfLen);
+  // A comma stored in a leader before the dialogs refused one would carry the rest of the
+  // name into the arena field when the schedule file is imported.
+  std::string leader = chief;
+  std::replace(leader.begin(), leader.end(), ',', ' ');
+  return Cut(dateTid + "," + leader, kInfLen);
 }
 
 SpelTid PlaceholderTime(int32_t number) {

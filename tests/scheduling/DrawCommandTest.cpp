@@ -2,6 +2,7 @@
 // the dialog's checks, the schedule file byte for byte, and what a failing file leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "league/LeagueEnv.h"
 #include "scheduling/DrawCommand.h"
 #include "scheduling/DrawSetup.h"
+#include "scheduling/ScheduleFile.h"
 
 namespace ligora::scheduling {
 namespace {
@@ -512,6 +514,16 @@ TEST(DrawTimeText, MinutesAndSeconds) {
   EXPECT_EQ(DrawTimeText(0), "Lottningsarbete tid (mmm:ss)   0:00");
   EXPECT_EQ(DrawTimeText(61999), "Lottningsarbete tid (mmm:ss)   1:01");
   EXPECT_EQ(DrawTimeText(6000000), "Lottningsarbete tid (mmm:ss) 100:00");
+}
+
+// A comma stored in a leader before the dialogs refused one must not spill the rest of the
+// name into the arena field when the file is imported.
+TEST(ScheduleFileLines, ACommaInALeaderIsWrittenAsABlank) {
+  SpelTid t;
+  t.dateTid = "2024-09-02 19:00";
+  t.chief = "Anna, Bo";
+  const auto lines = ScheduleLines({"Korpen", "Serie", "240416"}, {t}, 0, DrawSettings{}, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2024-09-02 19:00,Anna  Bo"), lines.end());
 }
 
 }  // namespace
