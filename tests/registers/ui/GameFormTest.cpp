@@ -168,8 +168,8 @@ TEST_F(GameFormTest, ARefusedSlotShowsItsMessageWithTheCellSelected) {
 
   // A date and time already registered: the edit gets the focus and its text selected.
   ASSERT_TRUE(env.addPlayTime("2024-05-01 19:00"));
-  o.edit.ClearTeam(6, GameEdit::kHomeCol);
-  o.edit.ClearTeam(6, GameEdit::kAwayCol);
+  ASSERT_TRUE(o.edit.ClearTeam(6, GameEdit::kHomeCol));
+  ASSERT_TRUE(o.edit.ClearTeam(6, GameEdit::kAwayCol));
   f.edSpeltid->setText("2024-05-01 19:00");
   QTest::mouseClick(f.okButton, Qt::LeftButton);
   EXPECT_EQ(f.StatusBar1->currentMessage(),
