@@ -21,7 +21,7 @@ TEST(ExportMenu, ExportsFromTheMainWindow) {
   {
     ligora::test::LeagueEnv env(store::RealFileSystem(), paths.dataDir().string());
     test::BuildExportLeague(env, /*gemen=*/false, /*lottad=*/true);
-    env.db.ShutDown();
+    ASSERT_TRUE(env.db.ShutDown());
   }
   ligora::test::ScriptedUserPort port;
   shell::Program program(paths, &port);
