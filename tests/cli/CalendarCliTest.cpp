@@ -34,7 +34,7 @@ struct CalendarCliTest : MailingFixture {
       t.setEncounter(4, {11, berga, placeholder, league::kNoScore, league::kNoScore});
       t.setEncounterCount(4);
     });
-    db.ShutDown();  // the command line opens the files itself
+    ASSERT_TRUE(db.ShutDown());  // the command line opens the files itself
     // A settings folder of this test's own: ligora.ini goes there.
     oldConfig = std::getenv("XDG_CONFIG_HOME");
     config = (env.temp / "config").string();

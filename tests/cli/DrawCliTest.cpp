@@ -36,7 +36,7 @@ struct DrawCli : ::testing::Test {
     for (int d = 2; d <= 30; d += 7)
       for (const char* t : {"18:00", "19:00"})
         env.addPlayTime("2024-09-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + " " + t);
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   std::string Out(const char* name) { return dir.str() + "/" + name; }
 };
@@ -161,7 +161,7 @@ TEST_F(DrawCli, UnplacedListsThePlaceholderMatchesAfterTheSummary) {
     env.addTeam(c, "Alfa");
     env.addTeam(c, "Beta");
     env.addPlayTime("2024-09-02 18:00");
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   const CliResult fits = RunIn(dir, {"draw", "2", "--out", Out("v.lot"), "--unplaced"});
   ASSERT_EQ(fits.status, 0) << fits.err;
@@ -190,7 +190,7 @@ TEST_F(DrawCli, ARefusedCompetitionSaysWhy) {
     LeagueEnv env(store::RealFileSystem(), dir.str());
     env.start();
     ASSERT_EQ(env.addCompetition("Tom"), 2);
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   const CliResult r = RunIn(dir, {"draw", "2"});
   EXPECT_EQ(r.status, 1);

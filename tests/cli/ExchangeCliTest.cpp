@@ -14,7 +14,7 @@ std::string Fixture(const std::string& name) {
 TEST(ExchangeCli, ExportWritesTheMenuCommandsBytes) {
   LeagueEnv env;
   exchange::test::BuildExportLeague(env, /*gemen=*/false, /*lottad=*/true);
-  env.db.ShutDown();
+  ASSERT_TRUE(env.db.ShutDown());
   TempDir out;
   for (const char* kind : {"tavling", "klasser", "lag", "spelmoten", "resultat"}) {
     const std::string file = (out / (std::string(kind) + ".kvw")).string();

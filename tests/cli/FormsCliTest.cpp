@@ -73,10 +73,10 @@ class FormsCli : public ::testing::Test {
     ASSERT_TRUE(env.db.SaveCompetition(1));
     Editor editor;
     editor.edits = [&](registers::GameEdit& e) {
-      e.SetTeam(1, registers::GameEdit::kHomeCol, a);
-      e.SetTeam(1, registers::GameEdit::kAwayCol, b);
-      e.SetTeam(2, registers::GameEdit::kHomeCol, c);
-      e.SetTeam(2, registers::GameEdit::kAwayCol, d);
+      ASSERT_TRUE(e.SetTeam(1, registers::GameEdit::kHomeCol, a));
+      ASSERT_TRUE(e.SetTeam(1, registers::GameEdit::kAwayCol, b));
+      ASSERT_TRUE(e.SetTeam(2, registers::GameEdit::kHomeCol, c));
+      ASSERT_TRUE(e.SetTeam(2, registers::GameEdit::kAwayCol, d));
     };
     registers::GameRegister reg(env.db, env.messages, &editor);
     reg.FillList();
@@ -103,7 +103,7 @@ class FormsCli : public ::testing::Test {
     g.setGtxt("Medlemsavgift");
     int32_t n = 0;
     ASSERT_TRUE(giros.Add(g.data(), g.key(), n));
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   // The current label setting of the settings file the command line reads.
   static void UseLabelSetting(int n) {

@@ -27,16 +27,16 @@ TEST(GameRegisterCli, MatchesAndEncountersAsTheRegisterLeftThem) {
     using registers::GameEdit;
     editor.speltid = "2024-09-02 19:00";
     editor.edits = [&](GameEdit& e) {
-      e.SetTeam(1, GameEdit::kHomeCol, a);
-      e.SetTeam(1, GameEdit::kAwayCol, b);
+      ASSERT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, a));
+      ASSERT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, b));
     };
     reg.NewClick();
     // Gamma takes Beta's place.
     editor.speltid.clear();
-    editor.edits = [&](GameEdit& e) { e.SetTeam(1, GameEdit::kAwayCol, c); };
+    editor.edits = [&](GameEdit& e) { ASSERT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, c)); };
     reg.SetSelected(0, true);
     reg.ChangeClick();
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   CliResult r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -58,7 +58,7 @@ TEST(GameRegisterCli, MatchesAndEncountersAsTheRegisterLeftThem) {
     ASSERT_TRUE(env.db.FindKV(league::kByNumber, "", r3));
     env.db.kv().setEncounterCount(0);
     ASSERT_TRUE(env.db.UpdateKV());
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);

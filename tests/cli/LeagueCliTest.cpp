@@ -29,12 +29,12 @@ void BuildLeague(const TempDir& dir) {
   env.addTeam(herr, "Åkers BK");
   env.addTeam(dam, "Korpen");
   env.db.kv().setPerson(0, {{{"Eva Ek", "", "", "", ""}}, "eva@example.se", 0});
-  env.db.UpdateKV();
+  ASSERT_TRUE(env.db.UpdateKV());
   env.db.SetGameDefaults();
   env.db.game().setDateTid("2024-05-01 18:00");
   env.db.game().setArena("Tallbyhallen");
   env.db.game().setChief(ansi("Sören"));
-  env.db.PutGame(true);
+  ASSERT_TRUE(env.db.PutGame(true));
   ASSERT_EQ(env.addCompetition("Borttagen"), 2);
   ASSERT_EQ(env.addCompetition("Vår"), 3);
   env.db.MenuDeleteCompetition(2);
@@ -87,7 +87,7 @@ TEST(LeagueCli, CheckReportsEachBreach) {
     int32_t ref = 1;
     ASSERT_TRUE(env.db.FindKlass(league::kByNumber, "", ref));
     env.db.klass().setLagCount(3);
-    env.db.UpdateKlass();
+    ASSERT_TRUE(env.db.UpdateKlass());
   }
   CliResult r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);

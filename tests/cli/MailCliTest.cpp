@@ -20,7 +20,7 @@ struct MailCliTest : MailingFixture {
 
   void SetUp() override {
     MailingFixture::SetUp();
-    db.ShutDown();  // the command line opens the files itself
+    ASSERT_TRUE(db.ShutDown());  // the command line opens the files itself
     ini = (env.temp / "sendemail.ini").string();
     setenv("LIGORA_SMTP_CA_FILE", MailServer::CertFile().c_str(), 1);
   }

@@ -48,10 +48,10 @@ class ReportsCli : public ::testing::Test {
     using registers::GameEdit;
     editor.speltid = "2024-09-02 19:00";
     editor.edits = [&](GameEdit& e) {
-      e.SetTeam(1, GameEdit::kHomeCol, a);
-      e.SetTeam(1, GameEdit::kAwayCol, b);
-      e.SetTeam(2, GameEdit::kHomeCol, c);
-      e.SetTeam(2, GameEdit::kAwayCol, d);
+      ASSERT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, a));
+      ASSERT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, b));
+      ASSERT_TRUE(e.SetTeam(2, GameEdit::kHomeCol, c));
+      ASSERT_TRUE(e.SetTeam(2, GameEdit::kAwayCol, d));
     };
     reg.NewClick();
     int32_t game = reg.Lines()[0].therec.rec;
@@ -63,7 +63,7 @@ class ReportsCli : public ::testing::Test {
     env.db.game().setG(1, s);
     ASSERT_TRUE(registers::BringInStep(env.db, env.messages, before, env.db.game(), game).ok);
     ASSERT_TRUE(env.db.UpdateGame());
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   CliResult Run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--data", dir.str(), "--now", "2024-04-16 19:30:05"});

@@ -33,12 +33,16 @@ void MakeLeague(const TempDir& dir) {
   for (const auto& t : times) {
     editor.speltid = ansi(t.when);
     editor.edits = [&](GameEdit& e) {
-      if (t.home) e.SetTeam(1, GameEdit::kHomeCol, t.home);
-      if (t.away) e.SetTeam(1, GameEdit::kAwayCol, t.away);
+      if (t.home) {
+        ASSERT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, t.home));
+      }
+      if (t.away) {
+        ASSERT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, t.away));
+      }
     };
     reg.NewClick();
   }
-  env.db.CloseCompetition();
+  ASSERT_TRUE(env.db.CloseCompetition());
 }
 
 TEST(ResultsCli, ResultsEnteredListedAndMoved) {
@@ -128,7 +132,7 @@ TEST(ResultsCli, CheckRepairRebuildsWhatTheSlotsSay) {
     ASSERT_TRUE(env.db.FindKlass(league::kByNumber, "", r));
     env.db.klass().setGameCount(6);
     ASSERT_TRUE(env.db.UpdateKlass());
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   CliResult r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);
@@ -159,7 +163,7 @@ TEST(ResultsCli, CheckRepairRebuildsWhatTheSlotsSay) {
     std::string key = "0002";
     env.db.isam().DeleteKey(env.db.block(league::FileKind::KV), 1, 2, key);
     ASSERT_TRUE(env.db.isam().IsamSucceeded());
-    env.db.CloseCompetition();
+    ASSERT_TRUE(env.db.CloseCompetition());
   }
   r = RunIn(dir, {"check", "1"});
   EXPECT_EQ(r.status, 1);

@@ -29,7 +29,7 @@ TEST(ImportMenu, ImportsTheChosenFilesAndShowsTheLog) {
     ligora::test::LeagueEnv env(store::RealFileSystem(), paths.dataDir().string());
     env.start();
     env.createDataFiles();
-    env.db.ShutDown();
+    ASSERT_TRUE(env.db.ShutDown());
   }
   ligora::test::WriteFileBytes(paths.textDir() / "lag.txt",
                                test::ImportFileBytes("*Lag\n1,Tallby IF,DIV 1\n2,Öster,DIV 1\n"));
