@@ -41,6 +41,8 @@ std::string TrimRight(std::string_view text);
 
 // Luhn (modulus 10) test of a digit text; non-digits are skipped, an empty text passes.
 bool LuhnOk(std::string_view text);
+// What every place a giro number is typed says of one that fails LuhnOk (cp1252).
+inline constexpr char kGiroNumberError[] = "fel p\xE5 gironummer";
 
 // Cut to at most n bytes.
 inline std::string Cut(std::string_view text, size_t n) {

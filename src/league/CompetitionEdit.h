@@ -23,7 +23,7 @@ std::optional<int32_t> ParseWholeNumber(const std::string& text);
 
 class CompetitionEdit {
  public:
-  enum class Field { None, Omg, Avgift };
+  enum class Field { None, Omg, Postgiro, Bankgiro, Avgift };
   struct Result {
     bool close = false;   // the dialog closes with OK
     bool stored = false;  // the record was written (and, when adding, its files created)
@@ -42,6 +42,8 @@ class CompetitionEdit {
   TAdress contact(int k) const { return db_->info().Kontakt(k); }
   void setContact(int k, const TAdress& a) { db_->info().setKontakt(k, a); }
 
+  // OK: rounds 0..4, the postgiro and bankgiro numbers empty or passing the modulus 10 check
+  // (kGiroNumberError otherwise), the fee 0..9999; then the record is written.
   [[nodiscard]] Result Confirm(const CompetitionForm& f);
   void Cancel();
 

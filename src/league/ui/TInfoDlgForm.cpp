@@ -244,7 +244,10 @@ void TInfoDlgForm::accept() {
   if (!r.close) {
     statusBar_->showMessage(qs(r.status));
     QApplication::beep();
-    QLineEdit* field = r.focus == CompetitionEdit::Field::Avgift ? edAvgift_ : edOmg_;
+    QLineEdit* field = r.focus == CompetitionEdit::Field::Avgift     ? edAvgift_
+                       : r.focus == CompetitionEdit::Field::Postgiro ? edPostgiro_
+                       : r.focus == CompetitionEdit::Field::Bankgiro ? edBankgiro_
+                                                                     : edOmg_;
     field->setFocus();
     field->selectAll();
     return;
