@@ -52,7 +52,8 @@ TEST(MaintenanceCli, RebuildAndBackupKeepTheSeason) {
   const std::string classes = ReadFileBytes(backup / "klass01.DAT");
   r = RunIn(data.str(), {"backup", "1", backup.str()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "info: Fel vid kopiering!!Btree: Skrivning av fel antal bytes\n");
+  EXPECT_EQ(r.err, "info: Fel vid kopiering!! Filen \"" + (backup / "tabora.DIA").string() +
+                       "\" finns redan.\n");
   EXPECT_EQ(ReadFileBytes(backup / "klass01.DAT"), classes);
 }
 
