@@ -37,5 +37,9 @@ std::string U8(const std::string& cp1252);
 // A text argument (UTF-8) as cp1252 for storing; false, after saying on stderr which character
 // is refused, when one cannot be stored or would be read back as another letter.
 bool ArgText(Context& ctx, const std::string& utf8, std::string& cp1252);
+// A folder a command writes into: made when missing, inside a folder that must exist. False
+// after saying why ("katalogen finns inte: <förälder>", "<katalog> är ingen katalog", "kan inte
+// skapa katalogen <katalog>").
+bool OutputFolder(Context& ctx, const std::string& dir);
 
 }  // namespace ligora::cli

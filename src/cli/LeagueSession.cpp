@@ -1,6 +1,7 @@
 #include "cli/LeagueSession.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -17,31 +18,71 @@ LeagueSession::~LeagueSession() {
   if (!db_.ShutDown()) ctx_.err << "tävlingens uppgifter kunde inte sparas\n";
 }
 
+namespace {
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code ea, eb;
+  const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
+  const std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+  return !ea && !eb && pa == pb;
+}
+
+}  // namespace
+
 bool LeagueSession::start() {
   std::string dir;
-  if (ctx_.dataDir) {
-    dir = *ctx_.dataDir;
-  } else {
-    config::Settings settings(ctx_.messages);
+  int32_t remembered = 0;
+  const config::SettingsPaths paths = config::SettingsPaths::FromEnvironment();
+  // With --data the settings are only looked at, never made.
+  std::error_code ec;
+  if (!ctx_.dataDir || std::filesystem::exists(paths.file, ec)) {
+    config::Settings settings(ctx_.messages, paths);
     settings.Read(config::kProgramIndex);
-    dir = settings.dataDirPath().string();
+    const std::string kept = settings.dataDirPath().string();
+    dir = ctx_.dataDir ? *ctx_.dataDir : kept;
+    settingsDir_ = !ctx_.dataDir || SameFolder(dir, kept);
+    if (settingsDir_) remembered = settings.config().programCompetition(config::kProgramIndex);
+  } else {
+    dir = *ctx_.dataDir;
   }
   ctx_.messages.clearMyMsg();
-  if (db_.StartUp(dir, 0)) return true;
+  if (db_.StartUp(dir, remembered)) return true;
   ctx_.err << U8(ctx_.messages.myMsg()) << '\n';
   return false;
 }
 
 bool LeagueSession::dataFiles() {
   if (db_.CheckDataFiles()) return true;
-  ctx_.err << U8(ctx_.messages.myMsg()) << " (" << db_.dataDir() << ")\n";
+  // A folder held by another program has been named in the program's own box.
+  if (!db_.HeldElsewhere()) ctx_.err << U8(ctx_.messages.myMsg()) << " (" << db_.dataDir() << ")\n";
   return false;
 }
 
 bool LeagueSession::open(int32_t n) {
   db_.SelectCompetition(n);
   if (db_.CompetitionOpen()) return true;
-  ctx_.err << "tävling " << n << " finns inte i " << db_.dataDir() << '\n';
+  if (!db_.HeldElsewhere())
+    ctx_.err << "tävling " << n << " finns inte i " << db_.dataDir() << '\n';
+  return false;
+}
+
+bool LeagueSession::openRemembered() {
+  db_.ReopenRemembered();
+  return db_.CompetitionOpen() || !db_.HeldElsewhere();
+}
+
+bool LeagueSession::rememberOpen() {
+  if (!settingsDir_ || !db_.CompetitionOpen()) return true;
+  config::Settings settings(ctx_.messages);
+  settings.Read(config::kProgramIndex);
+  config::ConfigRec& cfg = settings.config();
+  const int32_t n = db_.CurrentCompetition();
+  if (cfg.programCompetition(config::kProgramIndex) == n && cfg.competition() == n) return true;
+  cfg.setProgramCompetition(config::kProgramIndex, n);
+  cfg.setCompetition(n);
+  ctx_.messages.clearMyMsg();
+  if (settings.WriteConfigRec()) return true;
+  ctx_.err << U8(ctx_.messages.myMsg()) << '\n';
   return false;
 }
 

@@ -18,7 +18,9 @@ class LeagueSession {
   explicit LeagueSession(Context& ctx);
   ~LeagueSession();
 
-  // Starts the store; false (and said why on stderr) when it cannot.
+  // Starts the store; false (and said why on stderr) when it cannot. When the data directory is
+  // the one the settings keep (no --data, or --data naming it), the competition they remember
+  // is taken as the window takes it at start (openRemembered).
   bool start();
   // The data files must exist; otherwise the status text goes to stderr.
   bool dataFiles();
@@ -26,11 +28,19 @@ class LeagueSession {
   bool open(int32_t n);
   // All three in turn.
   bool openCompetition(int32_t n) { return start() && dataFiles() && open(n); }
+  // The competition the settings remember, as the window opens it at start; nothing when they
+  // remember none for this data directory. False (said why) only when it is there but would
+  // not open.
+  bool openRemembered();
+  // Keeps the open competition as the one the settings remember (the window does so at exit),
+  // when the data directory is theirs. False (said why) when the settings cannot be written.
+  bool rememberOpen();
 
   league::LeagueDb& db() { return db_; }
 
  private:
   Context& ctx_;
+  bool settingsDir_ = false;  // the data directory is the settings' one
   store::Isam isam_;
   Progress progress_;
   league::LeagueDb db_;

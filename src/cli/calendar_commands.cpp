@@ -46,11 +46,6 @@ int icalCommand(Context& ctx, const std::vector<std::string>& args) {
     }
   }
   if (dir.empty()) return usage(ctx);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    ctx.err << "katalogen finns inte: " << dir << '\n';
-    return 1;
-  }
 
   const std::filesystem::path iniFile =
       config::LigoraIni::PathIn(config::SettingsPaths::FromEnvironment());
@@ -67,6 +62,7 @@ int icalCommand(Context& ctx, const std::vector<std::string>& args) {
   if (!session.openCompetition(n)) return 1;
   std::vector<int32_t> picked;
   if (!PickTeamNumbers(ctx, session.db(), teams, teamsGiven, picked)) return 1;
+  if (!OutputFolder(ctx, dir)) return 1;
   const reports::LeagueData data = reports::LeagueData::Load(session.db());
   const reports::CalendarOptions options{n, ini.calendarMinutes(), ctx.clock.now()};
   const reports::CalendarExport e = reports::ExportTeamCalendars(data, picked, dir, options);

@@ -176,7 +176,7 @@ int luhnCommand(Context& ctx, const std::vector<std::string>& args) {
     ctx.out << "ok\n";
     return 0;
   }
-  ctx.err << U8("fel p\xE5 gironummer") << '\n';
+  ctx.err << U8(kGiroNumberError) << '\n';
   return 1;
 }
 

@@ -91,7 +91,9 @@ int runImport(Context& ctx, const std::vector<std::string>& args) {
     }
     ctx.out << "datafiler skapade i " << db.dataDir() << '\n';
   }
-  if (competition != 0 && !s.open(competition)) return 1;
+  // The competition to import into: the one chosen, else the one the program remembers (as
+  // the window has it open), so a schedule file goes where the last run left off.
+  if (competition != 0 ? !s.open(competition) : !s.openRemembered()) return 1;
 
   Progress progress(ctx.messages);
   const exchange::IxportEnv env{fs,        ctx.messages, progress,
@@ -126,14 +128,17 @@ int runImport(Context& ctx, const std::vector<std::string>& args) {
     ctx.out << logPdf << '\n';
   }
   if (db.CompetitionOpen()) ctx.out << "tävling " << db.CurrentCompetition() << " öppen\n";
+  // The next run, and the window, go on with the competition this one ended in.
+  if (!s.rememberOpen()) return 1;
   return complete ? 0 : 1;
 }
 
 const bool registered[] = {
     Register({"import", "[--competition N] [--log FIL.pdf] FIL...",
               "importerar filerna som arkiv > importera gör, i filistans ordning (*Bas, *Klasser, "
-              "*Lag, *Lottad, *Speldag); frågor besvaras med --yes; logglistan till stdout eller "
-              "PDF; status 1 när en fil slutade i förtid",
+              "*Lag, *Lottad, *Speldag), i tävling N eller den som programmet minns; frågor "
+              "besvaras med --yes; logglistan till stdout eller PDF; status 1 när en fil slutade "
+              "i förtid",
               importCommand}),
 };
 

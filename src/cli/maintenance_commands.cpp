@@ -1,5 +1,4 @@
 // The maintenance commands of "filvård": backup of a competition and index rebuild.
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,13 +15,9 @@ int backupCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
   if (args.size() != 2 || !ParseCompetition({args[0]}, ctx, n)) return 2;
   const std::string dir = args[1];
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    ctx.err << "katalogen " << dir << " finns inte\n";
-    return 1;
-  }
   LeagueSession s(ctx);
-  if (!s.openCompetition(n)) return 1;
+  // The folder is made once the competition is known to open, so a refusal leaves none behind.
+  if (!s.openCompetition(n) || !OutputFolder(ctx, dir)) return 1;
   // The outcome box goes to stderr like every box of the command line.
   const bool ok = league::BackupCompetition(
       s.db(), [&](const std::string&, const std::string&) { return dir; });

@@ -83,6 +83,7 @@ class TimeStamp {
  public:
   void refresh(Clock& clock);
   const std::string& text() const { return stamp_; }
+  const LocalDateTime& time() const { return t_; }  // the clock's reading behind the text
   // Pieces of the stamp by code: 19 date, 21 date and time, 13 six-digit date (yymmdd),
   // 22 weekday, 8 time (hh:mm:ss), 5 time (hh:mm), 4 year, 27 the whole stamp.
   std::string dateTimeText(int code) const;

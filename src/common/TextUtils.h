@@ -41,6 +41,8 @@ std::string TrimRight(std::string_view text);
 
 // Luhn (modulus 10) test of a digit text; non-digits are skipped, an empty text passes.
 bool LuhnOk(std::string_view text);
+// What every place a giro number is typed says of one that fails LuhnOk (cp1252).
+inline constexpr char kGiroNumberError[] = "fel p\xE5 gironummer";
 
 // The comma separates the fields of the import/export files, so no text written there as a field
 // may hold one: the dialogs refuse it with kCommaRefusedText (cp1252).

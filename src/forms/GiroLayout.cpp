@@ -1,5 +1,6 @@
 #include "forms/GiroLayout.h"
 
+#include <algorithm>
 #include <array>
 
 #include "reports/PageGeometry.h"
@@ -132,6 +133,49 @@ void DrawGiroForm(LabelPrinter& p, const LabelRect& place, const TGiroRec& rec, 
       }
     }
   }
+}
+
+LabelRect GiroFootprint(GiroKind kind) {
+  LabelRect out;
+  bool first = true;
+  for (const FieldPlace& f : LayoutOf(kind).fields) {
+    if (f.form == FieldForm::None) continue;
+    if (first) {
+      out = f.rect;
+      first = false;
+      continue;
+    }
+    out = {std::min(out.left, f.rect.left), std::min(out.top, f.rect.top),
+           std::max(out.right, f.rect.right), std::max(out.bottom, f.rect.bottom)};
+  }
+  return out;
+}
+
+namespace {
+bool Overlap(const LabelRect& a, const LabelRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+}  // namespace
+
+void GiroSheet::Print(const TGiroRec& rec) {
+  const LabelRect footprint = GiroFootprint(kind_);
+  p_.PrintLabel([&](LabelPrinter& lp, const LabelRect& place) {
+    std::erase_if(drawn_, [&](const Drawn& d) { return d.sheet != lp.sheet(); });
+    drawn_.push_back({lp.sheet(), footprint.shifted(place.left, place.top)});
+    DrawGiroForm(lp, place, rec, kind_);
+  });
+}
+
+void GiroSheet::PrintClear(const TGiroRec& rec) {
+  const LabelSlot next = p_.PeekNext();
+  // The lines as they will be drawn, not the whole field: a form's message area is far larger.
+  const LabelRect message = p_.FieldExtent(
+      PlaceOf(kind_, GiroField::gtxt).rect.shifted(next.rect.left, next.rect.top), rec.gtxt());
+  const bool onAForm = std::any_of(drawn_.begin(), drawn_.end(), [&](const Drawn& d) {
+    return d.sheet == next.sheet && Overlap(d.area, message);
+  });
+  if (onAForm || !p_.InsidePage(message)) p_.StartNewSheet();
+  Print(rec);
 }
 
 bool OpenGiroJob(LabelPrinter& p, const std::string& title, const LabelJob& job,

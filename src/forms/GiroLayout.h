@@ -63,6 +63,32 @@ std::string BoxAmount(std::string_view amount);
 // Draws the form at `place` (the label place of the form).
 void DrawGiroForm(LabelPrinter& p, const LabelRect& place, const TGiroRec& rec, GiroKind kind);
 
+// The part of the form its fields take, relative to its place: the union of their rectangles
+// (character boxes run left from the rightmost box, inside it).
+LabelRect GiroFootprint(GiroKind kind);
+
+// Forms printed one after another in a giro job, remembering where they lie on the current
+// sheet. A label setting may hold several places a sheet, smaller than a form (a form's fields
+// then reach into the next places): the count form that closes a fee-form run must still be
+// read, so it is kept off the page edge and off the forms before it.
+class GiroSheet {
+ public:
+  GiroSheet(LabelPrinter& p, GiroKind kind) : p_(p), kind_(kind) {}
+  void Print(const TGiroRec& rec);
+  // Starts a fresh sheet first when, at the next place, the lines of the message area would
+  // leave the page or lie on a form printed before it on this sheet.
+  void PrintClear(const TGiroRec& rec);
+
+ private:
+  struct Drawn {
+    int sheet;
+    LabelRect area;
+  };
+  LabelPrinter& p_;
+  GiroKind kind_;
+  std::vector<Drawn> drawn_;
+};
+
 // ---- Giro jobs: label jobs whose labels are forms.
 bool OpenGiroJob(LabelPrinter& p, const std::string& title, const LabelJob& job,
                  QPagedPaintDevice* device, reports::ReportProgress* progress = nullptr);

@@ -55,7 +55,7 @@ bool GiroEdit::Ok(const GiroFields& f) {
     error_ = ansi("Mottagare och littera finns redan registrerad. ") + q + key + q +
              ansi(" Måste vara unik.");
   } else if (!LuhnOk(f.TillG) || !LuhnOk(f.EgetKonto)) {
-    error_ = ansi("fel på gironummer");
+    error_ = kGiroNumberError;
   }
   if (!error_.empty()) {
     messages_.beep();

@@ -66,8 +66,21 @@ class LabelCursor {
   // place is handed out all the same (every further label then starts a sheet of its own), so
   // a setting that leaves no room never sends a job round forever.
   LabelSlot Next();
+  // The place Next() would hand out, without taking it.
+  LabelSlot Peek() const {
+    LabelCursor c(*this);
+    return c.Next();
+  }
+  // The next place is the first of a fresh sheet (nothing changes before the first place).
+  void NewSheet() {
+    if (col_ > 0) lastFit_ = false;
+  }
 
   bool Fits(const LabelRect& r) const { return r.top <= height_ && r.left <= width_; }
+  // Wholly inside the printable area.
+  bool Inside(const LabelRect& r) const {
+    return r.left >= 0 && r.top >= 0 && r.right <= width_ && r.bottom <= height_;
+  }
 
  private:
   LabelGeometry g_;

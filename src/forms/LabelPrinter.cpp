@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "common/Cp1252.h"
@@ -119,10 +120,8 @@ void LabelPrinter::DrawField(const LabelRect& r, const std::string& text, bool r
   drawFitted(r, text, false, rightAligned ? Fit::TopRight : Fit::TopLeft);
 }
 
-void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool wrap, Fit fit) {
-  if (text.empty() || !writer_.Painter()) return;
+LabelPrinter::Placed LabelPrinter::place(const LabelRect& r, const QString& s, bool wrap, Fit fit) {
   const QRect box = ToDevice(r);
-  const QString s = reports::ToQString(FromCrLf(text));
   const int align = fit == Fit::TopRight ? Qt::AlignRight : Qt::AlignLeft;
   const int flags = align | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
   static constexpr char kKinds[] = {'B', 'N', 'S', 'b', 'n', 's'};
@@ -132,6 +131,7 @@ void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool 
     const QRect need =
         fm.boundingRect(QRect(0, 0, wrap ? std::max(1, box.width()) : kUnbounded, kUnbounded),
                         (flags & ~Qt::AlignRight) | Qt::AlignLeft, s);
+    writer_.PopFont();
     const bool fits = need.width() <= box.width() && need.height() <= box.height();
     if (fits || i + 1 == std::size(kKinds)) {
       // Wrapped text keeps the width it was measured in, so its lines break the same way.
@@ -140,12 +140,30 @@ void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool 
       if (fit == Fit::TopRight) at.moveLeft(box.right() + 1 - width);
       if (fit == Fit::Centred && fits)
         at.translate((box.width() - need.width()) / 2, (box.height() - need.height()) / 2);
-      if (QPainter* p = writer_.Painter()) p->drawText(at, flags, s);
-      writer_.PopFont();
-      return;
+      return {at, need.width(), kKinds[i], flags};
     }
-    writer_.PopFont();
   }
+  return {};
+}
+
+void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool wrap, Fit fit) {
+  if (text.empty() || !writer_.Painter()) return;
+  const QString s = reports::ToQString(FromCrLf(text));
+  const Placed at = place(r, s, wrap, fit);
+  writer_.PushFont(at.kind);
+  if (QPainter* p = writer_.Painter()) p->drawText(at.rect, at.flags, s);
+  writer_.PopFont();
+}
+
+LabelRect LabelPrinter::FieldExtent(const LabelRect& r, const std::string& text) {
+  const QPagedPaintDevice* d = writer_.Device();
+  if (text.empty() || !d) return {r.left, r.top, r.left, r.top};
+  const Placed at = place(r, reports::ToQString(FromCrLf(text)), false, Fit::TopLeft);
+  const double sx = kTenthsPerInch / d->logicalDpiX(), sy = kTenthsPerInch / d->logicalDpiY();
+  const int32_t left = reports::RoundHalfEven(at.rect.left() * sx);
+  const int32_t top = reports::RoundHalfEven(at.rect.top() * sy);
+  return {left, top, left + static_cast<int32_t>(std::ceil(at.inkWidth * sx)),
+          top + static_cast<int32_t>(std::ceil(at.rect.height() * sy))};
 }
 
 }  // namespace ligora::forms

@@ -53,6 +53,10 @@ class LabelPrinter {
   void PrintLabel(const Draw& draw);
   void PrintTextLabel(const std::string& text);
   void CloseLabels();
+  // Where the next label would go; the next label starts a fresh sheet.
+  LabelSlot PeekNext() const { return cursor_.Peek(); }
+  void StartNewSheet() { cursor_.NewSheet(); }
+  bool InsidePage(const LabelRect& r) const { return cursor_.Inside(r); }
 
   bool IsOpen() const { return open_; }
   bool IsAborted() const { return writer_.IsAborted(); }
@@ -71,9 +75,21 @@ class LabelPrinter {
   // last one when none does), at its top left or, rightAligned, its top right. An empty text
   // draws nothing.
   void DrawField(const LabelRect& r, const std::string& text, bool rightAligned = false);
+  // Where DrawField (left-aligned) puts the text: the part of the page its lines take, in
+  // tenths of a millimetre; an empty text takes none.
+  LabelRect FieldExtent(const LabelRect& r, const std::string& text);
 
  private:
   enum class Fit { Centred, TopLeft, TopRight };
+  // The first font kind with which the text fits r (the last one when none does), and where it
+  // is drawn (device units) with which flags.
+  struct Placed {
+    QRect rect;
+    int inkWidth = 0;  // of the widest line
+    char kind = 's';
+    int flags = 0;
+  };
+  Placed place(const LabelRect& r, const QString& s, bool wrap, Fit fit);
   void drawFitted(const LabelRect& r, const std::string& text, bool wrap, Fit fit);
   void newSheet();
 

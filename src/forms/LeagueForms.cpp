@@ -279,8 +279,14 @@ bool PrintFeeForms(const FeeRun& run, int selection, reports::ReportContext& ctx
   const reports::LeagueData d = reports::LeagueData::Load(ctx.db);
   const std::vector<RunForm> forms = FeeForms(run, selection, d, teams);
   if (!OpenGiroJob(p, "giro", job, device, progress)) return false;
-  PrintRun(p, forms, static_cast<int>(teams.size()), 3,
-           [&](const RunForm& f) { PrintGiroForm(p, run.kind, f.rec); });
+  GiroSheet sheet(p, run.kind);
+  PrintRun(p, forms, static_cast<int>(teams.size()), 3, [&](const RunForm& f) {
+    // The count form closes the run.
+    if (&f == &forms.back())
+      sheet.PrintClear(f.rec);
+    else
+      sheet.Print(f.rec);
+  });
   CloseGiroJob(p);
   return true;
 }

@@ -5,7 +5,6 @@
 #include "common/Cp1252.h"
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
-#include "store/IsamCodes.h"
 
 namespace ligora::league {
 namespace {
@@ -20,6 +19,11 @@ struct Copy {
 std::string progressText(const Copy& c, bool ok) {
   return q + utf8ToCp1252(c.from) + q + " --> " + q + utf8ToCp1252(c.to) + q +
          (ok ? " ..klart" : " ..error");
+}
+
+// What follows "Fel vid kopiering!!" when the folder already holds a file of the backup.
+std::string AlreadyThereText(const std::string& path) {
+  return " Filen " + std::string(1, q) + utf8ToCp1252(path) + q + " finns redan.";
 }
 
 }  // namespace
@@ -61,10 +65,12 @@ bool BackupCompetition(LeagueDb& db, const ChooseFolder& choose) {
   std::vector<std::string> made;
   // A folder holding any of the names (in any letter case) holds another backup: nothing of
   // it is mixed with this one.
+  // The box names the file found, rather than the copy's "Skrivning av fel antal bytes".
   for (const Copy& c : plan) {
-    if (fs.Exists(store::ResolveExisting(fs, c.to))) {
+    const std::string there = store::ResolveExisting(fs, c.to);
+    if (fs.Exists(there)) {
       db.progress().setLine(c.line, progressText(c, false));
-      failure = GetMessageText(store::code::ShortWrite);
+      failure = AlreadyThereText(there);
       break;
     }
   }

@@ -101,6 +101,10 @@ CompetitionEdit::Result CompetitionEdit::Confirm(const CompetitionForm& f) {
 
   r.setPGiroNr(f.postgiro);
   r.setBGiroNr(f.bankgiro);
+  // Checked as the giro registers check theirs: a wrong check digit would be printed on every
+  // fee form. The stored (cut) text is the one the forms carry.
+  if (!LuhnOk(r.PGiroNr())) return {false, false, kGiroNumberError, Field::Postgiro};
+  if (!LuhnOk(r.BGiroNr())) return {false, false, kGiroNumberError, Field::Bankgiro};
   if (f.usePG) r.setPgiromode(Tgirotyp::plusgiro);
   if (f.useBG) r.setPgiromode(Tgirotyp::bankgiro);
   r.setBetMottagare(f.betMottagare);

@@ -1,6 +1,7 @@
 #include "league/LeagueDb.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/Cp1252.h"
@@ -203,10 +204,18 @@ store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen,
                                         bool quietIfMissing) {
   if (!storeReady_ || !dataDirUsable()) return nullptr;
   store::FileBlock* b = isam_.OpenFileBlock(name);
+  heldElsewhere_ = false;
   if (!b || !isam_.IsamSucceeded()) {
     const int32_t err = isam_.IsamError();
     const bool missing = isam_.IsamErrorClass() == 1 || err == store::code::PathNotFound;
-    if (!(quietIfMissing && missing)) reportStoreError();
+    // An open file set is locked for its program's life; the store would only say "Generellt
+    // fel".
+    heldElsewhere_ = isam_.IsamErrno() == EWOULDBLOCK;
+    if (heldElsewhere_)
+      messages_.ShowMessageText(
+          201, ansi("databiblioteket används av en annan ligora (") + utf8ToCp1252(dataDir_) + ")");
+    else if (!(quietIfMissing && missing))
+      reportStoreError();
     if (b) isam_.CloseFileBlock(b);
     return nullptr;
   }

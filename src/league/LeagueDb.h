@@ -183,6 +183,10 @@ class LeagueDb {
   [[nodiscard]] bool CreateCompetition(int32_t& number);
   void SelectCompetition(int32_t n);
   void ReopenRemembered();
+  // The last file that would not open is held by another program (another ligora, or
+  // ligora-cli, with the competition open): it said "databiblioteket används av en annan
+  // ligora (<katalog>)" in place of the store's text.
+  bool HeldElsewhere() const { return heldElsewhere_; }
   // False when the open competition's changed record could not be saved (the store's text has
   // been shown); the files are closed either way.
   [[nodiscard]] bool CloseCompetition();
@@ -262,6 +266,7 @@ class LeagueDb {
   int32_t competitionFileLen_ = 0;
   int32_t competitionsUsed_ = 0;
   int32_t remembered_ = 0;
+  bool heldElsewhere_ = false;
   int32_t openNumber_ = 0;  // competition whose files are open
   bool countersStored_ = true;
   // The competition record as last read or written, so unchanged records are not rewritten.

@@ -62,6 +62,7 @@ bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, exchange::IxportFil
       PdfOptions o;
       o.creator = env.creator;
       o.stamp = now;
+      o.creationDate = PdfDate(stamp.time());
       o.bold = env.setting.large.bold;
       o.italic = env.setting.large.italic;
       o.pictures = ClosingPicturesForPdf(env.setting);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
@@ -449,6 +451,15 @@ std::string PictureDrawings(const std::vector<PlacedPicture>& placed, int textEn
 
 }  // namespace
 
+std::string PdfDate(const LocalDateTime& t) {
+  const long offset = LocalTm(t).tm_gmtoff / 60;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "D:%04d%02d%02d%02d%02d%02d%c%02ld'%02ld'", t.year, t.month, t.day,
+                t.hour, t.minute, t.second, offset < 0 ? '-' : '+', std::labs(offset) / 60,
+                std::labs(offset) % 60);
+  return buf;
+}
+
 std::string PdfExport(const DisplayGrid& g, const PdfOptions& o, PdfPageState& state) {
   std::vector<std::string> jpegs;
   std::vector<PdfPicture> usable;
@@ -471,7 +482,7 @@ std::string PdfExport(const DisplayGrid& g, const PdfOptions& o, PdfPageState& s
   b.line("     /Creator (" + PdfInfoString(o.creator) + ")");
   b.line("     /Producer ( K A V O: visningar )");
   b.line("     /Subject (visningarPDF)");
-  b.line("     /CreationDate (" + PdfInfoString(o.stamp) + ")");
+  if (!o.creationDate.empty()) b.line("     /CreationDate (" + PdfInfoString(o.creationDate) + ")");
   b.line("  >>");
   b.line("endobj");
   b.beginObject(11);

@@ -72,9 +72,14 @@ struct PdfPicture {
   int sizeDivisor = 1;
 };
 
+// A PDF date: "D:YYYYMMDDHHmmSS" and the local offset from UTC, "+HH'mm'" (as the machine's
+// time zone has it at that time), so readers show the moment the export was made.
+std::string PdfDate(const LocalDateTime& t);
+
 struct PdfOptions {
-  std::string creator;  // the main window's caption
-  std::string stamp;    // "YYYY-MM-DD hh:mm:ss"
+  std::string creator;       // the main window's caption
+  std::string stamp;         // "YYYY-MM-DD hh:mm:ss", in the footer
+  std::string creationDate;  // PdfDate of the same moment; none written when empty
   bool bold = false;    // of the large report font: the PDF fonts follow it
   bool italic = false;
   std::vector<PdfPicture> pictures;  // the active closing pictures, in slot order

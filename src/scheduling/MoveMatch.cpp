@@ -97,8 +97,10 @@ int DestinationSlot(const GameRec& g) {
 std::string CheckMove(int slot, int32_t fromRec, const GameRec& from, int32_t toRec,
                       const GameRec& to) {
   if (slot < 1 || slot > kSlots) return kNoMatchChosenText;
+  // In this order: with no play time chosen to move from, its grid is empty, so the slot
+  // holds no match and that is what the user is told first.
   const TMatchSlot s = from.G(slot);
-  if (fromRec != 0 && (s.nr < 1 || s.first == 0 || s.second == 0)) return kNoMatchInSlotText;
+  if (s.nr < 1 || s.first == 0 || s.second == 0) return kNoMatchInSlotText;
   if (fromRec == 0) return kNoPlayTimeFromText;
   if (toRec == 0) return kNoPlayTimeToText;
   if (DestinationSlot(to) == 0) return kPlayTimeFullText;

@@ -103,10 +103,19 @@ TEST_F(CalendarCliTest, IcalWritesOneFilePerTeamAndStoresTheLength) {
       {{"ical", "1", "--minutes", "1441", out}, 2},
       {{"ical", "11", out}, 2},
       {{"ical", "1", out, out}, 2},
-      {{"ical", "1", (env.temp / "saknas").string()}, 1},
       {{"ical", "1", "--teams", "77", out}, 1},
   };
   for (const auto& w : wrong) EXPECT_EQ(Cli(w.args).status, w.status) << w.args.back();
+
+  // A folder that is not there is made, inside one that is.
+  const std::string made = (env.temp / "ny").string();
+  const CliResult created = Cli({"ical", "1", "--teams", "1", made});
+  ASSERT_EQ(created.status, 0) << created.err;
+  EXPECT_TRUE(std::filesystem::exists(made + "/0001 Åkeri _IF_.ics"));
+  const CliResult orphan = Cli({"ical", "1", (env.temp / "saknas" / "ny").string()});
+  EXPECT_EQ(orphan.status, 1);
+  EXPECT_EQ(orphan.err, "katalogen finns inte: " + (env.temp / "saknas").string() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(env.temp / "saknas"));
   EXPECT_EQ(ReadFileBytes(p64.parent_path() / "ligora.ini"),
             "# ligora: programmets egna inställningar\nkalender_minuter=45\n");
 }

@@ -101,6 +101,11 @@ TEST_F(ReportsCli, DisplayCellsAndExports) {
   EXPECT_NE(out.find("Beta &amp; Co"), std::string::npos) << out;
   Tool("qpdf", {"--check", QString::fromStdString(File("visapdf"))}, &status);
   EXPECT_EQ(status, 0);
+  // Made at the time --now gives, as a reader shows it.
+  out = Tool("pdfinfo", {"-isodates", QString::fromStdString(File("visapdf"))});
+  EXPECT_TRUE(QString::fromStdString(out).contains(
+      QRegularExpression("CreationDate:\\s+2024-04-16T19:30:05[-+Z]")))
+      << out;
   out = Tool("pdftotext", {"-layout", QString::fromStdString(File("visapdf")), "-"});
   EXPECT_NE(out.find("Sida 1"), std::string::npos);
   EXPECT_NE(out.find("Beta & Co"), std::string::npos);

@@ -84,6 +84,24 @@ TEST(LabelCursor, APlaceBelowThePrintableAreaStartsANewSheet) {
   EXPECT_EQ(narrow, (P{{1, 1, 1}, {1, 1, 2}, {2, 1, 1}}));
 }
 
+TEST(LabelCursor, PeekTakesNothingAndNewSheetStartsOne) {
+  LabelCursor c(kLaser3x8, 2100, 2970);
+  c.NewSheet();  // nothing placed yet: the first place stays the first of sheet 1
+  EXPECT_EQ(c.Peek(), c.Peek());
+  EXPECT_EQ(c.Peek(), (LabelSlot{1, 1, 1, LabelPlace(kLaser3x8, 1, 1)}));
+  EXPECT_EQ(c.Next(), (LabelSlot{1, 1, 1, LabelPlace(kLaser3x8, 1, 1)}));
+  EXPECT_EQ(c.Next().col, 2);
+  c.NewSheet();
+  EXPECT_EQ(c.Peek(), (LabelSlot{2, 1, 1, LabelPlace(kLaser3x8, 1, 1)}));
+  EXPECT_EQ(c.Next(), (LabelSlot{2, 1, 1, LabelPlace(kLaser3x8, 1, 1)}));
+  EXPECT_EQ(c.Next(), (LabelSlot{2, 1, 2, LabelPlace(kLaser3x8, 1, 2)}));  // and on as usual
+
+  EXPECT_TRUE(c.Inside({0, 0, 2100, 2970}));
+  EXPECT_FALSE(c.Inside({0, 2600, 900, 3100}));  // below the foot
+  EXPECT_FALSE(c.Inside({1500, 0, 2200, 300}));  // past the right edge
+  EXPECT_FALSE(c.Inside({-5, 0, 500, 300}));
+}
+
 TEST(LabelCursor, ASettingThatLeavesNoRoomStillEnds) {
   // Even the first place lies below the page: each label gets a sheet of its own.
   const LabelGeometry off = Geometry(0, 5000, 600, 320, 703, 360, 3, 8);

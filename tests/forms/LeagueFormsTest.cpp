@@ -2,9 +2,14 @@
 // person labels and forms of a run on a small league.
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
+#include <set>
+
+#include "FormsTestSupport.h"
 #include "common/Cp1252.h"
 #include "forms/LeagueForms.h"
 #include "registers/LeagueFixture.h"
+#include "support/TempDir.h"
 
 namespace ligora::forms {
 namespace {
@@ -172,6 +177,60 @@ TEST_F(LeagueFormsTest, KindAndGiroNumberFollowTheCompetition) {
     EXPECT_EQ(run.kind, c.kind);
     EXPECT_EQ(run.title, std::string(c.title) + "med betalningsuppgift!");
     EXPECT_EQ(run.TillG, c.number);
+  }
+}
+
+// The count form closing a run is read in full: on a setting with several places a sheet it
+// goes to a fresh sheet when, at the next place, its lines would leave the page or fall on a
+// form printed before it; where there is room it follows on the same sheet.
+TEST_F(LeagueFormsTest, TheCountFormIsInsideThePageAndClearOfTheForms) {
+  AddLeague();
+  struct Case {
+    const char* what;
+    LabelGeometry geometry;
+    int16_t paper, orientation;
+    std::vector<int32_t> teams;
+    int forms;  // of the teams' persons, each 800.00 in all
+    int pages;  // the count form is on the last one
+  };
+  const Case cases[] = {
+      // Title and ALFA's four fill (1,1)..(2,2); (2,3) lies on the form at (2,2).
+      {"Laser 3x8", {-50, -20, 600, 320, 703, 360, 3, 8}, 9, 1, {alfa}, 4, 2},
+      // One form a sheet, as the setting "Giroblanketter" has it.
+      {"one form a sheet", {25, 10, 1850, 1018, 1850, 1018, 1, 1}, 27, 2, {alfa}, 4, 6},
+      // Three forms a sheet with room for each: the count form follows on sheet 2, row 3.
+      {"three a sheet", {25, 10, 1850, 990, 1850, 990, 1, 3}, 9, 1, {alfa}, 4, 2},
+      // Row 3 starts on the page (at 280 mm), but the lines would run off its foot.
+      {"row 3 near the foot", {25, 800, 1850, 1000, 1850, 1000, 1, 3}, 9, 1, {beta}, 1, 2},
+      // At 250 mm the two lines still fit above the foot, the message area would not.
+      {"row 3 above the foot", {25, 500, 1850, 1000, 1850, 1000, 1, 3}, 9, 1, {beta}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    ligora::test::TempDir dir;
+    const std::string pdf = (dir / "giro.pdf").string();
+    test::PdfLabels out(pdf, test::PdfJob(c.geometry, 1, c.paper, c.orientation));
+    reports::ReportContext ctx = Ctx();
+    const std::optional<FeeRun> run = StartFeeRun(ctx);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(PrintFeeForms(*run, 2, ctx, c.teams, out.labels, out.job, out.printer.get()))
+        << c.what;
+    ASSERT_EQ(ligora::test::PdfPages(pdf), c.pages) << c.what;
+    const double pageHeight =
+        out.printer->pageLayout().fullRect(QPageLayout::Millimeter).height() * 10;
+    const std::vector<test::Word> words = test::Words(pdf, c.pages);
+    const auto count = test::WordsNamed(words, "Utskrivna");
+    const auto total = test::WordsNamed(words, "Sammanlagda");
+    ASSERT_EQ(count.size(), 1u) << c.what;
+    ASSERT_EQ(total.size(), 1u) << c.what;
+    EXPECT_LT(total[0].bottom, pageHeight) << c.what;
+    // No word of another form within the two lines (70 mm of them, the font the lines fit).
+    const std::set<std::string> own = {"Utskrivna",   "blanketter:", std::to_string(c.forms),
+                                       "Sammanlagda", "avgifter:",   "800.00"};
+    const double left = count[0].left, top = count[0].top, bottom = total[0].bottom;
+    for (const test::Word& w : words)
+      if (w.left < left + 700 && w.right > left && w.top < bottom && w.bottom > top) {
+        EXPECT_TRUE(own.count(w.text)) << c.what << ": " << w.text;
+      }
   }
 }
 

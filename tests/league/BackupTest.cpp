@@ -81,16 +81,18 @@ TEST_F(Backup, CopiesEveryFileInOrderAndOpensAsTheSameCompetition) {
 
 TEST_F(Backup, NeverReplacesAFileAndMixesNoOtherBackupIn) {
   // A file of the same name in the folder, in any letter case, or the data directory itself;
-  // the progress line names the file that stopped it.
+  // the progress line and the box name the file that stopped it.
   struct Case {
     const char* folder;
     const char* existing;  // put there first; empty: none
     const char* line;
+    const char* there;  // the file the box names
   } const cases[] = {
-      {"/b1", "kv01.DAT", "3 \"/data/kv01.DAT\" --> \"/b1/kv01.DAT\" ..error"},
-      {"/b2", "KLASS01.dat", "2 \"/data/klass01.DAT\" --> \"/b2/klass01.DAT\" ..error"},
-      {"/b3", "game01.IX", "4 \"/data/game01.IX\" --> \"/b3/game01.IX\" ..error"},
-      {"/data", "", "1 \"/data/tabora.DIA\" --> \"/data/tabora.DIA\" ..error"},
+      {"/b1", "kv01.DAT", "3 \"/data/kv01.DAT\" --> \"/b1/kv01.DAT\" ..error", "/b1/kv01.DAT"},
+      {"/b2", "KLASS01.dat", "2 \"/data/klass01.DAT\" --> \"/b2/klass01.DAT\" ..error",
+       "/b2/KLASS01.dat"},
+      {"/b3", "game01.IX", "4 \"/data/game01.IX\" --> \"/b3/game01.IX\" ..error", "/b3/game01.IX"},
+      {"/data", "", "1 \"/data/tabora.DIA\" --> \"/data/tabora.DIA\" ..error", "/data/tabora.DIA"},
   };
   for (const Case& c : cases) {
     const std::string folder = c.folder;
@@ -98,7 +100,8 @@ TEST_F(Backup, NeverReplacesAFileAndMixesNoOtherBackupIn) {
     const auto image = mem.Snapshot();
     env.port.boxes.clear();
     EXPECT_FALSE(Run(folder)) << folder;
-    EXPECT_EQ(env.port.lastBoxUtf8(), "Fel vid kopiering!!Btree: Skrivning av fel antal bytes")
+    EXPECT_EQ(env.port.lastBoxUtf8(),
+              "Fel vid kopiering!! Filen \"" + std::string(c.there) + "\" finns redan.")
         << folder;
     EXPECT_EQ(ProgressTexts(), std::vector<std::string>{c.line}) << folder;
     // Nothing copied; only the competition record took the folder.

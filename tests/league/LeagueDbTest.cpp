@@ -752,6 +752,53 @@ TEST(CompetitionEditTest, NumberChecks) {
   }
 }
 
+// The giro numbers pass the registers' modulus 10 check before anything is written.
+TEST(CompetitionEditTest, GiroNumbersAreChecked) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  ASSERT_EQ(env.addCompetition("A"), 1);
+  struct Case {
+    const char* postgiro;
+    const char* bankgiro;
+    CompetitionEdit::Field focus;  // None: accepted
+  } const cases[] = {
+      {"123456-6", "5050-1055", CompetitionEdit::Field::None},
+      {"", "", CompetitionEdit::Field::None},
+      {"123456-7", "5050-1055", CompetitionEdit::Field::Postgiro},
+      {"123456-6", "5050-1056", CompetitionEdit::Field::Bankgiro},
+      {"12 34 56-7", "", CompetitionEdit::Field::Postgiro},
+      // Only the 32 stored characters count: the digit after them is cut away.
+      {"000000000000000000000000000000001", "", CompetitionEdit::Field::None},
+  };
+  for (const auto& c : cases) {
+    auto edit = CompetitionEdit::Begin(env.db, false);
+    ASSERT_TRUE(edit);
+    const InfoRec stored = env.db.info();
+    CompetitionForm f = edit->form();
+    f.postgiro = c.postgiro;
+    f.bankgiro = c.bankgiro;
+    f.betMottagare = "Ny mottagare";
+    const auto r = edit->Confirm(f);
+    EXPECT_EQ(r.focus, c.focus) << c.postgiro << " / " << c.bankgiro;
+    if (c.focus == CompetitionEdit::Field::None) {
+      EXPECT_TRUE(r.close && r.stored) << c.postgiro << " / " << c.bankgiro;
+      EXPECT_EQ(env.db.info().BetMottagare(), "Ny mottagare");
+      continue;
+    }
+    EXPECT_FALSE(r.close);
+    EXPECT_FALSE(r.stored);
+    EXPECT_EQ(cp1252ToUtf8(r.status), "fel på gironummer");
+    EXPECT_EQ(r.status, kGiroNumberError) << "the registers' text";
+    edit->Cancel();
+    // Nothing reached the file: the record read back is the one before the dialog.
+    env.db.MenuSelectCompetition(1);
+    EXPECT_EQ(env.db.info().PGiroNr(), stored.PGiroNr()) << c.postgiro;
+    EXPECT_EQ(env.db.info().BGiroNr(), stored.BGiroNr()) << c.bankgiro;
+    EXPECT_EQ(env.db.info().BetMottagare(), stored.BetMottagare());
+  }
+}
+
 TEST(CompetitionEditTest, GiroButtons) {
   LeagueEnv env;
   env.start();

@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <regex>
 
 #include "ReportTestSupport.h"
@@ -259,6 +262,60 @@ TEST(GridExports, PdfOfAFreshProgramIsTheSameEveryTime) {
   EXPECT_NE(first.find("/MediaBox [0 0 744 1023]"), std::string::npos);
   PdfExport(wide, o, later);
   EXPECT_NE(PdfExport(narrow, o, later).find("/MediaBox [0 0 744 541]"), std::string::npos);
+}
+
+// The machine's time zone for a test; the one before comes back at the end.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (old_)
+      setenv("TZ", old_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(GridExports, PdfDateCarriesTheLocalOffset) {
+  struct Case {
+    const char* tz;  // POSIX rules, so no zone database is needed
+    LocalDateTime t;
+    const char* date;
+  } const cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 4, 16, 19, 30, 5, 2}, "D:20240416193005+02'00'"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 1, 9, 7, 5, 0, 2}, "D:20240109070500+01'00'"},
+      {"UTC0", {2024, 12, 31, 23, 59, 59, 2}, "D:20241231235959+00'00'"},
+      {"<-0330>3:30", {2025, 3, 1, 0, 0, 0, 6}, "D:20250301000000-03'30'"},
+  };
+  for (const Case& c : cases) {
+    TimeZone zone(c.tz);
+    EXPECT_EQ(PdfDate(c.t), c.date) << c.tz;
+  }
+}
+
+// A display exported as PDF says when it was made, as readers show it: the clock's time.
+TEST(GridExports, PdfCreationDateIsTheClocks) {
+  TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  exchange::test::ExchangeEnv x;  // its clock stands at 2024-04-16 19:30:05
+  SeededRandom random{3};
+  PdfPageState pages;
+  DisplayExportEnv env{x.messages, x.clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+  test::TempDir dir;
+  const std::string path = (dir / "v.pdf").string();
+  ASSERT_TRUE(ExportDisplay(Grid({{"Nr", "Lag"}, {"1", "Åby"}}), ExportKind::Pdf, path, env));
+  auto info = RunTool("pdfinfo", {"-isodates", QString::fromStdString(path)});
+  EXPECT_TRUE(info.out.contains(QRegularExpression("CreationDate:\\s+2024-04-16T19:30:05\\+02")))
+      << info.out.toStdString();
+  auto text = RunTool("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+  EXPECT_TRUE(text.out.contains("ligora 2024-04-16 19:30:05")) << text.out.toStdString();
 }
 
 TEST(GridExports, PdfKeepsOddTextsInsideTheirStrings) {

@@ -91,7 +91,12 @@ TEST_F(MoveMatchTest, RefusalsInTheirOrderChangeNothing) {
   const Case cases[] = {
       {"no slot", 0, p1, one, p3, none, "Ingen match utvald för flyttning"},
       {"empty slot", 5, p1, one, p3, none, "Ingen match registrerad på speltiden här"},
-      {"no play time 1", 1, 0, none, p3, none, "Ingen speltid vald att flytta från"},
+      // The slot is looked at first: with no play time 1 the grid is empty.
+      {"no play time 1, empty grid", 1, 0, none, p3, none,
+       "Ingen match registrerad på speltiden här"},
+      {"no play time 1", 1, 0, one, p3, none, "Ingen speltid vald att flytta från"},
+      {"empty slot, no play time 2", 5, p1, one, 0, none,
+       "Ingen match registrerad på speltiden här"},
       {"no play time 2", 1, p1, one, 0, none, "Ingen speltid vald att flytta till"},
       {"full", 1, p1, one, p2, full, "Speltiden redan full flyttning ej möjlig"},
       {"same", 1, p1, one, p1, one, "Meningslöst att flytta till samma speltid"},
@@ -119,7 +124,7 @@ TEST_F(MoveMatchTest, TheDialogMovesEitherWay) {
   MoveEdit e(db, env.messages, progress);
   ASSERT_EQ(e.Items().size(), 3u);
   EXPECT_FALSE(e.Move(0, 1));
-  EXPECT_EQ(cp1252ToUtf8(e.Message()), "Ingen speltid vald att flytta från");
+  EXPECT_EQ(cp1252ToUtf8(e.Message()), "Ingen match registrerad på speltiden här");
   ASSERT_TRUE(e.Choose(0, IndexOf(e, kP1)));
   EXPECT_FALSE(e.Move(0, 1));
   EXPECT_EQ(cp1252ToUtf8(e.Message()), "Ingen speltid vald att flytta till");

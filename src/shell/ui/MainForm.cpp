@@ -33,6 +33,13 @@ QIcon tileIcon(const QColor& colour, const QString& symbol) {
   p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, symbol);
   return QIcon(pm);
 }
+// A hint "short|long" (one text for both without the bar): the short part is the tool tip,
+// the long part the status tip.
+void setHint(QAction* a, const QString& hint) {
+  const qsizetype bar = hint.indexOf('|');
+  a->setToolTip(bar < 0 ? hint : hint.left(bar));
+  a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
 }  // namespace
 
 TMainForm::TMainForm(Messages& messages, Random& random, QWidget* parent)
@@ -165,8 +172,10 @@ void TMainForm::buildMenus() {
   addItem(vis, "resultat2", "resultat", M);
 
   QMenu* x = addTopMenu("xregister", "xregister");
-  addItem(x, "plusgiro", "plusgiro", M);
-  addItem(x, "postgiro", "postgiro", M);
+  x->setToolTipsVisible(true);
+  // The form each register fills in: short hint | long hint, the short one as the tool tip.
+  setHint(addItem(x, "plusgiro", "plusgiro", M), u("blankett 2021.02|blankett 2021.2"));
+  setHint(addItem(x, "postgiro", "postgiro", M), u("blankett 2021.01"));
   addItem(x, "bankgiro", "bankgiro", M);
   addItem(x, "etikettregister", "etikettregister", M);
 }
@@ -245,7 +254,8 @@ void TMainForm::UpdateMainState() {
     const CompetitionSlot& s = v.competitionSlots[static_cast<size_t>(k)];
     for (QMenu* menu : {selectMenu, deleteMenu}) {
       QAction* a = menu->actions().at(k);
-      a->setText(qs(s.caption));
+      // A name such as "Ränna & Co" is shown as typed; a single '&' would mark a shortcut.
+      a->setText(qs(s.caption).replace('&', QStringLiteral("&&")));
       a->setEnabled(s.enabled);
       a->setChecked(s.checked);
     }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/ui/QtText.h"
@@ -139,6 +140,29 @@ TEST_F(CompetitionDialog, NumberErrorKeepsTheDialogOpen) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(env.db.info().RoundCount(), 0);
   EXPECT_EQ(env.db.info().giroavg(), 75);
+}
+
+TEST_F(CompetitionDialog, WrongGiroNumberKeepsTheDialogOpen) {
+  auto edit = CompetitionEdit::Begin(env.db, false);
+  TInfoDlgForm dlg(*edit, 100);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  for (const char* name : {"edPostgiro", "edBankgiro"}) {
+    Retype(dlg, name, "123456-7");
+    QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible()) << name;
+    EXPECT_NE(dlg.result(), QDialog::Accepted) << name;
+    EXPECT_EQ(Find<QStatusBar>(dlg, "StatusBar1")->currentMessage(),
+              QString::fromUtf8("fel på gironummer"))
+        << name;
+    EXPECT_EQ(dlg.focusWidget(), Find<QLineEdit>(dlg, name));
+    if (const char* dir = std::getenv("LIGORA_SCREENSHOTS"))
+      dlg.grab().save(QString::fromUtf8(dir) + "/tavling-" + name + ".png");
+    Retype(dlg, name, "123456-6");
+  }
+  QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(env.db.info().BGiroNr(), "123456-6");
 }
 
 TEST_F(CompetitionDialog, ContactsAndCancel) {

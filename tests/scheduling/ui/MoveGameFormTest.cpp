@@ -28,8 +28,8 @@ TEST_F(MoveGameFormTest, ADoubleClickMovesEitherWay) {
   form.show();
   EXPECT_EQ(form.windowTitle(), "matchflyttare");
   EXPECT_EQ(form.cbSpeltider1->currentIndex(), -1);
-  DoubleClick(form.sgMatcher1, 1, 1);
-  EXPECT_EQ(form.StatusBar1->currentMessage(), "Ingen speltid vald att flytta från");
+  DoubleClick(form.sgMatcher1, 1, 1);  // no play time chosen: its grid holds no match
+  EXPECT_EQ(form.StatusBar1->currentMessage(), "Ingen match registrerad på speltiden här");
 
   form.cbSpeltider1->setCurrentIndex(0);
   form.cbSpeltider2->setCurrentIndex(2);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
+#include <cstdlib>
 
 #include "common/Cp1252.h"
 #include "common/ui/QtText.h"
@@ -58,6 +60,45 @@ TEST_F(MainFormFixture, UpdateMainStateFollowsTheDataState) {
   form.UpdateMainState();
   EXPECT_TRUE(enabled("tbGame"));
   EXPECT_TRUE(enabled("raderaallamedl"));
+}
+
+// A competition's name is shown as stored in both menus, an "&" included (never a shortcut).
+TEST_F(MainFormFixture, CompetitionNamesKeepTheirAmpersand) {
+  state.dataFilesExist = true;
+  state.competitionSlots[0] = {ansi("Tå & Co"), true, false};
+  state.competitionSlots[1] = {"A&&B&", true, false};
+  for (size_t i = 2; i < 10; ++i) state.competitionSlots[i] = {"vakant", false, false};
+  form.UpdateMainState();
+  for (QMenu* menu : {form.selectMenu, form.deleteMenu}) {
+    QAction* a = menu->actions().at(0);
+    EXPECT_EQ(a->text(), QString::fromUtf8("Tå && Co"));
+    EXPECT_EQ(a->iconText(), QString::fromUtf8("Tå & Co"));  // what the menu draws
+    EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty());
+    EXPECT_EQ(menu->actions().at(1)->iconText(), "A&&B&");
+    EXPECT_TRUE(QKeySequence::mnemonic(menu->actions().at(1)->text()).isEmpty());
+  }
+  if (const char* dir = std::getenv("LIGORA_SCREENSHOTS")) {
+    form.selectMenu->popup(form.mapToGlobal(QPoint(0, 0)));
+    form.selectMenu->grab().save(QString::fromUtf8(dir) + "/valj.png");
+    form.selectMenu->hide();
+  }
+}
+
+// The giro registers name their form: "short|long" hints split as tool tip and status tip.
+TEST_F(MainFormFixture, GiroRegisterItemsNameTheirForm) {
+  struct Case {
+    const char* item;
+    const char* toolTip;
+    const char* statusTip;
+  } const cases[] = {
+      {"plusgiro", "blankett 2021.02", "blankett 2021.2"},
+      {"postgiro", "blankett 2021.01", "blankett 2021.01"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(form.action(c.item)->toolTip(), c.toolTip) << c.item;
+    EXPECT_EQ(form.action(c.item)->statusTip(), c.statusTip) << c.item;
+  }
+  EXPECT_TRUE(form.findChild<QMenu*>("xregister")->toolTipsVisible());
 }
 
 TEST_F(MainFormFixture, StatusBarKeepsAHistoryOfThree) {
