@@ -78,7 +78,9 @@ int icalCommand(Context& ctx, const std::vector<std::string>& args) {
 
 const bool registered = Register(
     {"ical", "N [--teams X,Y] [--minutes M] KATALOG",
-     "skriver lagens spelprogram som kalenderfiler (iCalendar, en .ics per lag)", icalCommand});
+     "skriver lagens spelprogram som kalenderfiler (iCalendar, en .ics per lag) i KATALOG, som "
+     "skapas om den saknas",
+     icalCommand});
 
 }  // namespace
 }  // namespace ligora::cli

@@ -35,9 +35,11 @@ int rebuildCommand(Context& ctx, const std::vector<std::string>& args) {
 }
 
 const bool registered[] = {
-    Register({"backup", "N KATALOG",
-              "säkerhetskopierar tävling N med tävlingsfilen till KATALOG (ersätter aldrig en fil)",
-              backupCommand}),
+    Register(
+        {"backup", "N KATALOG",
+         "säkerhetskopierar tävling N med tävlingsfilen till KATALOG, som skapas om den saknas "
+         "(ersätter aldrig en fil)",
+         backupCommand}),
     Register({"rebuild", "N",
               "bygger om tävling N:s filer och index post för post och räknar om räknarna "
               "(\"indexbygg\")",
