@@ -35,7 +35,7 @@ void walk(LeagueDb& db, FileKind kind, F each) {
         return db.FindGame(mode, "", ref);
     }
   };
-  find(league::kClearKey);
+  db.ResetWalk(kind);
   while (find(league::kNextKey)) each(ref);
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> Walk(LeagueDb& db, FileKind kind) {
         return db.FindGame(mode, "", ref);
     }
   };
-  find(kClearKey);
+  db.ResetWalk(kind);
   while (find(kNextKey)) {
     switch (kind) {
       case FileKind::Klass:
