@@ -853,7 +853,7 @@ bool LeagueDb::DeleteCompetition(int32_t n) {
       n > kMaxCompetitions)
     return false;
   if (ReadCompetition(kByNumber, "", n) == 0) return false;
-  if (messages_.ShowMessageText(100, "KVDataBas: " + info_.Tvl() + " raderas ") != Answer::Yes)
+  if (messages_.port().askDefaultNo("??", "KVDataBas: " + info_.Tvl() + " raderas ") != Answer::Yes)
     return false;
   // The record goes first: once it is gone, so is the competition, and files a failed removal
   // leaves behind are replaced when the number is taken again. Files removed first would leave
@@ -896,7 +896,7 @@ bool LeagueDb::CreateDataFiles() {
 
 bool LeagueDb::DeleteAllTeams() {
   if (!competitionOpen_ || UsedRecs(FileKind::KV) <= 0) return false;
-  if (messages_.ShowMessageText(100, "Alla LagData kommer att raderas Ok!") != Answer::Yes)
+  if (messages_.port().askDefaultNo("??", "Alla LagData kommer att raderas Ok!") != Answer::Yes)
     return false;
   ProgressScope window(progress_, "Skapar nya personfiler", 3, false);
   // Told once, in the status line, whichever write failed (the store has shown its text).
@@ -1040,7 +1040,7 @@ void LeagueDb::MenuDeleteCompetition(int32_t n) {
 void LeagueDb::MenuCreateDataFiles() {
   if (competitionsUsed_ != 0) {
     messages_.setMyMsg(GetMessageText(504));
-    if (!messages_.ShowMessageNo(101)) return;
+    if (messages_.port().askDefaultNo("??", messages_.myMsg()) != Answer::Yes) return;
   }
   if (!CloseCompetition()) return;  // told; the old files stay
   CloseDataFiles();

@@ -251,7 +251,8 @@ bool GameRegister::CheckBeforeAdding() {
 
 bool GameRegister::CheckBeforeDeleting() {
   if (!HasMatches(db_.game())) return true;
-  return messages_.ShowMessageText(100, ansi("Speltillfället har matcher. Raderas")) == Answer::Yes;
+  return messages_.port().askDefaultNo("??", ansi("Speltillfället har matcher. Raderas")) ==
+         Answer::Yes;
 }
 
 void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {

@@ -301,7 +301,7 @@ bool LagRegister::CheckBeforeDeleting() {
   if (!HasPlayedMatches(t)) return true;
   const std::string question = ansi("Laget ") + q + t.Snr() + " " + t.Klubb() + q +
                                ansi(" har matcher. Matcherna tas bort ur spelmötena. Raderas?");
-  return messages_.ShowMessageText(101, question) == Answer::Yes;
+  return messages_.port().askDefaultNo("??", question) == Answer::Yes;
 }
 
 void LagRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,

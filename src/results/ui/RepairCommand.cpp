@@ -12,7 +12,8 @@ void RunRepair(QWidget* owner, league::LeagueDb& db, Messages& messages) {
   if (!db.CompetitionOpen()) return;
   const std::string question =
       ansi("Lagens matchlistor, statistik och räknare byggs om från speltiderna. Fortsätta?");
-  if (messages.ShowMessageText(100, question) != Answer::Yes) return;
+  // The teams' lists are rewritten from the play times: what only a team held is gone.
+  if (messages.port().askDefaultNo("??", question) != Answer::Yes) return;
   const RepairOutcome out = RepairCompetition(db, messages);
   if (out.done.empty()) {
     if (out.ok) messages.setMyMsg(ansi("Tävlingen är hel, inget att laga"));
