@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -54,19 +55,27 @@ TMainForm::TMainForm(Messages& messages, Random& random, QWidget* parent)
     QPushButton* button;
     const char* name;
   };
-  for (auto [button, name] : {Framework{buttonDataLib, "buttonDataLib"}, Framework{buttonKonfig, "buttonKonfig"},
-                              Framework{editbutton, "editbutton"}, Framework{infobutton, "infobutton"}}) {
-    after_[name] = After::Message;
+  for (auto [button, name] :
+       {Framework{buttonDataLib, "buttonDataLib"}, Framework{buttonKonfig, "buttonKonfig"},
+        Framework{editbutton, "editbutton"}, Framework{infobutton, "infobutton"}})
     connect(button, &QPushButton::clicked, this, [this, n = QString(name)] { runCommand(n); });
-  }
-  after_["buttonDataLib"] = After::Refresh;
+
+  // F10 takes the keyboard to the menu bar, as on other desktops: it opens the first menu.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  f10->setObjectName("menuBarKey");
+  connect(f10, &QShortcut::activated, this, [this] {
+    for (QAction* a : menuBar()->actions())
+      if (a->isVisible() && a->isEnabled()) {
+        menuBar()->setActiveAction(a);
+        return;
+      }
+  });
 }
 
-QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption, After after) {
+QAction* TMainForm::addItem(QMenu* menu, const char* name, const QString& caption) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
   actions_[name] = a;
-  after_[name] = after;
   connect(a, &QAction::triggered, this, [this, n = QString(name)] { runCommand(n); });
   return a;
 }
@@ -89,38 +98,39 @@ QMenu* TMainForm::addSubmenu(QMenu* parent, const char* name, const QString& cap
 void TMainForm::buildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("mainwmenu");
-  const After R = After::Refresh, M = After::Message;
 
-  QMenu* arkiv = addTopMenu("arkiv", "arkiv");
+  QMenu* arkiv = addTopMenu("arkiv", "&arkiv");
   arkiv->setToolTipsVisible(true);
   arkiv->menuAction()->setToolTip(u("databiblioteket för programmets filer och inställningar"));
   selectMenu = addSubmenu(arkiv, "select", u("välj"));
   for (int k = 0; k < 10; ++k) {
-    QAction* a = addItem(selectMenu, QStringLiteral("v%1").arg(k, 2, 10, QChar('0')).toLatin1().constData(),
-                         QStringLiteral("%1").arg(k, 2, 10, QChar('0')), R);
+    QAction* a =
+        addItem(selectMenu, QStringLiteral("v%1").arg(k, 2, 10, QChar('0')).toLatin1().constData(),
+                QStringLiteral("%1").arg(k, 2, 10, QChar('0')));
     a->setCheckable(true);
   }
-  addItem(arkiv, "new", "&ny", R);
-  addItem(arkiv, "change", u("&ändra"), R);
+  addItem(arkiv, "new", "&ny");
+  addItem(arkiv, "change", u("&ändra"));
   QMenu* imp = addSubmenu(arkiv, "importera1", "importera");
-  addItem(imp, "importera", "&importera", R);
-  addItem(imp, "raderaallamedl", "&radera alla lag", R);
+  addItem(imp, "importera", "&importera");
+  addItem(imp, "raderaallamedl", "&radera alla lag");
   QMenu* exp = addSubmenu(arkiv, "exportera1", "exportera");
-  addItem(exp, "freningen1", u("tävling"), M);
-  addItem(exp, "medlemmar1", "klasser", M);
-  addItem(exp, "tvlingar1", u("spelmöten"), M);
-  addItem(exp, "resultat3", "resultat", M);
-  addItem(exp, "lag1", "lag", M);
-  addItem(arkiv, "spelfrdela1", u("spelfördela"), M)->setCheckable(true);
+  addItem(exp, "freningen1", u("tävling"));
+  addItem(exp, "medlemmar1", "klasser");
+  addItem(exp, "tvlingar1", u("spelmöten"));
+  addItem(exp, "resultat3", "resultat");
+  addItem(exp, "lag1", "lag");
+  addItem(arkiv, "spelfrdela1", u("spelfördela"))->setCheckable(true);
   QMenu* filvard = addSubmenu(arkiv, "filvrd1", u("filvård"));
-  addItem(filvard, "kopiera1", u("säkerhetskopiera"), M);
-  addItem(filvard, "indexbygg1", "indexbygg", M);
-  addItem(filvard, "reparera1", "reparera", R);
-  addItem(filvard, "skapanya1", "skapa nya", R);
+  addItem(filvard, "kopiera1", u("säkerhetskopiera"));
+  addItem(filvard, "indexbygg1", "indexbygg");
+  addItem(filvard, "reparera1", "reparera");
+  addItem(filvard, "skapanya1", "skapa nya");
   deleteMenu = addSubmenu(arkiv, "delete", "&radera");
   for (int k = 0; k < 10; ++k) {
-    QAction* a = addItem(deleteMenu, QStringLiteral("r%1").arg(k, 2, 10, QChar('0')).toLatin1().constData(),
-                         QStringLiteral("%1").arg(k, 2, 10, QChar('0')), R);
+    QAction* a =
+        addItem(deleteMenu, QStringLiteral("r%1").arg(k, 2, 10, QChar('0')).toLatin1().constData(),
+                QStringLiteral("%1").arg(k, 2, 10, QChar('0')));
     a->setCheckable(true);
   }
   arkiv->addSeparator();
@@ -129,24 +139,24 @@ void TMainForm::buildMenus() {
   actions_["avsluta"] = quit;
   connect(quit, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* reg = addTopMenu("register1", "register");
-  addItem(reg, "mnuMedlReg", "klasser", M);
-  addItem(reg, "mnuTavlingar", "lag", M);
-  addItem(reg, "spelmten1", u("spelmöten"), M);
-  addItem(reg, "flyttamatcher1", "flytta matcher", M);
-  addItem(reg, "resultat4", "resultat", M);
+  QMenu* reg = addTopMenu("register1", "&register");
+  addItem(reg, "mnuMedlReg", "klasser");
+  addItem(reg, "mnuTavlingar", "lag");
+  addItem(reg, "spelmten1", u("spelmöten"));
+  addItem(reg, "flyttamatcher1", "flytta matcher");
+  addItem(reg, "resultat4", "resultat");
 
-  QMenu* rap = addTopMenu("rapporter1", "rapporter");
-  addItem(addSubmenu(rap, "medlemmar3", u("arrangör")), "haltmatcher", "haltmatcher", M);
+  QMenu* rap = addTopMenu("rapporter1", "ra&pporter");
+  addItem(addSubmenu(rap, "medlemmar3", u("arrangör")), "haltmatcher", "haltmatcher");
   QMenu* start = addSubmenu(rap, "tvlingar3", "startlistor");
-  addItem(start, "laglista", "laglista", M);
-  addItem(start, "lagspelpgm", "lagspelprogram", M);
-  addItem(start, "seriespelpgm", "seriespelprogram", M);
+  addItem(start, "laglista", "laglista");
+  addItem(start, "lagspelpgm", "lagspelprogram");
+  addItem(start, "seriespelpgm", "seriespelprogram");
   QMenu* prot = addSubmenu(rap, "resultatbrs1", "matchprotokoll");
-  addItem(prot, "matchprotokollI", "individuellt", M);
-  addItem(prot, "matchprotokollL", "lag", M);
-  addItem(prot, "matchprotokollTallby", "tallby badminton", M);
-  addItem(rap, "resultat1", "resultat", M);
+  addItem(prot, "matchprotokollI", "individuellt");
+  addItem(prot, "matchprotokollL", "lag");
+  addItem(prot, "matchprotokollTallby", "tallby badminton");
+  addItem(rap, "resultat1", "resultat");
   QMenu* etik = addSubmenu(rap, "etiketter2", "etiketter");
   static const char* const kLabelCaptions[] = {"lagledare", "alla lagmedlemmar", "lag 1..1", "lag 2..22"};
   QMenu* klassvis = addSubmenu(etik, "klassvis1", "klassvis");
@@ -154,30 +164,30 @@ void TMainForm::buildMenus() {
   static const char* const kKlassvis[] = {"klassvisLedare", "klassvisAlla", "klassvisLag1", "klassvisLag2"};
   static const char* const kLagvis[] = {"lagvisLedare", "lagvisAlla", "lagvisLag1", "lagvisLag2"};
   for (int i = 0; i < 4; ++i) {
-    addItem(klassvis, kKlassvis[i], kLabelCaptions[i], M);
-    addItem(lagvis, kLagvis[i], kLabelCaptions[i], M);
+    addItem(klassvis, kKlassvis[i], kLabelCaptions[i]);
+    addItem(lagvis, kLagvis[i], kLabelCaptions[i]);
   }
   QMenu* giro = addSubmenu(rap, "giro1", "giro");
-  addItem(giro, "giroLedare", "lagledare", M);
-  addItem(giro, "giroAlla", "alla lagmedlemmar", M);
-  addItem(giro, "giroMedlem1", "lagmedlem 1", M);
-  addItem(rap, "email1", "email", M);
+  addItem(giro, "giroLedare", "lagledare");
+  addItem(giro, "giroAlla", "alla lagmedlemmar");
+  addItem(giro, "giroMedlem1", "lagmedlem 1");
+  addItem(rap, "email1", "email");
 
-  QMenu* vis = addTopMenu("visningar1", "visningar");
-  addItem(addSubmenu(vis, "arrangr1", u("arrangör")), "haltmatcher1", "haltmatcher", M);
+  QMenu* vis = addTopMenu("visningar1", "&visningar");
+  addItem(addSubmenu(vis, "arrangr1", u("arrangör")), "haltmatcher1", "haltmatcher");
   QMenu* vstart = addSubmenu(vis, "startlistor1", "startlistor");
-  addItem(vstart, "laglista1", "laglista", M);
-  addItem(vstart, "lagspelprogram1", "lagspelprogram", M);
-  addItem(vstart, "seriespelprogram1", "seriespelprogram", M);
-  addItem(vis, "resultat2", "resultat", M);
+  addItem(vstart, "laglista1", "laglista");
+  addItem(vstart, "lagspelprogram1", "lagspelprogram");
+  addItem(vstart, "seriespelprogram1", "seriespelprogram");
+  addItem(vis, "resultat2", "resultat");
 
-  QMenu* x = addTopMenu("xregister", "xregister");
+  QMenu* x = addTopMenu("xregister", "&xregister");
   x->setToolTipsVisible(true);
   // The form each register fills in: short hint | long hint, the short one as the tool tip.
-  setHint(addItem(x, "plusgiro", "plusgiro", M), u("blankett 2021.02|blankett 2021.2"));
-  setHint(addItem(x, "postgiro", "postgiro", M), u("blankett 2021.01"));
-  addItem(x, "bankgiro", "bankgiro", M);
-  addItem(x, "etikettregister", "etikettregister", M);
+  setHint(addItem(x, "plusgiro", "plusgiro"), u("blankett 2021.02|blankett 2021.2"));
+  setHint(addItem(x, "postgiro", "postgiro"), u("blankett 2021.01"));
+  addItem(x, "bankgiro", "bankgiro");
+  addItem(x, "etikettregister", "etikettregister");
 }
 
 void TMainForm::buildToolBar() {
@@ -210,7 +220,6 @@ void TMainForm::buildToolBar() {
     a->setObjectName(t.name);
     a->setToolTip(u(t.hint));
     actions_[t.name] = a;
-    after_[t.name] = After::Message;
     if (QAction* twin = action(t.menuTwin)) twin->setIcon(icon);
     connect(a, &QAction::triggered, this, [this, n = QString(t.name)] { runCommand(n); });
   }
@@ -232,19 +241,10 @@ void TMainForm::runCommand(const QString& objectName) {
     QString caption = a ? a->text().remove('&') : objectName;
     messages_.setMyMsg(cp(QString::fromUtf8("\"%1\" finns inte ännu i denna version").arg(caption)));
   }
-  auto af = after_.find(objectName);
-  if (af != after_.end() && af->second == After::Refresh) {
-    UpdateMainState();
-    return;
-  }
-  // Qt flips a checkable item's mark at every click; the mark shows the data, not the click.
-  if (objectName == "spelfrdela1") refreshSpelfordelaMark();
-  xMyMsgUpdate();
-}
-
-void TMainForm::refreshSpelfordelaMark() {
-  const MainStateInput in = dataState_ ? dataState_() : MainStateInput{};
-  action("spelfrdela1")->setChecked(ComputeMainState(in).spelfrdelaChecked);
+  // Any command may have changed the data (a register, an import, the draw, results, a move):
+  // the menus, tool buttons and data panel are worked out again after each one. This also
+  // puts back a checkable item's mark, which Qt flips at every click.
+  UpdateMainState();
 }
 
 void TMainForm::UpdateMainState() {

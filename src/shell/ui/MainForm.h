@@ -11,8 +11,6 @@
 
 namespace ligora::shell {
 
-enum class After { Refresh, Message };  // R = UpdateMainState, M = show the pending message
-
 class TMainForm : public TKavoMainForm {
   Q_OBJECT
  public:
@@ -21,7 +19,7 @@ class TMainForm : public TKavoMainForm {
   using Command = std::function<void()>;
   // Registers what a menu item, tool button or framework button does.
   void setCommand(const QString& objectName, Command c);
-  // Runs the command of an item and then the step after it (as the item's menu entry says).
+  // Runs the command of an item, then UpdateMainState.
   void runCommand(const QString& objectName);
 
   // Where UpdateMainState gets the data state from, and the three setting names from.
@@ -29,8 +27,6 @@ class TMainForm : public TKavoMainForm {
   void setStatusValuesSource(std::function<std::array<std::string, 3>()> f) { statusValues_ = std::move(f); }
 
   void UpdateMainState();
-  // The "spelfördela" mark: checked exactly when the open competition's schedule is drawn.
-  void refreshSpelfordelaMark();
   void refreshStatusValues();
   // Placement and scale from the settings; scale 0 or out of range lets the screen decide.
   void applyPlacement(int left, int top, int width, int height, int storedScale);
@@ -43,14 +39,13 @@ class TMainForm : public TKavoMainForm {
   QMenu* deleteMenu = nullptr;
 
  private:
-  QAction* addItem(QMenu* menu, const char* name, const QString& caption, After after);
+  QAction* addItem(QMenu* menu, const char* name, const QString& caption);
   QMenu* addTopMenu(const char* name, const QString& caption);
   QMenu* addSubmenu(QMenu* parent, const char* name, const QString& caption);
   void buildMenus();
   void buildToolBar();
 
   std::map<QString, Command> commands_;
-  std::map<QString, After> after_;
   std::map<QString, QAction*> actions_;
   std::function<MainStateInput()> dataState_;
   std::function<std::array<std::string, 3>()> statusValues_;
