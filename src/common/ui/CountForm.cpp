@@ -38,8 +38,10 @@ TCountForm::TCountForm(QWidget* owner, const QString& caption, int bars, bool ca
   layout->setSizeConstraint(QLayout::SetFixedSize);
   ApplyFormScale(this, formScale);
   if (cancellable) cancel_->setFocus();
-  show();
+  // Placed before it shows, so the screen check sees where it goes.
+  adjustSize();
   if (owner) move(owner->geometry().center() - rect().center());
+  show();
   QApplication::processEvents();
 }
 
