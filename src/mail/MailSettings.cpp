@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "common/Cp1252.h"
@@ -161,6 +163,16 @@ void ApplyPreset(MailForm& f, int i) {
   f.auth = 1;
 }
 
+int PresetOf(const MailForm& f) {
+  for (size_t i = 0; i < Presets().size(); ++i) {
+    const Preset& p = Presets()[i];
+    if (Lower(Trim(f.host)) == p.host && Trim(f.port) == std::to_string(p.port) &&
+        f.encrypted == p.encrypted)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // ---- sendemail.ini
 
 std::filesystem::path SendEmailIniPath() {
@@ -205,6 +217,18 @@ IniLoad LoadIni(const std::filesystem::path& file, MailForm& f) {
   num("recipient/priority", f.priority, 0, 4);
   if (auto it = v.find("recipient/message"); it != v.end()) f.message = UnescapeMessage(it->second);
   return r;
+}
+
+void KeepTypedRecipient(MailForm& loaded, const MailForm& typed) {
+  for (const auto& [address, name] :
+       {std::pair{&MailForm::to, &MailForm::toName}, std::pair{&MailForm::cc, &MailForm::ccName},
+        std::pair{&MailForm::bcc, &MailForm::bccName}}) {
+    if (Trim(typed.*address).empty() && Trim(typed.*name).empty()) continue;
+    loaded.*address = typed.*address;
+    loaded.*name = typed.*name;
+  }
+  if (!Trim(typed.subject).empty()) loaded.subject = typed.subject;
+  if (!Trim(typed.message).empty()) loaded.message = typed.message;
 }
 
 std::string SaveIni(const std::filesystem::path& file, const MailForm& f) {
@@ -347,6 +371,31 @@ std::vector<MailAddress> FormAddresses(const MailForm& f) {
   return out;
 }
 
+bool LooksLikeHtml(const std::string& body) {
+  static const std::set<std::string> kTags = {
+      "a",  "b",     "big",   "blockquote", "body",  "br",   "center", "code",  "div",
+      "em", "font",  "h1",    "h2",         "h3",    "h4",   "h5",     "h6",    "head",
+      "hr", "html",  "i",     "img",        "li",    "meta", "ol",     "p",     "pre",
+      "s",  "small", "span",  "strong",     "style", "sub",  "sup",    "table", "tbody",
+      "td", "th",    "thead", "title",      "tr",    "u",    "ul"};
+  for (size_t lt = body.find('<'); lt != std::string::npos; lt = body.find('<', lt + 1)) {
+    const size_t gt = body.find('>', lt);
+    if (gt == std::string::npos) break;
+    std::string tag = body.substr(lt + 1, gt - lt - 1);
+    if (Lower(tag).rfind("!doctype", 0) == 0) return true;
+    if (!tag.empty() && tag[0] == '/') tag.erase(0, 1);
+    size_t end = 0;
+    while (end < tag.size() && std::isalnum(static_cast<unsigned char>(tag[end]))) ++end;
+    const std::string rest = tag.substr(end);
+    // "<p>", "<br/>", "<a href=...>", "<br />"; "<b och c>" is words in brackets.
+    const bool tagLike = rest.empty() || rest == "/" ||
+                         (std::isspace(static_cast<unsigned char>(rest[0])) &&
+                          (rest.find('=') != std::string::npos || rest.back() == '/'));
+    if (end > 0 && tagLike && kTags.count(Lower(tag.substr(0, end)))) return true;
+  }
+  return false;
+}
+
 void ApplyMailSettings(const MailForm& f, SendEmail& s) {
   s.Clear();
   s.From(f.from, f.fromName);
@@ -360,7 +409,7 @@ void ApplyMailSettings(const MailForm& f, SendEmail& s) {
   add(f.bcc, f.bccName, &SendEmail::AddBCC);
   s.SetPriority(static_cast<Priority>(f.priority >= 0 && f.priority <= 4 ? f.priority : 2));
   s.Subject(f.subject);
-  s.Message(f.message, true);
+  s.Message(f.message, LooksLikeHtml(f.message));
   if (f.readConfirmation) s.AddReceiptRecipient(f.from, f.fromName);
   for (const std::string& line : f.attachments) {
     if (line.rfind("ATTACHMENTS=", 0) == 0)

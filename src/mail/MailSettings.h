@@ -53,6 +53,8 @@ struct Preset {
 const std::vector<Preset>& Presets();
 // Host, port, encryption and Auth "Yes" of preset i.
 void ApplyPreset(MailForm& f, int i);
+// The preset whose host, port and encryption the form has; -1 when none.
+int PresetOf(const MailForm& f);
 
 // The file in the settings folder.
 std::filesystem::path SendEmailIniPath();
@@ -63,6 +65,10 @@ struct IniLoad {
   std::string error;           // why the file could not be read
 };
 IniLoad LoadIni(const std::filesystem::path& file, MailForm& f);
+// After LoadIni over a form the user has typed in: what he typed stays. A To, CC or BCC with
+// its name (either typed keeps both), the subject and the message are taken from `typed`
+// when they are not empty there.
+void KeepTypedRecipient(MailForm& loaded, const MailForm& typed);
 // Writes every value but the password, through a private temporary file renamed into place.
 // Returns the empty text or the reason nothing was written (the old file then is unchanged).
 std::string SaveIni(const std::filesystem::path& file, const MailForm& f);
@@ -88,8 +94,12 @@ std::vector<std::string> AddressesOf(const std::string& field);
 // The addresses of the To, CC and BCC fields, in that order, each once (compared without
 // case); a field's name goes with its address when the field holds one address.
 std::vector<MailAddress> FormAddresses(const MailForm& f);
-// ApplyMailSettings: clears the sender and fills message and connection from the form (the
-// body as HTML). Log and progress callbacks are the caller's.
+// True when the message is written in HTML: it has a tag of an element that mail bodies use
+// (<p>, <br>, <b>, <a href=...>, </div>, <html>, ...). "a < b & c" and "<Lag 3>" are plain text.
+bool LooksLikeHtml(const std::string& body);
+// ApplyMailSettings: clears the sender and fills message and connection from the form. A body
+// in HTML goes as text/html; one typed as plain text goes as text/plain, so its line breaks,
+// "<" and "&" show as typed. Log and progress callbacks are the caller's.
 void ApplyMailSettings(const MailForm& f, SendEmail& s);
 
 }  // namespace ligora::mail

@@ -102,8 +102,10 @@ TFormSendEmail::TFormSendEmail(QWidget* parent, SendEmailOptions options)
       QMessageBox::information(this, caption, text);
   };
   build();
-  // FormCreate: the first preset, the Configuration tab.
+  // FormCreate: the saved configuration when there is one (over the first preset, for the
+  // keys it lacks), else the first preset; the Configuration tab.
   ragLoadSettingsClick(0);
+  if (std::filesystem::exists(opt_.iniFile)) btnLoadConfigurationClick();
   PageControlSendEmail->setCurrentWidget(tabConfiguration);
   ApplyFormScale(this, opt_.formScale);
 }
@@ -366,14 +368,24 @@ void TFormSendEmail::ragLoadSettingsClick(int item) {
 }
 
 void TFormSendEmail::btnLoadConfigurationClick() {
-  MailForm f = ReadForm();
+  const MailForm typed = ReadForm();
+  MailForm f = typed;
   const IniLoad load = LoadIni(opt_.iniFile, f);
   if (!load.found) {
     log(Q(load.error));
     return;
   }
+  KeepTypedRecipient(f, typed);
   LoadPassword(f, load, store_);
   WriteForm(f);
+  // The preset the settings came from, if any; another host leaves every preset unmarked.
+  const int preset = PresetOf(f);
+  for (size_t i = 0; i < presets_.size(); ++i) presets_[i]->setAutoExclusive(false);
+  for (size_t i = 0; i < presets_.size(); ++i)
+    presets_[i]->setChecked(static_cast<int>(i) == preset);
+  for (size_t i = 0; i < presets_.size(); ++i) presets_[i]->setAutoExclusive(true);
+  log(QString::fromUtf8("Inställningarna lästa från ") +
+      QString::fromStdString(opt_.iniFile.string()));
   if (!load.legacyPassword.empty())
     log(
         QString::fromUtf8("sendemail.ini har lösenordet i klartext: det flyttas till nyckelringen "
