@@ -32,7 +32,11 @@ struct LeagueSweep : ::testing::Test {
 
 TEST_F(LeagueSweep, RaderaAllaLag) {
   FaultSweep sweep{mem};
-  sweep.Run([](LeagueEnv& env) { return env.db.DeleteAllTeams(); },
+  sweep.Run(
+      [](LeagueEnv& env) {
+        env.port.answers = {Answer::Yes};
+        return env.db.DeleteAllTeams();
+      },
             [](LeagueEnv& env, const std::string& at) {
               std::vector<std::string> mended;
               EXPECT_EQ(CheckAfterNamedMends(env, 1, &mended), std::vector<std::string>{}) << at;
@@ -54,7 +58,11 @@ TEST_F(LeagueSweep, DeletingACompetition) {
     ASSERT_TRUE(env.db.CloseCompetition());
   }
   FaultSweep sweep{mem, /*competition=*/0};
-  sweep.Run([](LeagueEnv& env) { return env.db.DeleteCompetition(2); },
+  sweep.Run(
+      [](LeagueEnv& env) {
+        env.port.answers = {Answer::Yes};
+        return env.db.DeleteCompetition(2);
+      },
             [](LeagueEnv& env, const std::string& at) {
               EveryCompetitionMendable(env, at);
               // Deleted or not, competition 1 is untouched and a new one gets working files.
@@ -80,6 +88,7 @@ TEST_F(LeagueSweep, CreatingACompetition) {
           env.db.SelectCompetition(2);
           if (!env.db.CompetitionOpen()) {
             EXPECT_NE(status.find("radera den"), std::string::npos) << at << ": " << status;
+            env.port.answers = {Answer::Yes};
             EXPECT_TRUE(env.db.DeleteCompetition(2)) << at;
             EXPECT_FALSE(env.db.RebuildCompetitionSlots()[1].enabled) << at;
           }

@@ -130,6 +130,7 @@ TEST(LeagueDb, SlotsShowNamesDeletedAndVacant) {
   env.addCompetition("Ett");
   env.addCompetition("Två");
   env.addCompetition("Tre");
+  env.port.answers = {Answer::Yes};
   env.db.MenuDeleteCompetition(2);
   EXPECT_EQ(cp1252ToUtf8(env.port.boxes.back().text), "KVDataBas: Två raderas ");
   auto slots = env.db.RebuildCompetitionSlots();
@@ -154,11 +155,11 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
   env.db.MenuSelectCompetition(3);
   ASSERT_TRUE(env.db.CompetitionOpen());
 
-  env.port.answers = {Answer::No};
-  env.db.MenuDeleteCompetition(3);
+  env.db.MenuDeleteCompetition(3);  // nothing answered: the default, Nej
   EXPECT_TRUE(env.db.CompetitionOpen()) << "declining keeps the competition selected";
   EXPECT_TRUE(fs::exists(env.temp / "kv03.DAT"));
 
+  env.port.answers = {Answer::Yes};
   env.db.MenuDeleteCompetition(3);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
@@ -196,6 +197,7 @@ TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
   // Each block's files go data file first; the team block is the second of three.
   fault.Clear();
   fault.FailNth(store::FaultFileSystem::Delete, 4);
+  env.port.answers = {Answer::Yes};
   EXPECT_FALSE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
@@ -208,6 +210,7 @@ TEST(LeagueDb, DeletingACompetitionWithoutFilesDeletesItsRecord) {
   ASSERT_EQ(env.addCompetition("A"), 1);
   ASSERT_TRUE(env.db.CloseCompetition());
   for (const char* f : {"kv01.DAT", "kv01.IX", "kv01.DIA"}) fs::remove(env.temp / f);
+  env.port.answers = {Answer::Yes};
   EXPECT_TRUE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"kv01\" \"game01\"");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
@@ -238,13 +241,13 @@ TEST(LeagueDb, SkapaNyaAsksWhenCompetitionsExist) {
   env.createDataFiles();
   env.addCompetition("A");
 
-  env.port.answers = {Answer::No};
-  env.db.MenuCreateDataFiles();
+  env.db.MenuCreateDataFiles();  // nothing answered: the default, Nej
   EXPECT_EQ(env.port.lastBoxUtf8(), "Befintliga datafiler kommer att förstöras. OK?");
   EXPECT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CompetitionsUsed(), 1);
 
-  env.db.MenuCreateDataFiles();  // yes
+  env.port.answers = {Answer::Yes};
+  env.db.MenuCreateDataFiles();
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_TRUE(env.db.DataFilesExist());
   EXPECT_EQ(env.db.CompetitionsUsed(), 0);
@@ -581,11 +584,11 @@ TEST_F(Competition, RaderaAllaLag) {
   ASSERT_TRUE(db.UpdateGame());
   db.info().setLottad(true);
 
-  env.port.answers = {Answer::No};
-  EXPECT_FALSE(db.DeleteAllTeams());
+  EXPECT_FALSE(db.DeleteAllTeams());  // nothing answered: the default, Nej
   EXPECT_EQ(env.port.lastBoxUtf8(), "Alla LagData kommer att raderas Ok!");
   EXPECT_EQ(db.UsedRecs(FileKind::KV), 3);
 
+  env.port.answers = {Answer::Yes};
   EXPECT_TRUE(db.DeleteAllTeams());
   EXPECT_EQ(env.port.progressCaptions, std::vector<std::string>{"Skapar nya personfiler"});
   EXPECT_EQ(env.port.progressBarCounts, std::vector<int>{1});
@@ -898,6 +901,7 @@ TEST(CompetitionEditTest, TenCompetitionsAtMost) {
   EXPECT_TRUE(ran);
 
   // After a deletion there is room again, in the freed slot.
+  env.port.answers = {Answer::Yes};
   env.db.MenuDeleteCompetition(4);
   EXPECT_EQ(env.addCompetition("Ny"), 4);
 }

@@ -189,6 +189,7 @@ TEST_F(SettingsTest, PresetsPortsAndTheSenderFromTheForm) {
   f.encrypted = kEncSSL;
   f.readConfirmation = true;
   f.attachments = {"ATTACHMENTS=/saknas/a.pdf", "INLINE=/etc/hostname"};
+  f.message = "<p>Hej</p>";
   SendEmail s;
   ApplyMailSettings(f, s);
   EXPECT_EQ(s.message().to, (std::vector<MailAddress>{{"a@x.se", "A"}}));
@@ -198,6 +199,99 @@ TEST_F(SettingsTest, PresetsPortsAndTheSenderFromTheForm) {
   EXPECT_EQ(s.message().parts, (std::vector<MailPart>{{"/etc/hostname", Disposition::Inline}}));
   EXPECT_TRUE(s.settings().ssl);
   EXPECT_FALSE(s.settings().tls);
+}
+
+// A body in HTML goes as HTML; one typed as plain text goes as text/plain, so its line breaks,
+// "<" and "&" reach the reader as typed.
+TEST_F(SettingsTest, OnlyAMessageWithMarkupGoesAsHtml) {
+  struct Case {
+    const char* body;
+    bool html;
+  } const cases[] = {
+      {"<p>Hej</p>", true},
+      {"Hej<br>alla", true},
+      {"Hej<br/>alla", true},
+      {"Hej<BR />alla", true},
+      {"<a href=\"https://korpen.se\">anmälan</a>", true},
+      {"<!DOCTYPE html><title>x</title>", true},
+      {"<img src=\"cid:logo.png\">", true},
+      {"Hej!\nMatchen börjar 19:00.\n\nMvh Arr", false},
+      {"Poäng: 3 < 5 & 2 > 1", false},
+      {"Lag <Tallby IF> & <Berga>", false},
+      {"a<b och c>d", false},
+      {"<Lag 3>", false},
+      {"<>", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LooksLikeHtml(c.body), c.html) << c.body;
+    MailForm f;
+    f.message = c.body;
+    SendEmail s;
+    ApplyMailSettings(f, s);
+    EXPECT_EQ(s.message().html, c.html) << c.body;
+    EXPECT_EQ(s.message().body, c.body);
+  }
+}
+
+// Load Configuration over typed fields: what was typed stays, the rest comes from the file.
+TEST_F(SettingsTest, LoadingKeepsTypedRecipientsSubjectAndMessage) {
+  MailForm saved;
+  saved.host = "smtp.x.se";
+  saved.to = "sparad@x.se";
+  saved.toName = "Sparad";
+  saved.cc = "kopia@x.se";
+  saved.subject = "Sparad rubrik";
+  saved.message = "Sparat brev";
+  ASSERT_EQ(SaveIni(ini, saved), "");
+
+  struct Case {
+    const char* to;
+    const char* toName;
+    const char* subject;
+    const char* message;
+    const char* wantTo;
+    const char* wantToName;
+    const char* wantSubject;
+    const char* wantMessage;
+  } const cases[] = {
+      {"", "", "", "", "sparad@x.se", "Sparad", "Sparad rubrik", "Sparat brev"},
+      {"anna@lag.se", "", "", "", "anna@lag.se", "", "Sparad rubrik", "Sparat brev"},
+      {"", "Anna", "Matchen", "", "", "Anna", "Matchen", "Sparat brev"},
+      {"", "", "", "Hej", "sparad@x.se", "Sparad", "Sparad rubrik", "Hej"},
+      {"  ", "", " ", "", "sparad@x.se", "Sparad", "Sparad rubrik", "Sparat brev"},
+  };
+  for (const Case& c : cases) {
+    MailForm typed;
+    typed.to = c.to;
+    typed.toName = c.toName;
+    typed.subject = c.subject;
+    typed.message = c.message;
+    MailForm f = typed;
+    ASSERT_TRUE(LoadIni(ini, f).found);
+    KeepTypedRecipient(f, typed);
+    EXPECT_EQ(f.host, "smtp.x.se");
+    EXPECT_EQ(f.to, c.wantTo);
+    EXPECT_EQ(f.toName, c.wantToName);
+    EXPECT_EQ(f.cc, "kopia@x.se");
+    EXPECT_EQ(f.subject, c.wantSubject);
+    EXPECT_EQ(f.message, c.wantMessage);
+  }
+}
+
+TEST_F(SettingsTest, PresetOfNamesThePresetASettingCameFrom) {
+  for (int i = 0; i < static_cast<int>(Presets().size()); ++i) {
+    MailForm f;
+    ApplyPreset(f, i);
+    // Two presets share a host only with another port or encryption.
+    EXPECT_EQ(PresetOf(f), i) << Presets()[static_cast<size_t>(i)].name;
+  }
+  MailForm f;
+  ApplyPreset(f, 0);
+  f.port = "587";
+  EXPECT_EQ(PresetOf(f), -1);
+  f.host = "smtp.korpen.se";
+  EXPECT_EQ(PresetOf(f), -1);
 }
 
 }  // namespace

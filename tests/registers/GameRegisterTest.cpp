@@ -292,7 +292,7 @@ TEST_F(GameRegisterTest, DeletingAPlayTimeWithMatchesAsksAndTakesThemOutOfBothLi
   EXPECT_EQ(Lines(reg), (std::vector<std::string>{"2024-05-01 19:00", "2024-05-15 19:00"}));
 
   Select("2024-05-01 19:00");
-  env.port.answers = {Answer::No};
+  env.port.answers.clear();  // nothing answered (Enter, Escape): the default, Nej
   reg.DeleteClick();
   ASSERT_EQ(env.port.boxes.size(), 1u);
   EXPECT_EQ(env.port.boxes[0].kind, BoxKind::Question);

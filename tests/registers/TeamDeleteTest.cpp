@@ -84,11 +84,11 @@ TEST_F(TeamDelete, APlayedMatchAsksFirstAndTheMatchesLeftToPlayStayRight) {
   ASSERT_EQ(StoredClass(herr).gameCount(), 10);
   ExpectConsistent();
 
-  // No: nothing changes and the line stays, deselected.
+  // Nej: nothing changes and the line stays, deselected.
   const league::GameRec gameA = StoredGame(a), gameB = StoredGame(b);
   const league::KVRec alfaRec = StoredTeam(alfa), betaRec = StoredTeam(beta);
   const league::KlassRec herrRec = StoredClass(herr);
-  env.port.answers = {Answer::No};
+  env.port.answers.clear();  // nothing answered (Enter, Escape): the default, Nej
   EXPECT_TRUE(Erase(alfa));
   ASSERT_EQ(env.port.boxes.size(), 1u);
   EXPECT_EQ(env.port.boxes[0].kind, BoxKind::Question);

@@ -295,7 +295,8 @@ TEST_F(GameFormTest, RegisterWindowFillsMovesAndDeletesPlayTimes) {
   EXPECT_EQ(Entries(gamma), (std::vector<TMatchSlot>{{2, -beta, p, kNoScore, kNoScore}}));
   ExpectConsistent();
 
-  // Deleting asks first (the scripted port answers Yes).
+  // Deleting asks first; Ja deletes.
+  env.port.answers = {Answer::Yes};
   reg.ERegListBox->item(0)->setSelected(true);
   QTest::mouseClick(reg.deletebtn, Qt::LeftButton);
   ASSERT_EQ(env.port.boxes.size(), 1u);
