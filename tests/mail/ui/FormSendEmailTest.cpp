@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -166,6 +168,108 @@ TEST_F(DialogTest, SaveMovesThePasswordToTheKeyringAndLoadBringsItBack) {
   QTest::keyClick(again->edtHost, Qt::Key_Return);
   EXPECT_EQ(again->edtHost->text(), "smtp.ny.se");
   EXPECT_TRUE(again->isVisible());
+}
+
+// With a saved configuration the dialog opens with it, not with the first preset: a send
+// goes where the organiser set it up. Without one it opens with the first preset.
+TEST_F(DialogTest, OpensWithTheSavedConfiguration) {
+  auto fresh = Make();
+  EXPECT_EQ(fresh->edtHost->text(), "smtp.gmail.com");
+  EXPECT_TRUE(fresh->findChild<QRadioButton*>("preset0")->isChecked());
+
+  MailForm saved;
+  saved.from = "arr@korpen.se";
+  saved.fromName = "Korpen";
+  saved.host = "smtp.korpen.se";
+  saved.port = "587";
+  saved.encrypted = kEncTLS;
+  saved.user = "arr";
+  saved.to = "lagledare@korpen.se";
+  saved.subject = "Seriestart";
+  ASSERT_EQ(SaveIni(dir / "sendemail.ini", saved), "");
+  keyring.entries["smtp:arr@smtp.korpen.se"] = "hemligt";
+
+  auto d = Make();
+  EXPECT_EQ(d->PageControlSendEmail->currentWidget(), d->tabConfiguration);
+  EXPECT_EQ(d->edtHost->text(), "smtp.korpen.se");
+  EXPECT_EQ(d->edtPort->text(), "587");
+  EXPECT_EQ(d->cmbEncrypted->currentText(), "TSL");
+  EXPECT_EQ(d->edtFrom->text(), "arr@korpen.se");
+  EXPECT_EQ(d->edtUser->text(), "arr");
+  EXPECT_EQ(d->edtPassword->text(), "hemligt");
+  EXPECT_EQ(d->edtTo->text(), "lagledare@korpen.se");
+  EXPECT_EQ(d->edtSubject->text(), "Seriestart");
+  for (QRadioButton* r : d->ragLoadSettings->findChildren<QRadioButton*>())
+    EXPECT_FALSE(r->isChecked()) << r->text().toStdString();  // no preset has this host
+  EXPECT_TRUE(d->memoLog->toPlainText().contains(QString::fromUtf8("Inställningarna lästa från")));
+  if (const char* shots = std::getenv("LIGORA_SCREENSHOTS")) {
+    d->resize(900, 520);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    d->grab().save(QString::fromUtf8(shots) + "/sendemail-sparad.png");
+  }
+
+  // Settings that are a preset's mark that preset.
+  ApplyPreset(saved, 1);
+  ASSERT_EQ(SaveIni(dir / "sendemail.ini", saved), "");
+  EXPECT_TRUE(Make()->findChild<QRadioButton*>("preset1")->isChecked());
+}
+
+// "Load Configuration" brings the settings back but keeps a To and a subject being typed.
+TEST_F(DialogTest, LoadConfigurationKeepsWhatIsTyped) {
+  MailForm saved;
+  saved.host = "smtp.korpen.se";
+  saved.to = "sparad@korpen.se";
+  saved.subject = "Sparad rubrik";
+  saved.message = "Sparat brev";
+  ASSERT_EQ(SaveIni(dir / "sendemail.ini", saved), "");
+  auto d = Make();
+  d->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  d->PageControlSendEmail->setCurrentWidget(d->tabRecipient);
+  d->edtTo->clear();
+  d->edtSubject->clear();
+  QTest::keyClicks(d->edtTo, "anna@lag.se");
+  QTest::keyClicks(d->edtSubject, QString::fromUtf8("Ändrad tid"));
+  d->edtHost->setText("smtp.annan.se");
+  QTest::mouseClick(d->btnLoadConfiguration, Qt::LeftButton);
+  EXPECT_EQ(d->edtHost->text(), "smtp.korpen.se");
+  EXPECT_EQ(d->edtTo->text(), "anna@lag.se");
+  EXPECT_EQ(d->edtSubject->text(), QString::fromUtf8("Ändrad tid"));
+  EXPECT_EQ(d->mmMessage->toPlainText(), "Sparat brev");  // nothing typed there
+}
+
+// A message typed as plain text reaches the reader as typed: its lines, "<" and "&".
+TEST_F(DialogTest, PlainTextMessageArrivesAsTyped) {
+  MailServer& server = MailServer::Shared(MailServer::Plain);
+  ASSERT_TRUE(server.running());
+  server.Take();
+  auto d = Make();
+  Fill(*d, server, 0);
+  d->edtPassword->setText(QString::fromUtf8(MailServer::kPassword));
+  d->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  d->PageControlSendEmail->setCurrentWidget(d->tabRecipient);
+  d->mmMessage->clear();
+  QTest::keyClicks(d->mmMessage, "Hej!");
+  QTest::keyClick(d->mmMessage, Qt::Key_Return);
+  QTest::keyClicks(d->mmMessage, "Tallby < Berga & Co");
+  QTest::keyClick(d->mmMessage, Qt::Key_Return);
+  QTest::keyClicks(d->mmMessage, "<Lag 3> spelar 19:00");
+  QTest::mouseClick(d->btnSend, Qt::LeftButton);
+  EXPECT_TRUE(shown.empty()) << shown[0].text.toStdString();
+  auto got = server.Take();
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(got[0].parts.size(), 1u);
+  EXPECT_EQ(got[0].parts[0].contentType, "text/plain");
+  EXPECT_EQ(got[0].parts[0].data, "Hej!\nTallby < Berga & Co\n<Lag 3> spelar 19:00");
+
+  // Markup typed on purpose still goes as HTML.
+  d->mmMessage->setPlainText("<p>Hej<br>alla</p>");
+  QTest::mouseClick(d->btnSend, Qt::LeftButton);
+  got = server.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].parts.at(0).contentType, "text/html");
 }
 
 TEST_F(DialogTest, SendAsksForAMissingPasswordAndLogsWithTime) {

@@ -2,6 +2,8 @@
 
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <cstdlib>
 
@@ -127,6 +129,91 @@ TEST_F(MainFormFixture, CommandsRunThenRefreshOrShowTheMessage) {
 
   form.runCommand("haltmatcher");  // not built yet: says so in the status bar
   EXPECT_EQ(form.emainstatusbar1->panelText(0), QString::fromUtf8("\"haltmatcher\" finns inte ännu i denna version"));
+}
+
+// Whatever changed the data (a register, the import, the draw, result entry, a move, a
+// backup's or report's message), the menus, tool buttons and data panel show it afterwards.
+TEST_F(MainFormFixture, EveryCommandLeavesTheWindowCurrent) {
+  state.dataFilesExist = true;
+  state.competitionOpen = true;
+  state.competitionName = "Korpen";
+  const char* const commands[] = {"tbLag",     "mnuTavlingar", "tbKlass",        "mnuMedlReg",
+                                  "tbGame",    "spelmten1",    "importera",      "spelfrdela1",
+                                  "resultat4", "tbResultat",   "flyttamatcher1", "email1",
+                                  "kopiera1",  "buttonKonfig", "laglista1"};
+  for (const char* command : commands) {
+    state.teamsUsed = 0;
+    form.UpdateMainState();
+    ASSERT_FALSE(enabled("tbGame"));
+    form.setCommand(command, [&] { state.teamsUsed = 2; });
+    form.runCommand(command);
+    EXPECT_TRUE(enabled("tbGame")) << command;
+    EXPECT_TRUE(enabled("tbResultat")) << command;
+    EXPECT_TRUE(enabled("lag1")) << command;
+    EXPECT_EQ(form.datastatusbar->value(), QString::fromUtf8("Tävling: Korpen")) << command;
+  }
+}
+
+// The top menus open with Alt and their letter, each letter once in the bar; the words stay.
+TEST_F(MainFormFixture, AltAndALetterOpensEachTopMenu) {
+  state.dataFilesExist = true;
+  state.competitionOpen = true;
+  form.UpdateMainState();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  struct Case {
+    const char* menu;
+    const char* words;
+    Qt::Key key;
+  } const cases[] = {
+      {"arkiv", "arkiv", Qt::Key_A},          {"register1", "register", Qt::Key_R},
+      {"rapporter1", "rapporter", Qt::Key_P}, {"visningar1", "visningar", Qt::Key_V},
+      {"xregister", "xregister", Qt::Key_X},
+  };
+  QStringList letters;
+  for (QAction* top : form.menuBar()->actions())
+    letters << QKeySequence::mnemonic(top->text()).toString();
+  EXPECT_EQ(letters, (QStringList{"Alt+A", "Alt+R", "Alt+P", "Alt+V", "Alt+X"}));
+  for (const Case& c : cases) {
+    auto* menu = form.findChild<QMenu*>(c.menu);
+    ASSERT_NE(menu, nullptr) << c.menu;
+    EXPECT_EQ(menu->menuAction()->iconText(), c.words);  // what the bar shows, underline aside
+    QTest::keyClick(&form, c.key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << c.menu;
+    if (const char* dir = std::getenv("LIGORA_SCREENSHOTS"); dir && c.key == Qt::Key_A) {
+      // The window with its open menu, as the user sees them.
+      QPixmap shot = form.grab();
+      QPixmap popup = menu->grab();
+      QPixmap both(shot.width(),
+                   std::max(shot.height(), form.mapFromGlobal(menu->pos()).y() + popup.height()));
+      both.fill(Qt::white);
+      QPainter p(&both);
+      p.drawPixmap(0, 0, shot);
+      p.drawPixmap(form.mapFromGlobal(menu->pos()) + (form.frameGeometry().topLeft() - form.pos()),
+                   popup);
+      p.end();
+      both.save(QString::fromUtf8(dir) + "/menu-alt-arkiv.png");
+    }
+    menu->hide();
+    QTest::keyClick(form.menuBar(), Qt::Key_Escape);
+  }
+}
+
+// F10 takes the keyboard to the menu bar: the first menu opens, arrows go on from there.
+TEST_F(MainFormFixture, F10OpensTheMenuBar) {
+  state.dataFilesExist = true;
+  state.competitionOpen = true;
+  form.UpdateMainState();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* arkiv = form.findChild<QMenu*>("arkiv");
+  QTest::keyClick(&form, Qt::Key_F10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arkiv->isVisible(); }, 2000));
+  EXPECT_EQ(form.menuBar()->activeAction(), arkiv->menuAction());
+  QTest::keyClick(arkiv, Qt::Key_Right);
+  auto* reg = form.findChild<QMenu*>("register1");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return reg->isVisible(); }, 2000));
+  reg->hide();
 }
 
 // The mark follows Lottad whatever the click did to it, drawn or not, command or none.

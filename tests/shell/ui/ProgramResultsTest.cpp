@@ -95,7 +95,14 @@ TEST(ProgramResults, MenusOpenResultEntryTheMoverAndTheRepair) {
   ASSERT_TRUE(db.FindGame(league::kByNumber, "", p2));
   EXPECT_EQ(db.game().G(1), (league::TMatchSlot{1, teams[0], teams[1], 2, 0}));
 
-  form->runCommand("reparera1");  // the scripted port says Yes; nothing is out of step
+  // The repair rewrites every team's lists: Nej, the default, leaves them alone.
+  program.messages().clearMyMsg();
+  form->runCommand("reparera1");
+  EXPECT_EQ(port.lastBoxUtf8(),
+            "Lagens matchlistor, statistik och räknare byggs om från speltiderna. Fortsätta?");
+  EXPECT_EQ(program.messages().myMsg(), "");
+  port.answers = {Answer::Yes};
+  form->runCommand("reparera1");  // nothing is out of step
   EXPECT_EQ(cp1252ToUtf8(program.messages().myMsg()), "Tävlingen är hel, inget att laga");
   program.shutdown();
 }

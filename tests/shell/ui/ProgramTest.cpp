@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "common/Cp1252.h"
+#include "registers/ui/LagForm.h"
+#include "registers/ui/Registers.h"
 #include "shell/ui/Program.h"
+#include "support/OnModal.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
 
@@ -60,7 +67,8 @@ TEST(Program, DataFilesAndSettingsSurviveARestart) {
     EXPECT_TRUE(form->action("tbKlass")->isEnabled());
     form->runCommand("v01");
     EXPECT_TRUE(form->deleteMenu->actions().at(1)->isChecked());
-    form->runCommand("r00");  // the scripted port answers Yes to "KVDataBas: ... raderas "
+    port.answers = {Answer::Yes};  // to "KVDataBas: ... raderas "
+    form->runCommand("r00");
     EXPECT_EQ(form->selectMenu->actions().at(0)->text(), "raderad");
     EXPECT_FALSE(form->selectMenu->actions().at(0)->isEnabled());
     EXPECT_EQ(form->datastatusbar->value(), QString::fromUtf8("Tävling: Höstserien <inga lag inmatade>"));
@@ -80,6 +88,91 @@ TEST(Program, DataFilesAndSettingsSurviveARestart) {
               config::PathToAnsi(paths.dataDir()));
   }
   for (const auto& b : port.boxes) EXPECT_EQ(b.kind, BoxKind::Question) << cp1252ToUtf8(b.text);
+}
+
+// The questions that destroy data, as the program asks them: Nej has the focus and is the
+// default, so Enter (or Escape) keeps the data.
+TEST(Program, DestroyingQuestionsFocusNej) {
+  test::TempDir root;
+  Program program(config::SettingsPaths::Under(root.path()));  // real message boxes
+  TMainForm* form = program.start();
+  form->runCommand("skapanya1");  // no competition yet: nothing to ask
+  answerCompetitionDialog("Korpen");
+  form->runCommand("new");
+  form->runCommand("v00");
+  league::LeagueDb& db = program.league();
+  db.SetKlassDefaults();
+  db.klass().setBet("HERRAR");
+  ASSERT_TRUE(db.PutKlass(true));
+  db.SetKVDefaults();
+  db.kv().setKlubb("ALFA");
+  db.kv().setClassNdx(db.ref(league::FileKind::Klass));
+  ASSERT_TRUE(db.PutKV(true));
+  form->UpdateMainState();
+
+  struct Case {
+    const char* command;
+    const char* question;
+    Qt::Key key;
+  } const cases[] = {
+      {"raderaallamedl", "Alla LagData kommer att raderas Ok!", Qt::Key_Return},
+      {"r00", "KVDataBas: Korpen raderas ", Qt::Key_Return},
+      {"skapanya1", "Befintliga datafiler kommer att förstöras. OK?", Qt::Key_Escape},
+  };
+  for (const Case& c : cases) {
+    QString text, focused, byDefault;
+    test::OnModal<QMessageBox>([&](QMessageBox* box) {
+      text = box->text();
+      if (QWidget* f = box->focusWidget())
+        if (auto* b = qobject_cast<QAbstractButton*>(f)) focused = b->text();
+      byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+      if (const char* dir = std::getenv("LIGORA_SCREENSHOTS"))
+        box->grab().save(QString::fromUtf8(dir) + "/fraga-" + c.command + ".png");
+      QTest::keyClick(box, c.key);
+    });
+    form->runCommand(c.command);
+    EXPECT_EQ(text, QString::fromUtf8(c.question)) << c.command;
+    EXPECT_EQ(focused, "&Nej") << c.command;
+    EXPECT_EQ(byDefault, "&Nej") << c.command;
+    // Everything is still there.
+    EXPECT_TRUE(db.CompetitionOpen()) << c.command;
+    EXPECT_EQ(db.TeamsUsed(), 1) << c.command;
+    EXPECT_EQ(form->datastatusbar->value(), "Tävling: Korpen") << c.command;
+    EXPECT_EQ(form->selectMenu->actions().at(0)->text(), "Korpen") << c.command;
+  }
+  program.shutdown();
+}
+
+// The first team typed in the team register turns on what needs teams: "möte", "resultat",
+// the class and team exports, and the data panel drops "<inga lag inmatade>".
+TEST(Program, TheFirstTeamTypedTurnsOnWhatNeedsTeams) {
+  test::TempDir root;
+  test::ScriptedUserPort port;  // Yes to adding the team's new class
+  Program program(config::SettingsPaths::Under(root.path()), &port);
+  TMainForm* form = program.start();
+  form->runCommand("skapanya1");
+  answerCompetitionDialog("Korpen");
+  form->runCommand("new");
+  form->runCommand("v00");
+  EXPECT_EQ(form->datastatusbar->value(), QString::fromUtf8("Tävling: Korpen <inga lag inmatade>"));
+  for (const char* n : {"tbGame", "tbResultat", "lag1", "medlemmar1", "raderaallamedl"})
+    EXPECT_FALSE(form->action(n)->isEnabled()) << n;
+
+  test::OnModal<registers::ui::TkvLagRegForm>([](registers::ui::TkvLagRegForm* reg) {
+    test::OnModal<registers::ui::TLagForm>([](registers::ui::TLagForm* f) {
+      QTest::keyClicks(f->edNamn, "Tallby IF");
+      f->cbKlass->setEditText("HERRAR");
+      QTest::mouseClick(f->okButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(reg->newbtn, Qt::LeftButton);
+    QTest::mouseClick(reg->closebtn, Qt::LeftButton);
+  });
+  QTest::mouseClick(form->ToolBar1->widgetForAction(form->action("tbLag")), Qt::LeftButton);
+  EXPECT_EQ(program.league().TeamsUsed(), 1);
+  EXPECT_EQ(form->datastatusbar->value(), QString::fromUtf8("Tävling: Korpen"));
+  for (const char* n : {"tbGame", "tbResultat", "lag1", "medlemmar1", "raderaallamedl"})
+    EXPECT_TRUE(form->action(n)->isEnabled()) << n;
+  program.shutdown();
 }
 
 // A companion editor on the PATH that cannot start: the status bar says why, with a beep.
