@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "reports/ui/Tgridform.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/Program.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
@@ -18,6 +20,7 @@ namespace {
 
 TEST(ProgramReports, VisningarOpensAGridWindowPerCommand) {
   test::TempDir root;
+  SetUpApplication();  // as the program starts: windows are fitted to their screen
   test::ScriptedUserPort port;
   Program program(config::SettingsPaths::Under(root.path()), &port);
   TMainForm* form = program.start();
@@ -67,6 +70,11 @@ TEST(ProgramReports, VisningarOpensAGridWindowPerCommand) {
       << titles[0].toStdString();
   EXPECT_TRUE(titles[1].startsWith("LigoRW64: spelprogram: Korpen ")) << titles[1].toStdString();
   EXPECT_TRUE(form->isEnabled());  // the main window takes input while they are open
+  // Centred on the smaller main window they would start above and left of the screen.
+  const QRect screen = form->screen()->availableGeometry();
+  for (auto* w : windows)
+    EXPECT_TRUE(screen.contains(w->frameGeometry()))
+        << w->frameGeometry().x() << "," << w->frameGeometry().y();
   for (auto* w : windows) w->close();
   program.shutdown();
 }
