@@ -91,9 +91,11 @@ void Program::shutdown() {
   cfg.setCompetition(league_.rememberedCompetition());
   // ProgramExit: the scale entered takes effect at the next start; the placement is kept.
   cfg.setFormScale(static_cast<int16_t>(form_->scaleForNextStart()));
+  // The frame's corner, where move() puts it at the next start (the client area would drift
+  // down by the title bar at every run).
   const QRect g = form_->geometry();
-  cfg.setWindowLeft(g.left());
-  cfg.setWindowTop(g.top());
+  cfg.setWindowLeft(form_->x());
+  cfg.setWindowTop(form_->y());
   cfg.setWindowWidth(g.width());
   cfg.setWindowHeight(g.height());
   settings_.Write();

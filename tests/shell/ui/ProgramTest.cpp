@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "common/Cp1252.h"
 #include "registers/ui/LagForm.h"
 #include "registers/ui/Registers.h"
+#include "shell/ui/Application.h"
 #include "shell/ui/Program.h"
 #include "support/OnModal.h"
 #include "support/ScriptedUserPort.h"
@@ -172,6 +174,28 @@ TEST(Program, TheFirstTeamTypedTurnsOnWhatNeedsTeams) {
   EXPECT_EQ(form->datastatusbar->value(), QString::fromUtf8("Tävling: Korpen"));
   for (const char* n : {"tbGame", "tbResultat", "lag1", "medlemmar1", "raderaallamedl"})
     EXPECT_TRUE(form->action(n)->isEnabled()) << n;
+  program.shutdown();
+}
+
+// A placement saved on a larger or second screen: the main window opens inside this one.
+TEST(Program, MainWindowSavedOffTheScreenOpensInsideIt) {
+  SetUpApplication();
+  test::TempDir root;
+  const auto paths = config::SettingsPaths::Under(root.path());
+  test::ScriptedUserPort port;
+  {
+    Program program(paths, &port);
+    TMainForm* form = program.start();
+    form->move(5000, 4000);
+    program.shutdown();
+    EXPECT_EQ(program.settings().config().windowLeft(), 5000);
+  }
+  Program program(paths, &port);
+  TMainForm* form = program.start();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()))
+      << form->x() << "," << form->y();
   program.shutdown();
 }
 
