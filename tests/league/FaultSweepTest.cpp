@@ -37,15 +37,15 @@ TEST_F(LeagueSweep, RaderaAllaLag) {
         env.port.answers = {Answer::Yes};
         return env.db.DeleteAllTeams();
       },
-            [](LeagueEnv& env, const std::string& at) {
-              std::vector<std::string> mended;
-              EXPECT_EQ(CheckAfterNamedMends(env, 1, &mended), std::vector<std::string>{}) << at;
-              // Whatever was left, no play time names a team a new one would take over.
-              int32_t team = env.addTeam(1, "NY");
-              if (team == 0) return;
-              EXPECT_TRUE(env.db.FindKV(league::kByNumber, "", team));
-              EXPECT_EQ(env.db.kv().encounterCount(), 0) << at;
-            });
+      [](LeagueEnv& env, const std::string& at) {
+        std::vector<std::string> mended;
+        EXPECT_EQ(CheckAfterNamedMends(env, 1, &mended), std::vector<std::string>{}) << at;
+        // Whatever was left, no play time names a team a new one would take over.
+        int32_t team = env.addTeam(1, "NY");
+        if (team == 0) return;
+        EXPECT_TRUE(env.db.FindKV(league::kByNumber, "", team));
+        EXPECT_EQ(env.db.kv().encounterCount(), 0) << at;
+      });
   EXPECT_GT(sweep.runs, 20);
 }
 
@@ -63,14 +63,14 @@ TEST_F(LeagueSweep, DeletingACompetition) {
         env.port.answers = {Answer::Yes};
         return env.db.DeleteCompetition(2);
       },
-            [](LeagueEnv& env, const std::string& at) {
-              EveryCompetitionMendable(env, at);
-              // Deleted or not, competition 1 is untouched and a new one gets working files.
-              if (env.db.ReadCompetition(league::kByNumber, "", 2) == 0) {
-                EXPECT_EQ(env.addCompetition("Ny"), 2) << at;
-                EXPECT_EQ(CheckAfterNamedMends(env, 2), std::vector<std::string>{}) << at;
-              }
-            });
+      [](LeagueEnv& env, const std::string& at) {
+        EveryCompetitionMendable(env, at);
+        // Deleted or not, competition 1 is untouched and a new one gets working files.
+        if (env.db.ReadCompetition(league::kByNumber, "", 2) == 0) {
+          EXPECT_EQ(env.addCompetition("Ny"), 2) << at;
+          EXPECT_EQ(CheckAfterNamedMends(env, 2), std::vector<std::string>{}) << at;
+        }
+      });
 }
 
 TEST_F(LeagueSweep, CreatingACompetition) {
