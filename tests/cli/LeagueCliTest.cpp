@@ -37,6 +37,7 @@ void BuildLeague(const TempDir& dir) {
   EXPECT_TRUE(env.db.PutGame(true));
   ASSERT_EQ(env.addCompetition("Borttagen"), 2);
   ASSERT_EQ(env.addCompetition("Vår"), 3);
+  env.port.answers = {Answer::Yes};
   env.db.MenuDeleteCompetition(2);
 }
 
