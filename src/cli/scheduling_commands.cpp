@@ -216,6 +216,9 @@ int drawCommand(Context& ctx, const std::vector<std::string>& args) {
   ctx.out << r.counts.playTimes << '\t' << r.counts.placeholders << '\t' << r.counts.matches << '\t'
           << r.counts.placeholderMatches << '\t' << seconds << '\n';
   if (r.unplaced) printUnplaced(ctx, *r.unplaced);
+  // The window's box after a draw, without its question: the file is imported as a command.
+  ctx.err << U8(scheduling::AfterDrawText(r.counts)) << '\n'
+          << "Importera med: ligora-cli import --competition " << n << ' ' << r.outFile << '\n';
   return 0;
 }
 
@@ -230,7 +233,8 @@ const bool registered[] = {
          "spelfördelar tävling N och skriver spelfördelningsfilen (speltider, ändrtider, matcher, "
          "matcher i ändrtider, sekunder); --optimise flyttar matcher ur ändrtiderna (högst "
          "--time-limit sekunder, 10 om inget anges); --unplaced listar sedan matcherna i "
-         "ändrtider (klass, ändrtid, hemmalag, bortalag, orsak)",
+         "ändrtider (klass, ändrtid, hemmalag, bortalag, orsak); stderr säger hur många "
+         "matcher som fick en speltid och hur filen importeras",
          drawCommand}),
 };
 

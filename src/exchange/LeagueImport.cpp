@@ -39,6 +39,15 @@ bool ReadImportNumber(std::string_view text, long long& value) {
   return true;
 }
 
+std::string ReplaceScheduleQuestion(int32_t results) {
+  std::string text = ansi("Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?");
+  if (results > 0)
+    text += "\n" + std::to_string(results) +
+            ansi(results == 1 ? " inmatat resultat går förlorat."
+                              : " inmatade resultat går förlorade.");
+  return text;
+}
+
 namespace {
 
 constexpr char q = '"';
@@ -117,6 +126,14 @@ std::optional<long long> FieldNumber(const std::string& field, long long lo, lon
   long long v = 0;
   if (!ReadImportNumber(field, v) || v < lo || v > hi) return std::nullopt;
   return v;
+}
+
+int32_t EnteredResults(league::LeagueDb& db) {
+  int32_t n = 0;
+  for (const auto& entry : league::LiveRecords<GameRec>(db, FileKind::Game))
+    for (int i = 1; i <= league::kMaxGamesPerTime; ++i)
+      if (league::IsPlayed(entry.second.G(i))) ++n;
+  return n;
 }
 
 int32_t EncounterCount(const KVRec& t) {
@@ -633,9 +650,14 @@ bool FileImport::matchLine(const std::string& line) {
   if (!timeCurrent_) return true;
   if (ask_) {
     if (db_.info().Lottad()) {
-      messages_.setMyMsg(
-          ansi("Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?"));
-      if (!messages_.ShowMessageNo(101)) return end(messages_.myMsg());
+      // Replacing destroys the schedule and every result entered: No is the default.
+      if (messages_.port().askDefaultNo("??", ReplaceScheduleQuestion(EnteredResults(db_))) !=
+          Answer::Yes) {
+        const std::string kept = ansi(kScheduleKeptText);
+        messages_.setMyMsg(kept);
+        log("        " + kept);
+        return end(kept);
+      }
       ask_ = false;
       if (!resetSchedule()) return end(messages_.myMsg());
     }

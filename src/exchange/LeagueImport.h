@@ -90,6 +90,15 @@ class LeagueImport {
 std::vector<std::string> ImportOrder(store::FileSystem& fs, const std::vector<std::string>& paths,
                                      std::vector<std::string>& refused);
 
+// The question before a file's matches replace a drawn schedule (cp1252), asked with No as the
+// default: "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?" and, when the
+// schedule holds entered results, "\n5 inmatade resultat går förlorade." (1: "1 inmatat
+// resultat går förlorat."). No ends the file, the schedule untouched, and the log and the
+// status line say kScheduleKeptText.
+std::string ReplaceScheduleQuestion(int32_t results);
+inline constexpr char kScheduleKeptText[] =
+    "Lottningen lämnades som den var: filens matcher importerades inte.";
+
 // Reads a whole number as the import does: blanks around it, an optional sign, digits.
 bool ReadImportNumber(std::string_view text, long long& value);
 

@@ -28,6 +28,21 @@ std::string DrawTimeText(int64_t millis) {
          IntToStrZ(seconds % 60, 2);
 }
 
+std::string AfterDrawText(const Draw::Counts& counts) {
+  const int32_t placed = counts.matches - counts.placeholderMatches;
+  return std::to_string(placed) + (placed == 1 ? " match" : " matcher") +
+         ansi(" fick en speltid, ") + std::to_string(counts.placeholderMatches) +
+         ansi(" väntar i ändrtider (\"Ändrtid…\").\n") +
+         ansi("Speltiderna visar matcherna först när filen är importerad.");
+}
+
+bool OfferImport(UserPort& port, const DrawOutcome& outcome) {
+  if (!outcome.written) return false;
+  const std::string text = AfterDrawText(outcome.counts) + "\n\n" + ansi("Filen: ") +
+                           inQuotes(outcome.outFile) + "\n\n" + "Importera filen nu?";
+  return port.showBox(BoxKind::Question, ansi("spelfördelning"), text) == Answer::Yes;
+}
+
 DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder) {
   DrawOutcome outcome;
   if (!ctx.db.CompetitionOpen()) return outcome;
@@ -51,9 +66,8 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
   outcome.outFile = lrec.outFile;
 
   const DrawData data = ReadDrawData(ctx.db, lrec, classNames);
-  std::optional<Mask> mask;
-  if (!lrec.maskFile.empty() && ctx.files.Exists(lrec.maskFile))
-    if (auto lines = ctx.files.ReadLines(lrec.maskFile)) mask = Mask::FromLines(std::move(*lines));
+  const std::optional<Mask> mask = ReadMaskFile(ctx.files, lrec.maskFile);
+  if (mask) outcome.maskFile = lrec.maskFile;
 
   std::unique_ptr<LineWriter> out = ctx.files.Create(lrec.outFile);
   if (!out) {

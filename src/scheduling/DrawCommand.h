@@ -53,6 +53,7 @@ struct DrawOutcome {
   Draw::Counts counts;
   int64_t millis = 0;
   std::string outFile;
+  std::string maskFile;  // the mask the draw used (its file existed); empty: none
   std::optional<OptimiseOutcome> optimised;            // when the optimising stage ran
   std::optional<std::vector<UnplacedMatch>> unplaced;  // listed when the dialog asked for it
 };
@@ -62,5 +63,16 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
 
 // "Lottningsarbete tid (mmm:ss) " and the time.
 std::string DrawTimeText(int64_t millis);
+
+// After a written draw (cp1252): how many matches got a play time and how many wait in
+// placeholders, and that the play times show them only once the file is imported.
+//   "38 matcher fick en speltid, 2 väntar i ändrtider ("Ändrtid…")."
+//   "Speltiderna visar matcherna först när filen är importerad."
+std::string AfterDrawText(const Draw::Counts& counts);
+
+// The box after a written draw (caption "spelfördelning"): AfterDrawText, the file's name and
+// "Importera filen nu?". True when answered Yes; No leaves the file for a later import. The
+// status line is not touched (it keeps the time taken).
+[[nodiscard]] bool OfferImport(UserPort& port, const DrawOutcome& outcome);
 
 }  // namespace ligora::scheduling

@@ -5,6 +5,7 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "reports/TeamCalendar.h"
 #include "results/LeagueTeamSource.h"
 #include "results/TeamList.h"
 
@@ -42,6 +43,14 @@ std::string DefaultOutputFolder(const std::string& remembered, const std::string
   return folder;
 }
 
+int32_t RealPlayTimeCount(league::LeagueDb& db) {
+  int32_t count = 0, ref = 0;
+  db.ResetWalk(league::FileKind::Game);
+  while (db.FindGame(league::kNextKey, "", ref))
+    if (!reports::IsPlaceholderTime(db.game().DateTid())) ++count;
+  return count;
+}
+
 bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progress,
                       const std::string& folder, DrawSettings& lrec,
                       std::vector<std::string>& classNames) {
@@ -56,7 +65,7 @@ bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progre
     lrec.maxGamesPerTime = kMaxGamesPerTime;
     lrec.outFile = (folder.empty() || folder == "/" ? folder : folder + "/") +
                    std::string(kDefaultScheduleName);
-    lrec.registeredTimes = lrec.timeCount = db.UsedRecs(FileKind::Game);
+    lrec.registeredTimes = lrec.timeCount = RealPlayTimeCount(db);
     classNames.clear();
 
     if (db.UsedRecs(FileKind::KV) < 1) {
@@ -130,7 +139,8 @@ DrawData ReadDrawData(league::LeagueDb& db, const DrawSettings& lrec,
   int32_t ref = 0;
   db.ResetWalk(league::FileKind::Game);
   while (db.FindGame(league::kNextKey, "", ref))
-    data.playTimes.push_back({db.game().DateTid(), db.game().Chief()});
+    if (!reports::IsPlaceholderTime(db.game().DateTid()))
+      data.playTimes.push_back({db.game().DateTid(), db.game().Chief()});
   return data;
 }
 

@@ -32,6 +32,10 @@ inline constexpr std::string_view kDefaultScheduleName = "SPELDAG.LOT";
 // when none is remembered; without trailing separators.
 std::string DefaultOutputFolder(const std::string& remembered, const std::string& dataDir);
 
+// The play times a draw may use: every play-time record but the placeholders ("Ändrtid…") that
+// the import of an earlier schedule file stored. A new draw neither counts them nor fills them.
+int32_t RealPlayTimeCount(league::LeagueDb& db);
+
 // Counts the open competition into a fresh `lrec` with the dialog's defaults and the default
 // output file in `folder`; `classNames` gets the class entries' names. False, after showing
 // why, when no draw is possible.
@@ -39,8 +43,8 @@ bool InitDistribution(league::LeagueDb& db, Messages& messages, Progress& progre
                       const std::string& folder, DrawSettings& lrec,
                       std::vector<std::string>& classNames);
 
-// What the stages read: per class entry its teams' numbers (ascending) and names, and the play
-// times in key order.
+// What the stages read: per class entry its teams' numbers (ascending) and names, and the real
+// play times in key order (no placeholder).
 struct DrawData {
   std::vector<DrawClass> classes;
   std::vector<PlayTimeRecord> playTimes;
@@ -83,6 +87,7 @@ TimesAndGames CoupleFromGames(int32_t gameCount, int32_t gamesPerTime);
 // asked once per name.
 struct DrawSession {
   std::string lastConfirmedOut;
+  std::string lastMaskFile;  // the mask the last draw used: the match mover's, while at hand
 };
 
 // okButtonClick: stores the form into `lrec` and checks it (order above). False with the

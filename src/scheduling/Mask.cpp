@@ -83,11 +83,15 @@ Mask Mask::FromLines(std::vector<std::string> lines) {
 }
 
 bool Mask::Forbids(int32_t team, std::string_view dateTid) const {
+  return Forbidding(team, dateTid) != nullptr;
+}
+
+const Mask::Rule* Mask::Forbidding(int32_t team, std::string_view dateTid) const {
   auto it = std::lower_bound(rules_.begin(), rules_.end(), team,
                              [](const Rule& r, int32_t t) { return r.team < t; });
   for (; it != rules_.end() && it->team == team; ++it)
-    if (PatternForbids(it->pattern, dateTid)) return true;
-  return false;
+    if (PatternForbids(it->pattern, dateTid)) return &*it;
+  return nullptr;
 }
 
 }  // namespace ligora::scheduling

@@ -34,6 +34,8 @@ class Mask {
   // The rules, ordered by team.
   const std::vector<Rule>& rules() const { return rules_; }
   bool Forbids(int32_t team, std::string_view dateTid) const;
+  // The first rule that forbids it; nullptr when none does.
+  const Rule* Forbidding(int32_t team, std::string_view dateTid) const;
 
  private:
   std::vector<std::string> lines_;

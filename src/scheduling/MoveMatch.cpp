@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "common/Cp1252.h"
+#include "common/TextUtils.h"
 #include "league/GamesLeft.h"
+#include "reports/TeamCalendar.h"
 #include "results/SortEncounters.h"
 
 namespace ligora {
@@ -25,6 +28,7 @@ const char* const kHomeTeamMissingText = "Fel i filerna! Kan ej finna hemmalaget
 const char* const kAwayTeamMissingText = "Fel i filerna! Kan ej finna bortalaget!";
 const char* const kMoveIncompleteText =
     "Flyttningen kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
+const char* const kMoveDeclinedText = "Matchen flyttades inte.";
 
 namespace {
 
@@ -108,6 +112,57 @@ std::string CheckMove(int slot, int32_t fromRec, const GameRec& from, int32_t to
   return "";
 }
 
+std::vector<std::string> MoveClashes(league::LeagueDb& db, int32_t fromRec, int slot, int32_t toRec,
+                                     const scheduling::Mask* mask) {
+  std::vector<std::string> clashes;
+  GameRec from, to;
+  if (!ReadGame(db, fromRec, from) || !ReadGame(db, toRec, to) ||
+      !CheckMove(slot, fromRec, from, toRec, to).empty())
+    return clashes;
+  const std::string toTime = to.DateTid();
+  if (reports::IsPlaceholderTime(toTime)) return clashes;
+  const std::string date = toTime.substr(0, 10);
+  const TMatchSlot m = from.G(slot);
+  const bool gemen = db.info().gemen();
+  auto teamText = [&](int32_t rec, league::KVRec& out) {
+    int32_t r = std::abs(rec);
+    if (r == 0 || !db.FindKV(league::kByNumber, "", r)) return std::string();
+    out = db.kv();
+    return std::to_string(out.iSNr()) + " " + league::PrintedName(out.Klubb(), gemen);
+  };
+  for (const int32_t teamRec : {m.first, m.second}) {
+    league::KVRec team;
+    const std::string name = teamText(teamRec, team);
+    if (name.empty()) continue;
+    const int count = std::clamp<int32_t>(team.encounterCount(), 0, league::kMaxEncounters);
+    for (int k = 1; k <= count; ++k) {
+      const TMatchSlot e = team.Encounter(k);
+      if (e.first == 0 || (e.nr == m.nr && e.second == fromRec)) continue;
+      GameRec there;
+      if (!ReadGame(db, e.second, there)) continue;
+      const std::string when = there.DateTid();
+      if (reports::IsPlaceholderTime(when) || when.substr(0, 10) != date) continue;
+      league::KVRec opponent;
+      const std::string against = teamText(e.first, opponent);
+      clashes.push_back("Lag " + name + " spelar redan " + date + ": " + TrimRight(when) +
+                        (against.empty() ? std::string() : " mot " + against) + ".");
+    }
+    if (mask)
+      if (const scheduling::Mask::Rule* rule = mask->Forbidding(team.iSNr(), toTime))
+        clashes.push_back("Lag " + name + " f\xE5r inte spela " + TrimRight(toTime) +
+                          " enligt masken (" + rule->pattern + ").");
+  }
+  return clashes;
+}
+
+bool ConfirmMove(Messages& messages, const std::vector<std::string>& clashes) {
+  if (clashes.empty()) return true;
+  std::string text;
+  for (const std::string& c : clashes) text += c + "\n";
+  text += "\nFlytta \xE4nd\xE5?";
+  return messages.port().askDefaultNo("matchflyttare", text) == Answer::Yes;
+}
+
 MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progress, int32_t fromRec,
                       int slot, int32_t toRec) {
   MoveOutcome out;
@@ -171,8 +226,13 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
 
 // ---- MoveEdit
 
-MoveEdit::MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress)
-    : db_(db), messages_(messages), progress_(progress), items_(ListPlayTimes(db, progress)) {}
+MoveEdit::MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress,
+                   const scheduling::Mask* mask)
+    : db_(db),
+      messages_(messages),
+      progress_(progress),
+      mask_(mask),
+      items_(ListPlayTimes(db, progress)) {}
 
 bool MoveEdit::reload(int side) {
   if (index_[side] < 0) return false;
@@ -209,6 +269,10 @@ bool MoveEdit::Move(int from, int row) {
   message_ = CheckMove(row, rec_[from], game_[from], rec_[to], game_[to]);
   if (!message_.empty()) {
     messages_.beep();
+    return false;
+  }
+  if (!ConfirmMove(messages_, MoveClashes(db_, rec_[from], row, rec_[to], mask_))) {
+    message_ = kMoveDeclinedText;
     return false;
   }
   const MoveOutcome out = MoveMatch(db_, messages_, progress_, rec_[from], row, rec_[to]);

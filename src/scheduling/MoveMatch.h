@@ -18,6 +18,7 @@
 #include "league/LeagueDb.h"
 #include "league/Records.h"
 #include "results/ResultEntry.h"
+#include "scheduling/Mask.h"
 
 namespace ligora {
 
@@ -41,6 +42,22 @@ int DestinationSlot(const league::GameRec& g);
 std::string CheckMove(int slot, int32_t fromRec, const league::GameRec& from, int32_t toRec,
                       const league::GameRec& to);
 
+// What moving the match of slot `slot` of play time `from` to play time `to` would break
+// (cp1252, one text each), for the question before the move: a team of the match that already
+// plays on the date of `to` (the first 10 characters of its DateTid), named with the date, the
+// play time and the opponent; a team that the mask, when given, keeps out of `to`, named with
+// the pattern. A placeholder ("Ändrtid…") has no date: nothing is broken there. Empty when the
+// move breaks nothing, CheckMove refuses it or the records cannot be read (MoveMatch says so).
+//   "Lag 1 Alfa spelar redan 2024-09-09: 2024-09-09 19:00 mot 2 Beta."
+//   "Lag 1 Alfa får inte spela 2024-09-09 19:00 enligt masken (2024-09-0?)."
+std::vector<std::string> MoveClashes(league::LeagueDb& db, int32_t fromRec, int slot, int32_t toRec,
+                                     const scheduling::Mask* mask);
+
+// The question when `clashes` is not empty: the clashes and "Flytta ändå?" (caption
+// "matchflyttare"), No the default. True when there is nothing to ask or the answer is Yes.
+[[nodiscard]] bool ConfirmMove(Messages& messages, const std::vector<std::string>& clashes);
+extern const char* const kMoveDeclinedText;  // "Matchen flyttades inte."
+
 struct MoveOutcome {
   bool ok = false;
   std::string message;  // cp1252: the refusal or fault; empty on success
@@ -57,7 +74,9 @@ class MoveEdit {
  public:
   static constexpr int kRows = 17, kCols = 7;
 
-  MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress);
+  // `mask`, when given, is asked about every move (MoveClashes) and must outlive the edit.
+  MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress,
+           const scheduling::Mask* mask = nullptr);
 
   const std::vector<PlayTimeItem>& Items() const { return items_; }
   int Index(int side) const { return index_[side]; }  // -1: none chosen
@@ -68,8 +87,9 @@ class MoveEdit {
   std::string Cell(int side, int row, int col) const;
   bool HasMatch(int side, int row) const;
 
-  // A double click on row `row` of side `from`: the match moves to the other side. True when
-  // moved; Message() holds the refusal or fault otherwise. After a move both sides are
+  // A double click on row `row` of side `from`: the match moves to the other side, after the
+  // question of ConfirmMove when the move breaks a rule. True when moved; Message() holds the
+  // refusal, kMoveDeclinedText or the fault otherwise. After a move both sides are
   // reloaded and MovedTo() is the row the match took on the other side.
   [[nodiscard]] bool Move(int from, int row);
   const std::string& Message() const { return message_; }
@@ -81,6 +101,7 @@ class MoveEdit {
   league::LeagueDb& db_;
   Messages& messages_;
   Progress& progress_;
+  const scheduling::Mask* mask_;
   std::vector<PlayTimeItem> items_;
   std::array<int, 2> index_{-1, -1};
   std::array<int32_t, 2> rec_{0, 0};

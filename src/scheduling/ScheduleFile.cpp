@@ -95,4 +95,10 @@ exchange::FileDialogRequest IxportScheduleFiles::DialogRequest(bool output,
   return r;
 }
 
+std::optional<Mask> ReadMaskFile(ScheduleFiles& files, const std::string& path) {
+  if (path.empty() || !files.Exists(path)) return std::nullopt;
+  if (auto lines = files.ReadLines(path)) return Mask::FromLines(std::move(*lines));
+  return std::nullopt;
+}
+
 }  // namespace ligora::scheduling

@@ -76,6 +76,10 @@ class ScheduleFiles {
   virtual exchange::FileDialogRequest DialogRequest(bool output, const std::string& start) = 0;
 };
 
+// The mask of `path` as the draw takes it: nullopt when the path is empty, or its file does not
+// exist or cannot be read (then no mask is used).
+std::optional<Mask> ReadMaskFile(ScheduleFiles& files, const std::string& path);
+
 // On the import/export framework: IxportFile writes the schedule file (no first comment line of
 // its own, all or nothing), LineReader reads the mask; the dialogs are the framework's, with
 // "export|*.*|" and "lot" for the output, "alla|*.*|" and "msk" for the mask.

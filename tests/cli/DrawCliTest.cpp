@@ -53,6 +53,12 @@ TEST_F(DrawCli, DrawsWritesTheFileAndSummarises) {
   ASSERT_EQ(f.size(), 5u) << r.out;
   EXPECT_EQ(f[2], "40");
   EXPECT_EQ(f[4], "0.000");  // the clock is fixed
+  // The window's box, without its question: both numbers, and how the file is imported.
+  EXPECT_EQ(r.err, std::to_string(40 - std::stoi(f[3])) + " matcher fick en speltid, " + f[3] +
+                       " väntar i ändrtider (\"Ändrtid…\").\n"
+                       "Speltiderna visar matcherna först när filen är importerad.\n"
+                       "Importera med: ligora-cli import --competition 1 " +
+                       Out("a.lot") + "\n");
   const std::string file = Read(Out("a.lot"));
   EXPECT_NE(file.find(";  240416 Tallby h\xF6st\r\n*Speldag\r\n"), std::string::npos) << file;
   EXPECT_NE(file.find("; Antal speltider " + IntToStrS(std::stoi(f[0]), 3) +

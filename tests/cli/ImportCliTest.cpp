@@ -40,12 +40,18 @@ TEST(ImportCli, ImportsInFileListOrderAnswersAndLogs) {
 
   ASSERT_EQ(RunCli(LIGORA_CLI, {"--data", data, "import", "--competition", "1", schedule}).status,
             0);
-  // Again: the question is answered No without --yes, and the file ends early.
+  // Again: the question, with the result it would lose, is answered No without --yes, and
+  // the file ends early with the schedule as it was.
   r = RunCli(LIGORA_CLI, {"--data", data, "import", "--competition", "1", schedule});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(
-      Has(r.err, "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?\n-> nej"))
+  EXPECT_TRUE(Has(r.err,
+                  "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?\n"
+                  "1 inmatat resultat går förlorat.\n-> nej\n"))
       << r.err;
+  EXPECT_TRUE(Has(r.out,
+                  "        Lottningen lämnades som den var: filens matcher importerades "
+                  "inte.\nAdderade:"))
+      << r.out;
   const std::string pdf = (dir / "logg.pdf").string();
   r = RunCli(LIGORA_CLI,
              {"--data", data, "--yes", "import", "--competition", "1", "--log", pdf, schedule});

@@ -2,11 +2,12 @@
 // play-time register.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
+#include "cli/CliGames.h"
 #include "league/LeagueEnv.h"
 #include "registers/GameRegister.h"
-#include "cli/CliGames.h"
 #include "support/RunCli.h"
 
 namespace ligora::test {
@@ -111,6 +112,43 @@ TEST(ResultsCli, RefusalsExitOneWithTheProgramsText) {
       EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args[3];
     }
   }
+  EXPECT_EQ(RunIn(dir, {"check", "1"}).status, 0);
+}
+
+// A move onto a date where a team already plays, or that the mask forbids, is a question:
+// without --yes it is answered No and nothing moves.
+TEST(ResultsCli, AMoveThatBreaksARuleNeedsYes) {
+  TempDir dir;
+  MakeLeague(dir);
+  const std::string mask = dir.str() + "/lag.msk";
+  {
+    std::ofstream out(mask, std::ios::binary);
+    out << "3,2024-09-02\r\n";
+  }
+  const std::string question =
+      "matchflyttare: Lag 2 Beta spelar redan 2024-09-02: "
+      "2024-09-02 19:00 mot 1 Alfa.\n"
+      "Lag 3 Gamma får inte spela 2024-09-02 19:00 enligt masken "
+      "(2024-09-02).\n\nFlytta ändå?\n";
+  const std::vector<std::string> move = {"move",   "1", "2024-09-09 19:00", "1", "2024-09-02 19:00",
+                                         "--mask", mask};
+  CliResult r = RunIn(dir, move);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, question + "Matchen flyttades inte.\n");
+  EXPECT_EQ(RunIn(dir, {"matches", "1"}).out,
+            "1\t2024-09-02 19:00\t1\t1\t0001\t0002\t\t\n"
+            "2\t2024-09-09 19:00\t1\t2\t0002\t0003\t\t\n");
+  r = RunIn(dir, {"move", "1", "2024-09-09 19:00", "1", "2024-09-02 19:00", "--mask",
+                  dir.str() + "/saknas.msk"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "maskfilen kan inte läsas: " + dir.str() + "/saknas.msk\n");
+
+  std::vector<std::string> yes = {"--yes"};
+  yes.insert(yes.end(), move.begin(), move.end());
+  r = RunIn(dir, yes);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, question);
+  EXPECT_EQ(r.out, "2024-09-02 19:00\t2\n");
   EXPECT_EQ(RunIn(dir, {"check", "1"}).status, 0);
 }
 

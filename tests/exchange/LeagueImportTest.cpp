@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/TextUtils.h"
 #include "exchange/ImportEnv.h"
+#include "league/MatchSlots.h"
 
 namespace ligora::exchange::test {
 namespace {
@@ -338,6 +341,7 @@ TEST_F(LeagueImportTest, ScheduleFileFillsSlotsAndLists) {
             "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?");
   EXPECT_EQ(info().inmCount(), 5);
   // Yes: the schedule is replaced and nothing is added.
+  im.league.port.answers = {Answer::Yes};
   ASSERT_TRUE(im.Import(kSchedule));
   EXPECT_EQ(info().inmCount(), 5);
   EXPECT_EQ(im.Team(1).encounterCount(), 2);
@@ -422,6 +426,7 @@ TEST_F(LeagueImportTest, ReplacingTheScheduleResetsStatisticsAndCounters) {
   ASSERT_TRUE(im.Import(
       "*Speldag\n2024-10-01 19:00\n*!1-2=3-0,3-4=1-1\n2024-10-08 19:00\n*!101-102=2-1\n*Lottad\n"));
   ASSERT_EQ(im.Team(1).nWon(), 1);
+  im.league.port.answers = {Answer::Yes};
   ASSERT_TRUE(im.Import("*Speldag\n2024-10-08 19:00\n*!2-1\n"));
   EXPECT_EQ(info().inmCount(), 1);
   EXPECT_EQ(im.Time("2024-10-01 19:00").gCount(), 0);
@@ -432,6 +437,45 @@ TEST_F(LeagueImportTest, ReplacingTheScheduleResetsStatisticsAndCounters) {
   EXPECT_EQ(im.Team(101).nGames(), 0);
   EXPECT_EQ(info().gameCount(), info().GameCount0());
   EXPECT_EQ(im.Class("DAMER").gameCount(), im.Class("DAMER").GameCount0());
+}
+
+// Replacing a schedule that holds results says how many go, and keeps it unless Ja is given:
+// the question's default is No, and the log says what No did.
+TEST_F(LeagueImportTest, ReplacingAScheduleWithResultsSaysHowManyAreLost) {
+  const std::string question =
+      "Filen innehåller spelfördelning. Den gamla lottningen förstörs. OK?";
+  struct Text {
+    int32_t results;
+    std::string want;
+  } const texts[] = {{0, question},
+                     {1, question + "\n1 inmatat resultat går förlorat."},
+                     {2, question + "\n2 inmatade resultat går förlorade."}};
+  for (const Text& t : texts) EXPECT_EQ(cp1252ToUtf8(ReplaceScheduleQuestion(t.results)), t.want);
+
+  Base();
+  ASSERT_TRUE(im.Import(kTeams));
+  ASSERT_TRUE(im.Import(
+      "*Speldag\n2024-10-01 19:00\n*!1-2=3-0,3-4=1-1\n2024-10-08 19:00\n*!101-102\n*Lottad\n"));
+  const auto snapshot = mem.Snapshot();
+  // No answer given: the default, No.
+  EXPECT_FALSE(im.Import(kSchedule));
+  EXPECT_EQ(im.league.port.lastBoxUtf8(), texts[2].want);
+  const std::string kept = "Lottningen lämnades som den var: filens matcher importerades inte.";
+  EXPECT_EQ(im.reason, kept);
+  EXPECT_EQ(im.league.messages.myMsg(), ansi(kept));
+  const std::vector<std::string> log = im.Log();
+  const auto at = std::find(log.begin(), log.end(), "        " + kept);
+  ASSERT_NE(at, log.end()) << ::testing::PrintToString(log);
+  EXPECT_EQ(log.back(), "IMPORT KLAR!");
+  EXPECT_EQ(im.Time("2024-10-01 19:00").G(1).score1, 3);
+  EXPECT_EQ(im.Team(1).nWon(), 1);
+  for (const char* file : {"/data/kv01.DAT", "/data/klass01.DAT"})
+    EXPECT_EQ(mem.Contents(file), snapshot.at(file)) << file;
+
+  im.league.port.answers = {Answer::Yes};
+  ASSERT_TRUE(im.Import(kSchedule)) << im.reason;
+  EXPECT_FALSE(league::IsPlayed(im.Time("2024-10-01 19:00").G(1)));
+  EXPECT_EQ(im.Team(1).nWon(), 0);
 }
 
 TEST_F(LeagueImportTest, SameFilesTwiceAddNothing) {

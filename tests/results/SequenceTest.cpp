@@ -119,7 +119,11 @@ struct Sequence : ResultFixture {
     const int row = 1 + Pick(16);
     const league::GameRec g = StoredGame(e.Rec(from));
     const int16_t nr = g.G(row).nr;
-    if (e.Move(from, row)) {
+    // A move onto a date where a team plays already is asked: Ja, so the sequence goes on.
+    env.port.answers = {Answer::Yes};
+    const bool moved = e.Move(from, row);
+    env.port.answers.clear();
+    if (moved) {
       model.at(nr).game = e.Rec(1 - from);
     } else {
       // Refused only for a reason the checks name.

@@ -13,6 +13,7 @@
 #include "scheduling/DrawCommand.h"
 #include "scheduling/DrawSetup.h"
 #include "scheduling/ScheduleFile.h"
+#include "support/ScriptedUserPort.h"
 
 namespace ligora::scheduling {
 namespace {
@@ -205,6 +206,68 @@ TEST_F(DrawCommandTest, InitialisationCountsTheCompetition) {
   // Cancelled: nothing written; the folder of the output is remembered.
   EXPECT_FALSE(outFiles.Exists("/exports/SPELDAG.LOT"));
   EXPECT_EQ(folder, "/exports");
+}
+
+// After an import the placeholders of the file are play-time records ("Ändrtid003"). A new
+// draw neither counts them nor fills them as play times: its own placeholders follow the real
+// play times, as in the first draw.
+TEST_F(DrawCommandTest, ASecondDrawLeavesTheImportedPlaceholdersOut) {
+  Class("Herrar", 4, 1);  // 6 matches, a team plays once a date: 2 a date
+  PlayTime("2024-09-02 19:00");
+  PlayTime("2024-09-09 19:00");
+  PlayTime("\xC4ndrtid003");
+  PlayTime("\xC4ndrtid004");
+  dialog.edit = [](DrawForm& f) { f.gamesPerTime = "2"; };
+  const DrawOutcome r = Run();
+  ASSERT_TRUE(r.written) << ::testing::PrintToString(Boxes());
+  EXPECT_EQ(dialog.shown.registeredTimes, 2);
+  EXPECT_EQ(dialog.shown.timeCount, 2);
+  EXPECT_EQ(r.counts.matches, 6);
+  EXPECT_GE(r.counts.placeholderMatches, 2);  // 2 dates hold 4 of the 6
+  EXPECT_EQ(r.counts.playTimes - r.counts.placeholders, 2);
+  // In the file every "Ändrtid" line is a placeholder of this draw, with its own leader.
+  const std::string file = outFiles.Contents("/out/SPELDAG.LOT");
+  for (size_t at = file.find("\xC4ndrtid"); at != std::string::npos;
+       at = file.find("\xC4ndrtid", at + 1)) {
+    const std::string number = file.substr(at + 7, 3);
+    EXPECT_EQ(file.substr(at, file.find("\r\n", at) - at),
+              "\xC4ndrtid" + number + ",\xC4ndraledare" + number)
+        << file;
+  }
+}
+
+TEST(AfterDraw, TheBoxSaysBothNumbersAndOffersTheImport) {
+  struct Case {
+    Draw::Counts counts;
+    const char* first;  // the first line (UTF-8)
+  } const cases[] = {
+      {{12, 2, 40, 2}, "38 matcher fick en speltid, 2 väntar i ändrtider (\"Ändrtid…\")."},
+      {{3, 0, 1, 0}, "1 match fick en speltid, 0 väntar i ändrtider (\"Ändrtid…\")."},
+      {{5, 5, 7, 7}, "0 matcher fick en speltid, 7 väntar i ändrtider (\"Ändrtid…\")."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        cp1252ToUtf8(AfterDrawText(c.counts)),
+        std::string(c.first) + "\nSpeltiderna visar matcherna först när filen är importerad.");
+  }
+
+  test::ScriptedUserPort port;
+  DrawOutcome outcome;
+  outcome.counts = cases[0].counts;
+  outcome.outFile = "/ut/SPELDAG.LOT";
+  EXPECT_FALSE(OfferImport(port, outcome));  // not written: nothing to offer
+  EXPECT_TRUE(port.boxes.empty());
+  outcome.written = true;
+  port.answers = {Answer::Yes, Answer::No};
+  EXPECT_TRUE(OfferImport(port, outcome));
+  EXPECT_FALSE(OfferImport(port, outcome));
+  ASSERT_EQ(port.boxes.size(), 2u);
+  EXPECT_EQ(port.boxes[0].kind, BoxKind::Question);
+  EXPECT_EQ(cp1252ToUtf8(port.boxes[0].caption), "spelfördelning");
+  EXPECT_EQ(cp1252ToUtf8(port.boxes[0].text),
+            std::string(cases[0].first) +
+                "\nSpeltiderna visar matcherna först när filen är importerad.\n\n"
+                "Filen: \"/ut/SPELDAG.LOT\"\n\nImportera filen nu?");
 }
 
 TEST_F(DrawCommandTest, WithoutPlayTimesEveryMatchHasAPlayTimeOfItsOwn) {

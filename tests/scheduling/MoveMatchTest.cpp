@@ -131,17 +131,113 @@ TEST_F(MoveMatchTest, TheDialogMovesEitherWay) {
   ASSERT_TRUE(e.Choose(1, IndexOf(e, kP2)));
   EXPECT_EQ(e.Cell(0, 2, 1), "0003 GAMMA");
 
+  // GAMMA plays BETA on that date already: moved only after Ja.
+  env.port.answers = {Answer::Yes};
   ASSERT_TRUE(e.Move(0, 2)) << cp1252ToUtf8(e.Message());
+  EXPECT_EQ(env.port.lastBoxUtf8(),
+            "Lag 3 Gamma spelar redan 2024-09-09: 2024-09-09 19:00 mot 2 Beta.\n\nFlytta ändå?");
   EXPECT_EQ(e.MovedTo(), 2);
   EXPECT_EQ(e.Cell(1, 2, 3), "0005 EPSILON");
   EXPECT_FALSE(e.HasMatch(0, 2));
   ExpectChecked("left to right");
 
+  env.port.answers = {Answer::Yes};                        // BETA plays ALFA there
   ASSERT_TRUE(e.Move(1, 1)) << cp1252ToUtf8(e.Message());  // BETA-GAMMA from the right
   EXPECT_EQ(e.MovedTo(), 2);
   EXPECT_EQ(e.Cell(0, 2, 1), "0002 BETA");
   EXPECT_EQ(e.Cell(1, 1, 1), "0003 GAMMA");
   ExpectChecked("right to left");
+}
+
+// What a move would break: a team that already plays on the date moved to (the match itself
+// not counted), a team the mask keeps out; placeholders have no date.
+TEST_F(MoveMatchTest, ClashesNameTheTeamAndWhatItBreaks) {
+  const int32_t p4 = env.addPlayTime("2024-09-02 20:00");
+  const int32_t ph = env.addPlayTime("\xC4ndrtid005");
+  const scheduling::Mask mask =
+      scheduling::Mask::FromLines({"1,2024-09-1?", "5,2024-09-02 20", "2,?"});
+  struct Case {
+    const char* what;
+    int32_t from;
+    int slot;
+    int32_t to;
+    bool masked;
+    std::vector<std::string> want;
+  } const cases[] = {
+      {"BETA on 09-09",
+       p1,
+       1,
+       p2,
+       false,
+       {"Lag 2 Beta spelar redan 2024-09-09: 2024-09-09 19:00 mot 3 Gamma."}},
+      {"GAMMA on 09-09",
+       p1,
+       2,
+       p2,
+       false,
+       {"Lag 3 Gamma spelar redan 2024-09-09: 2024-09-09 19:00 mot 2 Beta."}},
+      {"a free date", p1, 1, p3, false, {}},
+      {"the same date: the match itself", p1, 2, p4, false, {}},
+      {"the mask",
+       p1,
+       1,
+       p3,
+       true,
+       {"Lag 1 Alfa får inte spela 2024-09-16 19:00 enligt masken (2024-09-1?).",
+        "Lag 2 Beta får inte spela 2024-09-16 19:00 enligt masken (?)."}},
+      {"the mask on the same date",
+       p1,
+       2,
+       p4,
+       true,
+       {"Lag 5 Epsilon får inte spela 2024-09-02 20:00 enligt masken (2024-09-02 20)."}},
+      {"both",
+       p2,
+       1,
+       p1,
+       true,
+       {"Lag 2 Beta spelar redan 2024-09-02: 2024-09-02 19:00 mot 1 Alfa.",
+        "Lag 2 Beta får inte spela 2024-09-02 19:00 enligt masken (?).",
+        "Lag 3 Gamma spelar redan 2024-09-02: 2024-09-02 19:00 mot 5 Epsilon."}},
+      {"a placeholder", p1, 1, ph, true, {}},
+      {"a refused move", p1, 1, p1, true, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const std::string& t : MoveClashes(db, c.from, c.slot, c.to, c.masked ? &mask : nullptr))
+      got.push_back(cp1252ToUtf8(t));
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
+// The question's default, No, leaves everything as it was; Ja moves.
+TEST_F(MoveMatchTest, AMoveThatBreaksARuleIsAskedNoLeavesItUnmoved) {
+  const auto before = Entries(beta);
+  const league::GameRec one = StoredGame(p1), two = StoredGame(p2);
+  MoveEdit e(db, env.messages, progress);
+  ASSERT_TRUE(e.Choose(0, IndexOf(e, kP1)));
+  ASSERT_TRUE(e.Choose(1, IndexOf(e, kP2)));
+  EXPECT_FALSE(e.Move(0, 1));  // no answer queued: No
+  ASSERT_EQ(env.port.boxes.size(), 1u);
+  EXPECT_EQ(env.port.boxes[0].caption, "matchflyttare");
+  EXPECT_EQ(env.port.lastBoxUtf8(),
+            "Lag 2 Beta spelar redan 2024-09-09: 2024-09-09 19:00 mot 3 Gamma.\n\nFlytta ändå?");
+  EXPECT_EQ(cp1252ToUtf8(e.Message()), "Matchen flyttades inte.");
+  EXPECT_EQ(StoredGame(p1), one);
+  EXPECT_EQ(StoredGame(p2), two);
+  EXPECT_EQ(Entries(beta), before);
+  EXPECT_EQ(e.Cell(0, 1, 1), "0001 ALFA");
+
+  env.port.answers = {Answer::Yes};
+  ASSERT_TRUE(e.Move(0, 1)) << cp1252ToUtf8(e.Message());
+  EXPECT_EQ(StoredGame(p2).G(2), one.G(1));
+  ExpectChecked("moved after Ja");
+
+  // A move that breaks nothing asks nothing.
+  env.port.boxes.clear();
+  ASSERT_TRUE(e.Choose(1, IndexOf(e, kP3)));
+  ASSERT_TRUE(e.Move(0, 1)) << cp1252ToUtf8(e.Message());  // GAMMA-EPSILON to 09-16
+  EXPECT_TRUE(env.port.boxes.empty());
 }
 
 }  // namespace

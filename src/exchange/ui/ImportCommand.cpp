@@ -39,17 +39,38 @@ void ShowLogPreview(QWidget* owner, const std::vector<std::string>& lines) {
   preview.exec();
 }
 
+namespace {
+
+IxportEnv ImportEnv(QWidget* owner, Messages& messages, Progress& progress, Clock& clock) {
+  return {store::RealFileSystem(),
+          messages,
+          progress,
+          clock,
+          nullptr,
+          owner ? cp(owner->windowTitle()) : std::string()};
+}
+
+}  // namespace
+
+bool ImportFiles(QWidget* owner, league::LeagueDb& db, Messages& messages, Progress& progress,
+                 Clock& clock, const std::vector<std::string>& paths, const LogViewer& viewer) {
+  PreviewLog log(owner, viewer);
+  LeagueImport import(db, ImportEnv(owner, messages, progress, clock), log);
+  bool complete = true;
+  const int count = static_cast<int>(paths.size());
+  for (int i = 0; i < count; ++i)
+    if (!import.ImportFile(paths[static_cast<size_t>(i)], i + 1, count)) {
+      messages.setMyMsg(import.endReason());
+      complete = false;
+    }
+  return complete;
+}
+
 void RunImportCommand(QWidget* owner, int formScale, league::LeagueDb& db, Messages& messages,
                       Progress& progress, Clock& clock, config::Settings& settings,
                       const LogViewer& viewer) {
-  const IxportEnv env{store::RealFileSystem(),
-                      messages,
-                      progress,
-                      clock,
-                      nullptr,
-                      owner ? cp(owner->windowTitle()) : std::string()};
   PreviewLog log(owner, viewer);
-  LeagueImport import(db, env, log);
+  LeagueImport import(db, ImportEnv(owner, messages, progress, clock), log);
   const std::string start = IxportStartFolder(settings);
   std::string folder = start;
   const bool chosen = RunFileDlgAction(

@@ -19,6 +19,14 @@ namespace ligora::exchange::ui {
 using LogViewer = std::function<void(QWidget* owner, const std::vector<std::string>& lines)>;
 void ShowLogPreview(QWidget* owner, const std::vector<std::string>& lines);
 
+// The import of the files given, as "&importera" imports the files chosen in its list: the
+// same questions, the log listing shown when it ends. True when every file was read to its
+// end; otherwise the status line says why the last one ended early.
+[[nodiscard]] bool ImportFiles(QWidget* owner, league::LeagueDb& db, Messages& messages,
+                               Progress& progress, Clock& clock,
+                               const std::vector<std::string>& paths,
+                               const LogViewer& viewer = ShowLogPreview);
+
 void RunImportCommand(QWidget* owner, int formScale, league::LeagueDb& db, Messages& messages,
                       Progress& progress, Clock& clock, config::Settings& settings,
                       const LogViewer& viewer = ShowLogPreview);

@@ -15,6 +15,7 @@
 #include "common/ui/QtText.h"
 #include "registers/ui/FormParts.h"
 #include "results/ui/SlotGrid.h"
+#include "scheduling/ScheduleFile.h"
 
 namespace ligora::ui {
 
@@ -122,10 +123,14 @@ bool TMoveGameForm::event(QEvent* e) {
   return QDialog::event(e);
 }
 
-void OpenMoveGameForm(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale) {
+void OpenMoveGameForm(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale,
+                      const std::string& maskFile) {
   if (!db.CompetitionOpen()) return;
   Progress progress(messages);
-  MoveEdit edit(db, messages, progress);
+  SystemClock clock;
+  scheduling::IxportScheduleFiles files(store::RealFileSystem(), messages, progress, clock);
+  const std::optional<scheduling::Mask> mask = scheduling::ReadMaskFile(files, maskFile);
+  MoveEdit edit(db, messages, progress, mask ? &*mask : nullptr);
   TMoveGameForm form(owner, edit, formScale);
   form.exec();
 }

@@ -3,6 +3,7 @@
 // click on a match moves it to the other play time, left to right and right to left alike.
 // The rules are MoveEdit's.
 #include <QDialog>
+#include <string>
 
 #include "common/Messages.h"
 #include "league/LeagueDb.h"
@@ -40,7 +41,9 @@ class TMoveGameForm : public QDialog {
   QTableWidget* grid_[2] = {};
 };
 
-// register > "flytta matcher": modal, only while a competition is open.
-void OpenMoveGameForm(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale);
+// register > "flytta matcher": modal, only while a competition is open. `maskFile`: the mask
+// of the last draw; when its file is there, moves that it forbids are questioned.
+void OpenMoveGameForm(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale,
+                      const std::string& maskFile = {});
 
 }  // namespace ligora::ui

@@ -178,7 +178,8 @@ void Program::registerCommands() {
   f->setCommand("resultat4", results);
   f->setCommand("tbResultat", results);
   f->setCommand("flyttamatcher1", [this] {
-    ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale());
+    ui::OpenMoveGameForm(form_.get(), league_, messages_, form_->formScale(),
+                         drawSession_.lastMaskFile);
   });
   f->setCommand("reparera1", [this] { ui::RunRepair(form_.get(), league_, messages_); });
   const auto backup = [this] {
@@ -266,9 +267,15 @@ void Program::distribute() {
   scheduling::DrawContext ctx{league_, messages_, progress_, clock_, *random, files};
   const scheduling::DrawOutcome outcome = scheduling::Distribute(ctx, dialog, folder);
   if (!folder.empty()) remember(folder);
+  if (!outcome.maskFile.empty()) drawSession_.lastMaskFile = outcome.maskFile;
   scheduling::ui::ShowUnplacedList(form_.get(), outcome, league_, clock_, writer_,
                                    reports::PrintSettingFrom(settings_.report()),
                                    form_->formScale());
+  // The file fills the play times only once imported: offered at once, as the menu imports it.
+  if (scheduling::OfferImport(port_, outcome) &&
+      exchange::ui::ImportFiles(form_.get(), league_, messages_, progress_, clock_,
+                                {outcome.outFile}))
+    messages_.setMyMsg(scheduling::DrawTimeText(outcome.millis));
   form_->UpdateMainState();  // the menu item's check mark says whether a schedule is imported
 }
 
