@@ -8,6 +8,7 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include "common/ui/RowHeight.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "registers/ui/FormParts.h"
@@ -22,6 +23,7 @@ TEPickForm::TEPickForm(QWidget* owner, PickForm& form, int formScale)
 
   EPickListBox = new QListWidget(this);
   EPickListBox->setObjectName("EPickListBox");
+  UseTallRows(EPickListBox);  // room for Å Ä Ö
   EPickListBox->setSortingEnabled(false);  // the pick has placed the lines already
   EPickListBox->setSelectionMode(form.Multi() ? QAbstractItemView::ExtendedSelection
                                               : QAbstractItemView::SingleSelection);
