@@ -59,8 +59,8 @@ class CompetitionEdit {
   TAdress contact(int k) const { return db_->info().Kontakt(k); }
   [[nodiscard]] std::string setContact(int k, const TAdress& a);
 
-  // OK: a name, rounds 0..4, the postgiro and bankgiro numbers empty or passing the modulus 10 check
-  // (kGiroNumberError otherwise), the fee 0..9999; then the record is written.
+  // OK: a name, rounds 0..4, the postgiro and bankgiro numbers empty or passing the modulus 10
+  // check (kGiroNumberError otherwise), the fee 0..9999; then the record is written.
   [[nodiscard]] Result Confirm(const CompetitionForm& f);
   void Cancel();
 

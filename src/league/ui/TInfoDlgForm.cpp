@@ -108,8 +108,9 @@ TInfoDlgForm::TInfoDlgForm(CompetitionEdit& edit, int formScale, QWidget* parent
   edTvl_ = makeEdit(this, "edTvl", 40, "tävlingens namn");
   label("tävling", edTvl_);
   grid->addWidget(edTvl_, row++, 1, 1, 3);
-  edTyp_ = makeEdit(this, "edTyp", 30,
-                    "tävlingstyp, (badminton, bowling, fotboll, basket, volleyball, ishockey, handboll etc)");
+  edTyp_ = makeEdit(
+      this, "edTyp", 30,
+      "tävlingstyp, (badminton, bowling, fotboll, basket, volleyball, ishockey, handboll etc)");
   label("tävlingstyp", edTyp_);
   grid->addWidget(edTyp_, row++, 1, 1, 3);
 

@@ -55,8 +55,7 @@ class SlotDelegate : public QStyledItemDelegate {
     p->setPen(fore);
     p->setFont(option.font);
     p->drawText(option.rect.adjusted(2, TextTopInset(QFontMetrics(option.font)), -1, -1),
-                Qt::AlignLeft | Qt::AlignTop,
-                index.data(Qt::DisplayRole).toString());
+                Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     p->restore();
   }
 };
@@ -207,8 +206,7 @@ bool TGameForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 GameFields TGameForm::fields() const {
-  return {cp(edNummer->text()), cp(edSpeltid->text()), cp(edLedare->text()),
-          cp(edArena->text())};
+  return {cp(edNummer->text()), cp(edSpeltid->text()), cp(edLedare->text()), cp(edArena->text())};
 }
 
 void TGameForm::okButtonClick() {

@@ -8,9 +8,9 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
-#include "common/ui/RowHeight.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/RowHeight.h"
 #include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
@@ -23,7 +23,7 @@ TEPickForm::TEPickForm(QWidget* owner, PickForm& form, int formScale)
 
   EPickListBox = new QListWidget(this);
   EPickListBox->setObjectName("EPickListBox");
-  UseTallRows(EPickListBox);  // room for Å Ä Ö
+  UseTallRows(EPickListBox);               // room for Å Ä Ö
   EPickListBox->setSortingEnabled(false);  // the pick has placed the lines already
   EPickListBox->setSelectionMode(form.Multi() ? QAbstractItemView::ExtendedSelection
                                               : QAbstractItemView::SingleSelection);

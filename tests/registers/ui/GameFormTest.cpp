@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>

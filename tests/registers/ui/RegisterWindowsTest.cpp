@@ -4,12 +4,12 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -205,13 +205,15 @@ TEST_F(RegisterWindows, TeamFormKeepsItsLabelsAndRefusesWhatItCannotStore) {
   OnModal<TLagForm>([&](TLagForm* f) {
     QTableWidget* g = f->sgLagMedl;
     QStringList rows, columns;
-    for (int r = 1; r < g->rowCount(); ++r) rows << g->model()->headerData(r, Qt::Vertical).toString();
+    for (int r = 1; r < g->rowCount(); ++r)
+      rows << g->model()->headerData(r, Qt::Vertical).toString();
     for (int c = 1; c < g->columnCount(); ++c)
       columns << g->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(rows.front(), "LL");
     EXPECT_EQ(rows.back(), "22");
     EXPECT_EQ(rows.size(), 23);
-    EXPECT_EQ(columns, (QStringList{"namn.....", "gata.....", "ort......", "telefon..", "mail....."}));
+    EXPECT_EQ(columns,
+              (QStringList{"namn.....", "gata.....", "ort......", "telefon..", "mail....."}));
     EXPECT_TRUE(g->isRowHidden(0));     // the titles stand in the header
     EXPECT_TRUE(g->isColumnHidden(0));  // the labels too
     g->item(23, 5)->setText("sist@exempel.se");

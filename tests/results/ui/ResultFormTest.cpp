@@ -117,7 +117,9 @@ TEST_F(ResultFormTest, ScoresAreTypedFromTheKeyboardAlone) {
     for (const char* k = keys; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
   };
   auto tab = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
-  auto at = [&] { return std::pair(form.sgMatcher1->currentRow(), form.sgMatcher1->currentColumn()); };
+  auto at = [&] {
+    return std::pair(form.sgMatcher1->currentRow(), form.sgMatcher1->currentColumn());
+  };
   type("3");
   tab();
   EXPECT_EQ(at(), std::pair(1, 6));
