@@ -89,6 +89,9 @@ CompetitionEdit::Result CompetitionEdit::Confirm(const CompetitionForm& f) {
     if (ContactHasComma(r.Kontakt(k)))
       return {false, false, kCommaRefusedText,
               static_cast<Field>(static_cast<int>(Field::Kontakt1) + k - 1)};
+  // A competition without a name cannot be told from the others in the lists it appears in.
+  if (f.tvl.find_first_not_of(' ') == std::string::npos)
+    return {false, false, kNameMissingText, Field::Tvl};
   r.setArr(f.arr);
   r.setTvl(f.tvl);
   r.setTyp(f.typ);

@@ -59,12 +59,14 @@ class CompetitionEdit {
   TAdress contact(int k) const { return db_->info().Kontakt(k); }
   [[nodiscard]] std::string setContact(int k, const TAdress& a);
 
-  // OK: rounds 0..4, the postgiro and bankgiro numbers empty or passing the modulus 10 check
-  // (kGiroNumberError otherwise), the fee 0..9999; then the record is written.
+  // OK: a name, rounds 0..4, the postgiro and bankgiro numbers empty or passing the modulus 10
+  // check (kGiroNumberError otherwise), the fee 0..9999; then the record is written.
   [[nodiscard]] Result Confirm(const CompetitionForm& f);
   void Cancel();
 
   static constexpr const char* kNumberError = "fel vid inmatning, endast numerer till\xE5tna";
+  // An empty (or blank) competition name is refused; nothing is stored.
+  static constexpr const char* kNameMissingText = "T\xE4vlingen m\xE5ste ha ett namn!";
 
  private:
   CompetitionEdit(LeagueDb& db, bool adding) : db_(&db), adding_(adding), copy_(db.info()) {}

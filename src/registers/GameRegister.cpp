@@ -55,7 +55,7 @@ bool GameEdit::readTeam(int32_t rec, Side& side) {
 
 GameFields GameEdit::Fields() const {
   const league::GameRec& g = db_.game();
-  return {IntToStrS(g.iNr(), 4), g.DateTid(), g.Chief()};
+  return {IntToStrS(g.iNr(), 4), g.DateTid(), g.Chief(), g.Arena()};
 }
 
 std::string GameEdit::Title(int col) {
@@ -175,6 +175,7 @@ bool GameEdit::Ok(const GameFields& f) {
         ansi("speltiden finns redan registrerad. ") + q + key + q + ansi(" Måste vara unik."),
         GameControl::Speltid);
   if (HasComma(f.ledare)) return fail(kCommaRefusedText, GameControl::Ledare);
+  if (HasComma(f.arena)) return fail(kCommaRefusedText, GameControl::Arena);
 
   for (int r = 1; r <= kSlots; ++r) {
     const TMatchSlot& s = slots_[static_cast<size_t>(r)];
@@ -214,6 +215,7 @@ bool GameEdit::Ok(const GameFields& f) {
   next.setINr(static_cast<int16_t>(nummer));
   next.setDateTid(key);
   next.setChief(Cut(f.ledare, kLedareLen));
+  next.setArena(Cut(f.arena, kArenaLen));
   db_.game() = next;
   return true;
 }

@@ -29,9 +29,10 @@ struct GameFields {
   std::string nummer;   // edNummer (udNummer 0..9999)
   std::string speltid;  // edSpeltid, at most 16
   std::string ledare;   // edLedare, at most 56
+  std::string arena;    // edArena, at most 32; goes to the calendars and the website
 };
 
-enum class GameControl { None, Nummer, Speltid, Ledare, Grid };
+enum class GameControl { None, Nummer, Speltid, Ledare, Arena, Grid };
 
 // What TGameForm decides. Created on the current play-time record, which it keeps a copy of
 // (tmpGame); the slots are edited on a working copy that OK writes into the record.
@@ -40,6 +41,7 @@ class GameEdit {
   static constexpr int kRows = 17, kCols = 7;  // with the title row
   static constexpr int kHomeCol = 1, kAwayCol = 3;
   static constexpr int kNummerLen = 5, kSpeltidLen = 16, kLedareLen = 56, kNummerMax = 9999;
+  static constexpr int kArenaLen = 32;
   static constexpr int kNameLen = 30;
 
   GameEdit(league::LeagueDb& db, Messages& messages, bool adding);

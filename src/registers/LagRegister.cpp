@@ -123,8 +123,14 @@ bool LagEdit::ClassChanged(const std::string& text) {
     return fail(kCommaRefusedText, LagControl::Klass);
   }
   const std::string name = Cut(UpperSwe(text), 30);
+  // No class typed: nothing to offer for adding (a class without a name helps nobody).
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    classNdx_ = 0;
+    db_.kv().setClassNdx(0);
+    return fail(kClassMissingText, LagControl::Klass);
+  }
   int32_t rec = 0;
-  if (!name.empty() && db_.FindKlass(league::kFindKey, name, rec)) {
+  if (db_.FindKlass(league::kFindKey, name, rec)) {
     classNdx_ = rec;
     db_.kv().setClassNdx(rec);
     if (adding_) propose();

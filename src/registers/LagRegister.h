@@ -26,6 +26,9 @@ struct LagFields {
 
 enum class LagControl { None, Nummer, Namn, Klass, Ranking, Lost, Win, Point, Grid };
 
+// A team without a class (cbKlass empty) is refused with this; no class is offered for adding.
+inline constexpr const char* kClassMissingText = "Laget m\xE5ste ha en klass/division!";
+
 // One entry of cbKlass.
 struct ClassChoice {
   std::string text;  // the class name; "__" for an empty one
@@ -53,7 +56,8 @@ class LagEdit {
 
   // The class typed or chosen in cbKlass. A name not in the class file is added on Yes to
   // the question "Klassen "X" saknas. Addera till registret". False when no class was taken
-  // (No, the class file is full, or a name with a comma: kCommaRefusedText). While adding, the
+  // (No, the class file is full, no name: kClassMissingText, or a name with a comma:
+  // kCommaRefusedText). While adding, the
   // proposed number follows the class.
   [[nodiscard]] bool ClassChanged(const std::string& text);
   // An entry of the combo box chosen from its list.

@@ -111,7 +111,10 @@ void PrintTeamBlock(ReportWriter& w, const LeagueData& data, const league::KVRec
   w.ReserveLines(title, 1);
   w.PrintText(IntToStrS(team.iSNr(), 4));
   w.TabTo(7);
-  w.PrintText(" " + data.Shown(team.Klubb()));
+  if (team.RNr() != 0)
+    w.PrintTextBefore(" " + data.Shown(team.Klubb()), 40);
+  else
+    w.PrintText(" " + data.Shown(team.Klubb()));
   if (team.RNr() != 0) {
     w.TabTo(40);
     w.PrintText(IntToStrS(team.RNr(), 3));
@@ -121,11 +124,11 @@ void PrintTeamBlock(ReportWriter& w, const LeagueData& data, const league::KVRec
   w.PushFont('S');
   for (const TeamPerson& p : persons) {
     w.TabTo(7);
-    w.PrintText(" " + p.number + " " + p.name);
+    w.PrintTextBefore(" " + p.number + " " + p.name, 40);
     w.TabTo(40);
-    w.PrintText(" " + p.address);
+    w.PrintTextBefore(" " + p.address, 64);
     w.TabTo(64);
-    w.PrintText(" " + p.town);
+    w.PrintTextBefore(" " + p.town, 88);
     w.TabTo(88);
     w.PrintLine(" " + p.telephone);
   }

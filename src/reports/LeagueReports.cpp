@@ -73,9 +73,14 @@ void PrintScheduleHeadings(ReportWriter& w, const std::string& title, bool withR
 void PrintScheduleRow(ReportWriter& w, const ScheduleRow& r, bool withResult) {
   const std::string cells[] = {r.numberText(),       " " + r.dateTid, " " + r.opponentSnr,
                                " " + r.opponentName, " " + r.chief,   " " + r.resultText()};
-  for (size_t i = 0; i < (withResult && r.played ? 6u : 5u); ++i) {
+  const size_t n = withResult && r.played ? 6u : 5u;
+  for (size_t i = 0; i < n; ++i) {
     w.TabTo(kScheduleTabs[i]);
-    w.PrintText(cells[i]);
+    // A field keeps to its column: a long name is cut before the next one.
+    if (i + 1 < n)
+      w.PrintTextBefore(cells[i], kScheduleTabs[i + 1]);
+    else
+      w.PrintText(cells[i]);
   }
   w.PrintLine();
 }
@@ -392,7 +397,10 @@ void PrintResultBlock(ReportWriter& w, const LeagueData& d, const ReportPicks& p
       const std::string line = ResultPairing(d, *m.home, *m.away);
       w.ReserveLines("", 1);
       w.TabTo(5);
-      w.PrintText(line + DottedLeader(line.size()));
+      if (played)
+        w.PrintTextBefore(line + DottedLeader(line.size()), 69);
+      else
+        w.PrintText(line + DottedLeader(line.size()));
       if (played) {
         w.TabTo(69);
         w.PrintText(" " + IntToStrS(m.slot.score1, 2) + "-" + IntToStrS(m.slot.score2, 2));
@@ -438,7 +446,7 @@ bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w
       const league::KVRec* t = d.team(rec);
       if (!t) continue;
       w.ReserveLines("", 1);
-      w.PrintText(t->Klubb());
+      w.PrintTextBefore(t->Klubb(), 31);
       w.TabTo(31);
       w.PrintText(IntToStrS(t->nGames(), 2));
       w.TabTo(38);

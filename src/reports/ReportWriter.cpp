@@ -329,6 +329,19 @@ void ReportWriter::PrintText(const std::string& text) {
   pen_.setX(pen_.x() + TextWidth(text));
 }
 
+void ReportWriter::PrintTextBefore(const std::string& text, int nextColumn) {
+  if (!open_ || aborted_) return;
+  const int limit = geo_.columnLeft(col_) + std::max(nextColumn, 0) * metrics_.avgCharWidth;
+  if (pen_.x() + TextWidth(text) <= limit) {
+    PrintText(text);
+    return;
+  }
+  std::string cut = text;
+  const int room = limit - TextWidth(" ");
+  while (!cut.empty() && pen_.x() + TextWidth(cut) > room) cut.pop_back();
+  PrintText(cut);
+}
+
 void ReportWriter::PrintLine(const std::string& text) {
   if (!open_) return;
   PrintText(text);

@@ -83,6 +83,10 @@ class ReportWriter {
   void GotoCell(int column, double line);
   void MoveToX(int x);  // pixels from the left edge of the current column
   void PrintText(const std::string& text);
+  // PrintText of a field that ends where character column `nextColumn` begins: a text that
+  // would reach into it is cut (whole characters) to end a blank's width before it; one that
+  // fits is printed as PrintText prints it. Long team names keep to their column this way.
+  void PrintTextBefore(const std::string& text, int nextColumn);
   void PrintLine(const std::string& text = {});  // then column 1 of the next line
 
   enum class Rule { Drawn, SpaceOnly };

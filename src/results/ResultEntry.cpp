@@ -21,7 +21,6 @@ const char* const kSaveIncompleteText =
 namespace {
 
 constexpr int kSlots = league::kMaxGamesPerTime;
-constexpr size_t kNameLen = 14;
 
 // Shown scores: none is -1.
 int16_t Shown(int16_t s) {
@@ -65,7 +64,7 @@ std::vector<PlayTimeItem> ListPlayTimes(league::LeagueDb& db, Progress& progress
 std::string SlotTeamName(league::LeagueDb& db, int32_t teamRec) {
   int32_t r = teamRec;
   if (teamRec <= 0 || !db.FindKV(league::kByNumber, "", r)) return "";
-  return Cut(db.kv().Snr() + " " + db.kv().Klubb(), kNameLen);
+  return db.kv().Snr() + " " + db.kv().Klubb();
 }
 
 SlotNames ReadSlotNames(league::LeagueDb& db, const GameRec& g) {

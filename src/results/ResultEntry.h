@@ -35,8 +35,9 @@ struct PlayTimeItem {
 // The play times in key order (DateTid), "Vänta ... speltider" shown while they are read.
 std::vector<PlayTimeItem> ListPlayTimes(league::LeagueDb& db, Progress& progress);
 
-// The name of a slot's team in the grids: team number, a blank and the team name, cut to 14;
-// empty when the record cannot be read. Reads through the team buffer.
+// The name of a slot's team in the grids: team number, a blank and the whole team name (the
+// grids are as wide as their names); empty when the record cannot be read. Reads through the
+// team buffer.
 std::string SlotTeamName(league::LeagueDb& db, int32_t teamRec);
 
 // The team names of a play time's slots as the grids show them ([slot][0 home, 1 away]).

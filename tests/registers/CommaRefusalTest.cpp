@@ -66,11 +66,11 @@ TEST_F(CommaRefusal, EveryExportedDialogFieldRefusesAComma) {
         !ok && kept, cp1252ToUtf8(e.Error()),
         e.Focus() == LagControl::Grid && e.ErrorRow() == row && e.ErrorCol() == col};
   };
-  auto game = [&](bool speltid, GameControl focus) {
+  auto game = [&](std::string GameFields::*text, GameControl focus) {
     db.SetGameDefaults();
     GameEdit e(db, env.messages, true);
     GameFields f = e.Fields();
-    (speltid ? f.speltid : f.ledare) = speltid ? ansi("ÄNDRTID,1") : comma;
+    f.*text = text == &GameFields::speltid ? ansi("ÄNDRTID,1") : comma;
     const bool ok = e.Ok(f);
     e.Cancel();
     return CommaRefusal::Outcome{!ok, cp1252ToUtf8(e.Error()), e.Focus() == focus};
@@ -110,8 +110,9 @@ TEST_F(CommaRefusal, EveryExportedDialogFieldRefusesAComma) {
       {"ort", [&] { return cell(3, 3); }},
       {"telefon", [&] { return cell(23, 4); }},
       {"mail", [&] { return cell(1, 5); }},
-      {"match datum tid", [&] { return game(true, GameControl::Speltid); }},
-      {"spelledare", [&] { return game(false, GameControl::Ledare); }},
+      {"match datum tid", [&] { return game(&GameFields::speltid, GameControl::Speltid); }},
+      {"spelledare", [&] { return game(&GameFields::ledare, GameControl::Ledare); }},
+      {"Arena", [&] { return game(&GameFields::arena, GameControl::Arena); }},
       {"arrangör", [&] { return competition(&league::CompetitionForm::arr, F::Arr); }},
       {"tävling", [&] { return competition(&league::CompetitionForm::tvl, F::Tvl); }},
       {"tävlingstyp", [&] { return competition(&league::CompetitionForm::typ, F::Typ); }},

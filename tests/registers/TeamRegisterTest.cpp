@@ -146,6 +146,31 @@ TEST_F(TeamRegister, ANewClassNameCreatesTheClassOnYesAndStoresNothingOnNo) {
   ExpectConsistent();
 }
 
+// A team with no class typed is refused with a message of its own; no question offers a
+// class without a name, and nothing is stored.
+TEST_F(TeamRegister, NoClassIsRefusedWithoutOfferingAnEmptyClass) {
+  reg.FillList();
+  env.port.answers = {Answer::Yes, Answer::Yes};  // would add a class if asked
+  for (const char* klass : {"", "   "}) {
+    SCOPED_TRACE(std::string("\"") + klass + "\"");
+    editor.script = [&](LagEdit& e) {
+      LagFields f = e.Fields();
+      f.namn = "Nya";
+      f.klass = klass;
+      EXPECT_FALSE(e.Ok(f));
+      EXPECT_EQ(cp1252ToUtf8(e.Error()), "Laget måste ha en klass/division!");
+      EXPECT_EQ(e.Focus(), LagControl::Klass);
+      EXPECT_FALSE(e.ClassChanged(klass));  // as when the combo box is left empty
+      e.Cancel();
+      return 2;
+    };
+    reg.NewClick();
+  }
+  EXPECT_TRUE(env.port.boxes.empty());
+  EXPECT_EQ(db.UsedRecs(FileKind::Klass), 2);
+  EXPECT_EQ(db.UsedRecs(FileKind::KV), 0);
+}
+
 TEST_F(TeamRegister, DuplicateNumbersAndNonNumbersAreRefused) {
   ASSERT_TRUE(Add("Ett", "HERRAR"));  // number 1
   struct Case {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <algorithm>
 #include <map>
@@ -67,6 +69,53 @@ class ReportWriterTest : public ::testing::Test {
   test::RecordingProgress progress;
   PrintSetting setting = TestSetting();
 };
+
+// A field that ends at the next column: a long team name is cut before that column instead of
+// printing over it; names that fit print exactly as PrintText prints them, to the byte.
+TEST_F(ReportWriterTest, AFieldIsCutBeforeTheNextColumnOnlyWhenItWouldReachIt) {
+  const std::string wide(30, 'W');  // 30 capitals: wider than 30 average characters
+  const std::vector<std::string> names = {"TALLBY IF", ansi("BJÖRKBY BOLLKLUBB"), wide};
+  auto table = [&](const std::string& path, bool before, size_t count) {
+    auto printer = test::PdfPrinter(path);
+    EXPECT_TRUE(w.OpenReport("resultat", setting, printer.get(), &progress));
+    for (size_t i = 0; i < count; ++i) {
+      w.ReserveLines("", 1);
+      if (before)
+        w.PrintTextBefore(names[i], 31);
+      else
+        w.PrintText(names[i]);
+      w.TabTo(31);
+      w.PrintLine(IntToStrS(static_cast<int>(i + 7), 2));
+    }
+    w.CloseReport(false);
+  };
+  // Without the creation date, which is the clock's, the files are the same.
+  auto bytes = [](const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QString b = QString::fromLatin1(f.readAll());
+    b.replace(QRegularExpression("/CreationDate \\(D:[^)]*\\)"), QString());
+    return b;
+  };
+  table(pdf("text.pdf"), false, 2);
+  table(pdf("before.pdf"), true, 2);
+  EXPECT_EQ(bytes(pdf("text.pdf")), bytes(pdf("before.pdf")));
+
+  table(pdf("wide.pdf"), true, 3);
+  ASSERT_TRUE(QpdfAccepts(pdf("wide.pdf")));
+  const auto words = PdfWords(pdf("wide.pdf"), 1);
+  auto find = [&](const std::string& prefix) {
+    for (const auto& word : words)
+      if (word.text.rfind(prefix, 0) == 0) return word;
+    ADD_FAILURE() << prefix;
+    return test::PdfWord{};
+  };
+  const auto name = find("WWWW"), number = find("9");
+  EXPECT_LT(name.text.size(), wide.size());  // cut
+  EXPECT_GE(name.text.size(), 10u);          // to the column, not more
+  EXPECT_LT(name.xMax, number.xMin);         // the number stands clear of it
+  EXPECT_EQ(find("BJ").text, cp1252ToUtf8(ansi("BJÖRKBY")));
+}
 
 TEST_F(ReportWriterTest, EveryPageButTheLastEndsWithForts) {
   const std::string path = pdf("laglista.pdf");

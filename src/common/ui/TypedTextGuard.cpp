@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,6 +49,16 @@ void ShowTypedTextMessage(QWidget* at, const QString& text) {
     return;
   }
   QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), text, at);
+}
+
+void AcceptDigitsOnly(QLineEdit* edit, const QString& refused) {
+  static const QRegularExpression digits("[0-9 ]*");
+  edit->setValidator(new QRegularExpressionValidator(digits, edit));
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, refused] {
+    if (edit->text().size() >= edit->maxLength() && !edit->hasSelectedText()) return;
+    QApplication::beep();
+    ShowTypedTextMessage(edit, refused);
+  });
 }
 
 bool TypedTextGuard::eventFilter(QObject* watched, QEvent* event) {

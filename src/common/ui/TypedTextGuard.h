@@ -41,4 +41,10 @@ class TypedTextGuard : public QObject {
 // Says it in the window's status bar, or in a tool tip at the widget.
 void ShowTypedTextMessage(QWidget* at, const QString& text);
 
+// A number edit: only digits and blanks (a number is shown right-aligned with blanks) can be
+// typed. A key refused for that beeps and says `refused`; one refused because the edit is
+// full only stops, as every edit does. A text set by the program is shown as it is, so a
+// stored value that is no number still reaches the check at OK.
+void AcceptDigitsOnly(QLineEdit* edit, const QString& refused);
+
 }  // namespace ligora

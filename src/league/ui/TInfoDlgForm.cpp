@@ -13,13 +13,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/TypedTextGuard.h"
 #include "league/ui/TadressDlg.h"
 
 namespace ligora::league::ui {
@@ -102,20 +102,20 @@ TInfoDlgForm::TInfoDlgForm(CompetitionEdit& edit, int formScale, QWidget* parent
     grid->addWidget(l, row, 0);
   };
 
-  edArr_ = makeEdit(this, "edArr", 41, "tävlingens/turneringens arrangör");
+  edArr_ = makeEdit(this, "edArr", 40, "tävlingens/turneringens arrangör");
   label("arrangör", edArr_);
   grid->addWidget(edArr_, row++, 1, 1, 3);
-  edTvl_ = makeEdit(this, "edTvl", 41, "tävlingens namn");
+  edTvl_ = makeEdit(this, "edTvl", 40, "tävlingens namn");
   label("tävling", edTvl_);
   grid->addWidget(edTvl_, row++, 1, 1, 3);
-  edTyp_ = makeEdit(this, "edTyp", 31,
-                    "tävlingstyp, (badminton, bowling, fotboll, basket, volleyball, ishockey, handboll etc)");
+  edTyp_ = makeEdit(
+      this, "edTyp", 30,
+      "tävlingstyp, (badminton, bowling, fotboll, basket, volleyball, ishockey, handboll etc)");
   label("tävlingstyp", edTyp_);
   grid->addWidget(edTyp_, row++, 1, 1, 3);
 
-  auto* numbers = new QRegularExpressionValidator(QRegularExpression("[0-9 ]*"), this);
   edOmg_ = makeEdit(this, "edOmg", 2, "antal default spelomgångar som lagen möts");
-  edOmg_->setValidator(numbers);
+  AcceptDigitsOnly(edOmg_, qs(CompetitionEdit::kNumberError));
   label("omgångar", edOmg_);
   {
     auto* box = new QHBoxLayout;
@@ -128,26 +128,26 @@ TInfoDlgForm::TInfoDlgForm(CompetitionEdit& edit, int formScale, QWidget* parent
   }
 
   auto* giroGroup = new QButtonGroup(this);
-  edPostgiro_ = makeEdit(this, "edPostgiro", 33);
+  edPostgiro_ = makeEdit(this, "edPostgiro", 32);
   label("postgironummer", edPostgiro_);
   grid->addWidget(edPostgiro_, row, 1, 1, 2);
   rbUsePG_ = new QRadioButton(U("använd"), this);
   rbUsePG_->setObjectName("rbUsePG");
   giroGroup->addButton(rbUsePG_);
   grid->addWidget(rbUsePG_, row++, 3);
-  edBankgiro_ = makeEdit(this, "edBankgiro", 33);
+  edBankgiro_ = makeEdit(this, "edBankgiro", 32);
   label("bankgironummer", edBankgiro_);
   grid->addWidget(edBankgiro_, row, 1, 1, 2);
   rbUseBG_ = new QRadioButton(U("använd"), this);
   rbUseBG_->setObjectName("rbUseBG");
   giroGroup->addButton(rbUseBG_);
   grid->addWidget(rbUseBG_, row++, 3);
-  edBetMottagare_ = makeEdit(this, "edBetMottagare", 33);
+  edBetMottagare_ = makeEdit(this, "edBetMottagare", 32);
   label("betalningsmottagare", edBetMottagare_);
   grid->addWidget(edBetMottagare_, row++, 1, 1, 2);
 
   edAvgift_ = makeEdit(this, "edAvgift", 5);
-  edAvgift_->setValidator(numbers);
+  AcceptDigitsOnly(edAvgift_, qs(CompetitionEdit::kNumberError));
   edAvgift_->setAlignment(Qt::AlignRight);
   label("avgift", edAvgift_);
   {

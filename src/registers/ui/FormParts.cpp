@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "common/ui/QtText.h"
+#include "common/ui/TypedTextGuard.h"
+#include "registers/LeagueNav.h"
 #include "registers/Register.h"
 
 namespace ligora::registers::ui {
@@ -49,6 +51,12 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* hint, int max
   e->setObjectName(name);
   e->setMaxLength(maxLength);
   SetHint(e, hint);
+  return e;
+}
+
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, const char* hint, int maxLength) {
+  QLineEdit* e = MakeEdit(parent, name, hint, maxLength);
+  AcceptDigitsOnly(e, qs(kNumbersOnlyText));
   return e;
 }
 

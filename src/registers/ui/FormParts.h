@@ -31,6 +31,9 @@ class TUpDown : public QWidget {
 
 // An edit with its object name, hint and length limit.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* hint, int maxLength);
+// A number edit: as MakeEdit, taking digits only as they are typed (a letter beeps and says
+// "fel vid inmatning, endast numerer tillåtna").
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* name, const char* hint, int maxLength);
 // A push button that is never the default by focus alone.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint);
 void SetHint(QWidget* w, const char* hint);

@@ -15,6 +15,7 @@
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/RowHeight.h"
 #include "registers/ui/FormParts.h"
 #include "registers/ui/PickForm.h"
 
@@ -53,8 +54,8 @@ class SlotDelegate : public QStyledItemDelegate {
     p->fillRect(option.rect, back);
     p->setPen(fore);
     p->setFont(option.font);
-    p->drawText(option.rect.adjusted(2, 2, -1, -1), Qt::AlignLeft | Qt::AlignTop,
-                index.data(Qt::DisplayRole).toString());
+    p->drawText(option.rect.adjusted(2, TextTopInset(QFontMetrics(option.font)), -1, -1),
+                Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
     p->restore();
   }
 };
@@ -71,14 +72,16 @@ TGameForm::TGameForm(QWidget* owner, GameEdit& edit, int formScale, PickRunner* 
   }
   using E = GameEdit;
 
-  edNummer = MakeEdit(this, "edNummer", "matchnummer", E::kNummerLen);
+  edNummer = MakeNumberEdit(this, "edNummer", "matchnummer", E::kNummerLen);
   edSpeltid = MakeEdit(this, "edSpeltid", "matchens speldatum och tid", E::kSpeltidLen);
   edLedare = MakeEdit(this, "edLedare", "matchledare", E::kLedareLen);
+  edArena = MakeEdit(this, "edArena", "hall eller plan där matcherna spelas", E::kArenaLen);
   auto* fieldsForm = new QFormLayout;
   fieldsForm->addRow(QString::fromUtf8("matchnumm."),
                      WithUpDown(this, edNummer, udNummer, "udNummer", 0, E::kNummerMax));
   fieldsForm->addRow(QString::fromUtf8("match datum tid"), edSpeltid);
   fieldsForm->addRow(QString::fromUtf8("spelledare, domare, ansvarig, mm"), edLedare);
+  fieldsForm->addRow("Arena", edArena);
 
   sgGame = new QTableWidget(E::kRows, E::kCols, this);
   sgGame->setObjectName("sgGame");
@@ -109,6 +112,7 @@ TGameForm::TGameForm(QWidget* owner, GameEdit& edit, int formScale, PickRunner* 
   edNummer->setAlignment(Qt::AlignRight);
   edSpeltid->setText(qs(f.speltid));
   edLedare->setText(qs(f.ledare));
+  edArena->setText(qs(f.arena));
 
   ApplyFormScale(this, formScale);
   // A number of four digits needs no more room than this.
@@ -151,7 +155,7 @@ void TGameForm::layOutGrid() {
     sgGame->setColumnWidth(c, widths[c]);
     total += widths[c];
   }
-  const int h = fm.boundingRect("gX").height() * 3 / 2;
+  const int h = RowHeight(fm);
   for (int r = 0; r < GameEdit::kRows; ++r) sgGame->setRowHeight(r, h);
   // The whole grid fits: no scroll bars to hide a column or a slot.
   const int frame = 2 * sgGame->frameWidth() + 2;
@@ -202,7 +206,7 @@ bool TGameForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 GameFields TGameForm::fields() const {
-  return {cp(edNummer->text()), cp(edSpeltid->text()), cp(edLedare->text())};
+  return {cp(edNummer->text()), cp(edSpeltid->text()), cp(edLedare->text()), cp(edArena->text())};
 }
 
 void TGameForm::okButtonClick() {
@@ -222,6 +226,9 @@ void TGameForm::okButtonClick() {
       break;
     case GameControl::Ledare:
       edLedare->setFocus();
+      break;
+    case GameControl::Arena:
+      edArena->setFocus();
       break;
     case GameControl::Grid:
       sgGame->setFocus();

@@ -30,6 +30,7 @@ class TGameForm : public QDialog {
   TUpDown* udNummer = nullptr;
   QLineEdit* edSpeltid = nullptr;
   QLineEdit* edLedare = nullptr;
+  QLineEdit* edArena = nullptr;
   QTableWidget* sgGame = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;

@@ -17,14 +17,14 @@ TklassDlg::TklassDlg(QWidget* owner, KlassEdit& edit, int formScale) : QDialog(o
 
   using E = KlassEdit;
   edKlass = MakeEdit(this, "edKlass", "klass/division inomtävlingen/turneringen", E::kNameLen);
-  edOmg = MakeEdit(this, "edOmg",
-                   "antal omgångar i klassen (inbördes möten, normalt två, hemma och borta)",
-                   E::kNumberLen);
-  edWin = MakeEdit(this, "edWin", "antal poäng för vunnen match", E::kNumberLen);
-  edOavg = MakeEdit(this, "edOavg", "antal poäng för ovagjord match", E::kNumberLen);
-  edNummerStart =
-      MakeEdit(this, "edNummerStart",
-               "starta på detta nummer för lagets nummer för identifikation mm", E::kNumberLen);
+  edOmg = MakeNumberEdit(this, "edOmg",
+                         "antal omgångar i klassen (inbördes möten, normalt två, hemma och borta)",
+                         E::kNumberLen);
+  edWin = MakeNumberEdit(this, "edWin", "antal poäng för vunnen match", E::kNumberLen);
+  edOavg = MakeNumberEdit(this, "edOavg", "antal poäng för ovagjord match", E::kNumberLen);
+  edNummerStart = MakeNumberEdit(this, "edNummerStart",
+                                 "starta på detta nummer för lagets nummer för identifikation mm",
+                                 E::kNumberLen);
 
   auto* form = new QFormLayout;
   form->addRow(QString::fromUtf8("klass/division"), edKlass);

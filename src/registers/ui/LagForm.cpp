@@ -15,6 +15,7 @@
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/RowHeight.h"
 #include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
@@ -40,7 +41,7 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   setWindowTitle("lag");
   using E = LagEdit;
 
-  edNummer = MakeEdit(this, "edNummer", "lagnummer", E::kNummerLen);
+  edNummer = MakeNumberEdit(this, "edNummer", "lagnummer", E::kNummerLen);
   edNamn = MakeEdit(this, "edNamn", "lagnamnet", E::kNamnLen);
   cbKlass = new QComboBox(this);
   cbKlass->setObjectName("cbKlass");
@@ -48,10 +49,10 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   cbKlass->setInsertPolicy(QComboBox::NoInsert);
   cbKlass->lineEdit()->setMaxLength(E::kKlassLen);
   SetHint(cbKlass, "klasstillhörighet");
-  edRanking = MakeEdit(this, "edRanking", "rankingnummer", E::kRankingLen);
-  edLost = MakeEdit(this, "edLost", "ingående värde: förlorad målskillnad", E::kValueLen);
-  edWin = MakeEdit(this, "edWin", "ingående värde: vunnen målskillnad", E::kValueLen);
-  edPoint = MakeEdit(this, "edPoint", "ingående värde: antal poäng", E::kValueLen);
+  edRanking = MakeNumberEdit(this, "edRanking", "rankingnummer", E::kRankingLen);
+  edLost = MakeNumberEdit(this, "edLost", "ingående värde: förlorad målskillnad", E::kValueLen);
+  edWin = MakeNumberEdit(this, "edWin", "ingående värde: vunnen målskillnad", E::kValueLen);
+  edPoint = MakeNumberEdit(this, "edPoint", "ingående värde: antal poäng", E::kValueLen);
 
   auto* left = new QFormLayout;
   left->addRow("lagnummer", WithUpDown(this, edNummer, udNummer, "udNummer", 0, E::kNummerMax));
@@ -73,8 +74,11 @@ TLagForm::TLagForm(QWidget* owner, LagEdit& edit, int formScale) : QDialog(owner
   SetHint(
       sgLagMedl,
       "övre raden lagledare, 1:a namn, 2:a adress, 3:e adress, 4: adress, 5:e email kontaktadress");
-  sgLagMedl->horizontalHeader()->hide();
-  sgLagMedl->verticalHeader()->hide();
+  // The titles and the row labels ("LL", 1..22) stand in the headers, so they stay in view
+  // however far the grid is scrolled; row 0 and column 0 keep them as cells, hidden.
+  sgLagMedl->horizontalHeader()->setSectionsClickable(false);
+  sgLagMedl->verticalHeader()->setSectionsClickable(false);
+  sgLagMedl->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
   sgLagMedl->setItemDelegate(new MemberDelegate(sgLagMedl));
   sgLagMedl->setSelectionMode(QAbstractItemView::SingleSelection);
   sgLagMedl->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -130,16 +134,25 @@ void TLagForm::fillGrid() {
       }
       sgLagMedl->setItem(r, c, item);
     }
+  QStringList titles, labels;
+  for (int c = 0; c < LagEdit::kCols; ++c) titles << qs(edit_.Cell(0, c));
+  for (int r = 0; r < LagEdit::kRows; ++r) labels << qs(edit_.Cell(r, 0));
+  sgLagMedl->setHorizontalHeaderLabels(titles);
+  sgLagMedl->setVerticalHeaderLabels(labels);
+  sgLagMedl->setRowHidden(0, true);
+  sgLagMedl->setColumnHidden(0, true);
   filling_ = false;
 }
 
 void TLagForm::layOutGrid() {
   const QFontMetrics fm(sgLagMedl->font());
   sgLagMedl->setColumnWidth(0, fm.horizontalAdvance(QString(6, 'X')));
+  sgLagMedl->verticalHeader()->setFixedWidth(fm.horizontalAdvance(QString(6, 'X')));
   for (int c = 1; c <= 4; ++c) sgLagMedl->setColumnWidth(c, fm.horizontalAdvance(QString(25, 'X')));
   sgLagMedl->setColumnWidth(5, fm.horizontalAdvance(QString(43, 'X')));
-  const int h = fm.height() * 3 / 2;
+  const int h = RowHeight(fm);
   for (int r = 0; r < LagEdit::kRows; ++r) sgLagMedl->setRowHeight(r, h);
+  sgLagMedl->horizontalHeader()->setFixedHeight(h);
   sgLagMedl->setMinimumSize(fm.horizontalAdvance(QString(60, 'X')), h * 10);
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/RowHeight.h"
 #include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
@@ -22,6 +23,7 @@ TEPickForm::TEPickForm(QWidget* owner, PickForm& form, int formScale)
 
   EPickListBox = new QListWidget(this);
   EPickListBox->setObjectName("EPickListBox");
+  UseTallRows(EPickListBox);               // room for Å Ä Ö
   EPickListBox->setSortingEnabled(false);  // the pick has placed the lines already
   EPickListBox->setSelectionMode(form.Multi() ? QAbstractItemView::ExtendedSelection
                                               : QAbstractItemView::SingleSelection);

@@ -11,6 +11,7 @@
 
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
+#include "common/ui/RowHeight.h"
 #include "registers/RegisterPrint.h"
 #include "registers/ui/FormParts.h"
 #include "reports/ReportWriter.h"
@@ -26,6 +27,7 @@ TERegFormDlg::TERegFormDlg(QWidget* owner, TERegister& reg, int formScale)
 
   ERegListBox = new QListWidget(this);
   ERegListBox->setObjectName("ERegListBox");
+  UseTallRows(ERegListBox);               // room for Å Ä Ö
   ERegListBox->setSortingEnabled(false);  // the register keeps the line order
   SetHint(ERegListBox, "dubbelklicka för att ändra vald registerpost");
   ERegListBox->setMinimumSize(440, 320);

@@ -1,8 +1,10 @@
 #include "results/ui/ResultForm.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -29,6 +31,9 @@ TResultForm::TResultForm(QWidget* owner, ResultEdit& edit, int formScale)
   SetHint(cbSpeltider1, "välj speltid för resultatinmatning");
   for (const PlayTimeItem& item : edit_.Items()) cbSpeltider1->addItem(qs(item.text), item.rec);
   cbSpeltider1->setMinimumContentsLength(16);
+  // Typed digits are scores: they never search the list and jump to another play time.
+  cbSpeltider1->installEventFilter(this);
+  cbSpeltider1->view()->installEventFilter(this);
 
   sgMatcher1 = MakeSlotGrid(this, "sgMatcher1", "mata in resultat för speltiden");
   sgMatcher1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -73,6 +78,8 @@ TResultForm::TResultForm(QWidget* owner, ResultEdit& edit, int formScale)
     cbSpeltider1->setCurrentIndex(edit_.Index());
   }
   fillGrid();
+  // The keyboard starts in the home score of the first match, ready for typing.
+  sgMatcher1->setFocus();
 }
 
 void TResultForm::fillGrid() {
@@ -140,7 +147,27 @@ void TResultForm::okButtonClick() {
   showFault();
 }
 
+namespace {
+
+// A key that would type a character (a digit, a letter, a sign), not one that moves or acts.
+bool TypesText(QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(e);
+  const QString text = key->text();
+  return !text.isEmpty() && text[0].isPrint() && text[0] != ' ' &&
+         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
 bool TResultForm::eventFilter(QObject* watched, QEvent* e) {
+  // The play-time list is chosen with the arrows or the mouse only.
+  if ((watched == cbSpeltider1 || watched == cbSpeltider1->view()) && TypesText(e)) return true;
+  // Outside the score cells typing would search the grid and move the cursor: it does nothing.
+  if (watched == sgMatcher1 && TypesText(e)) {
+    const QTableWidgetItem* item = sgMatcher1->currentItem();
+    if (!item || !(item->flags() & Qt::ItemIsEditable)) return true;
+  }
   // Entering the grid puts the cursor in the home score column.
   if (watched == sgMatcher1 && e->type() == QEvent::FocusIn && sgMatcher1->currentColumn() != 4 &&
       sgMatcher1->currentColumn() != 6 && edit_.HasMatch(sgMatcher1->currentRow()))

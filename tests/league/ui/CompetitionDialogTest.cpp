@@ -78,8 +78,8 @@ TEST_F(CompetitionDialog, ShowsTheCompetitionInSwedish) {
   EXPECT_TRUE(Find<QLineEdit>(dlg, "edKontakt2")->isReadOnly());
   EXPECT_FALSE(Find<QRadioButton>(dlg, "rbUsePG")->isChecked());
   EXPECT_TRUE(Find<QRadioButton>(dlg, "rbUseBG")->isChecked());
-  EXPECT_EQ(Find<QLineEdit>(dlg, "edArr")->maxLength(), 41);
-  EXPECT_EQ(Find<QLineEdit>(dlg, "edTyp")->maxLength(), 31);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "edArr")->maxLength(), 40);
+  EXPECT_EQ(Find<QLineEdit>(dlg, "edTyp")->maxLength(), 30);
   EXPECT_EQ(Find<QLineEdit>(dlg, "edAvgift")->maxLength(), 5);
   EXPECT_EQ(Find<QPushButton>(dlg, "okButton")->text(), "OK");
   EXPECT_EQ(Find<QPushButton>(dlg, "cancelButton")->text(), "Avbryt");
@@ -119,6 +119,58 @@ TEST_F(CompetitionDialog, OkWritesWhatWasTyped) {
   EXPECT_EQ(r.pgiromode(), Tgirotyp::plusgiro);
   EXPECT_TRUE(r.girotom());
   EXPECT_EQ(cp1252ToUtf8(r.Kontakt(2).lines[0]), "Åsa Ek");
+}
+
+// OK with an empty name says so and keeps the dialog; nothing is created.
+TEST_F(CompetitionDialog, AnEmptyNameIsRefusedWithAMessage) {
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    Retype(*dlg, "edTvl", "   ");
+    QTest::mouseClick(Find<QPushButton>(*dlg, "okButton"), Qt::LeftButton);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Find<QStatusBar>(*dlg, "StatusBar1")->currentMessage(),
+              QString::fromUtf8("Tävlingen måste ha ett namn!"));
+    EXPECT_EQ(dlg->focusWidget(), Find<QLineEdit>(*dlg, "edTvl"));
+    Retype(*dlg, "edTvl", "Vinterserien");
+    QTest::mouseClick(Find<QPushButton>(*dlg, "okButton"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(RunCompetitionDialog(env.db, true, 100));
+  EXPECT_EQ(env.db.CurrentCompetition(), 2);
+  EXPECT_EQ(env.db.info().Tvl(), "Vinterserien");
+  EXPECT_FALSE(std::filesystem::exists(env.temp / "kv03.DAT"));
+}
+
+// The texts take no more than their fields hold, so nothing is cut unseen when stored; the
+// number edits take no letters as they are typed.
+TEST_F(CompetitionDialog, EditsTakeWhatTheirFieldsHold) {
+  auto edit = CompetitionEdit::Begin(env.db, false);
+  TInfoDlgForm dlg(*edit, 100);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  const std::pair<const char*, int> texts[] = {{"edArr", 40},      {"edTvl", 40},
+                                               {"edTyp", 30},      {"edPostgiro", 32},
+                                               {"edBankgiro", 32}, {"edBetMottagare", 32}};
+  for (const auto& [name, length] : texts) {
+    QLineEdit* e = Find<QLineEdit>(dlg, name);
+    e->clear();
+    e->setFocus();
+    QTest::keyClicks(e, QString(length + 5, '0'));  // zeros pass the giro numbers' check
+    EXPECT_EQ(e->text(), QString(length, '0')) << name;
+  }
+  for (const char* name : {"edOmg", "edAvgift"}) {
+    QLineEdit* e = Find<QLineEdit>(dlg, name);
+    e->clear();
+    e->setFocus();
+    QTest::keyClicks(e, "a3x");
+    EXPECT_EQ(e->text(), "3") << name;
+  }
+  QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  env.db.MenuSelectCompetition(1);
+  EXPECT_EQ(env.db.info().Tvl(), std::string(40, '0'));
+  EXPECT_EQ(env.db.info().Typ(), std::string(30, '0'));
+  EXPECT_EQ(env.db.info().RoundCount(), 3);
 }
 
 TEST_F(CompetitionDialog, NumberErrorKeepsTheDialogOpen) {

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -238,6 +239,53 @@ TEST_F(GameFormTest, RowsWithAMatchAreDrawnOnRedAndTheTooltipColour) {
   EXPECT_EQ(colour(3, 1), pal.color(QPalette::Base));  // no match: plain
   EXPECT_EQ(colour(5, 1), pal.color(QPalette::Highlight));
   f.reject();
+}
+
+// The arena is typed in the form, cut visibly at the 32 characters the record holds, refused
+// with a comma like the other exported texts, stored as typed and shown again.
+TEST_F(GameFormTest, TheArenaIsTypedCutAtItsFieldAndStored) {
+  TkvGameRegForm reg(nullptr, db, env.messages, 100);
+  reg.show();
+  const QString arena = "Sporthallen Aby, bana 2";  // QTest types ASCII only
+  OnModal<TGameForm>([&](TGameForm* d) {
+    QStringList labels;  // the label that names the edit
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (l->buddy() == d->edArena) labels << l->text();
+    EXPECT_EQ(labels, QStringList{"Arena"});
+    EXPECT_EQ(d->edArena->maxLength(), 32);
+    d->edSpeltid->setText("2024-05-01 19:00");
+    d->edArena->setFocus();
+    QTest::keyClicks(d->edArena, QString(40, 'x'));
+    EXPECT_EQ(d->edArena->text(), QString(32, 'x'));  // the field takes no more
+    d->edArena->clear();
+    QTest::keyClicks(d->edArena, arena);
+    QTest::mouseClick(d->okButton, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->StatusBar1->currentMessage(),
+              QString::fromUtf8("Kommatecken kan inte användas här: det skiljer fälten åt i "
+                                "import/exportfilerna"));
+    EXPECT_EQ(d->focusWidget(), d->edArena);
+    d->edArena->setText(QString::fromUtf8("Sporthallen Åby bana 2"));
+    if (const char* shots = std::getenv("LIGORA_SCREENSHOTS"))
+      d->grab().save(QString::fromUtf8(shots) + "/speltid_arena.png");
+    QTest::mouseClick(d->okButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(reg.newbtn, Qt::LeftButton);
+  int32_t p = 0;
+  ASSERT_TRUE(KeyInUse(db, FileKind::Game, "2024-05-01 19:00", &p));
+  EXPECT_EQ(cp1252ToUtf8(StoredGame(p).Arena()), "Sporthallen Åby bana 2");
+  EXPECT_EQ(StoredGame(p).Chief(), "");
+
+  // Opened again, the form shows it; a change is stored.
+  reg.ERegListBox->item(0)->setSelected(true);
+  OnModal<TGameForm>([&](TGameForm* d) {
+    EXPECT_EQ(d->edArena->text(), QString::fromUtf8("Sporthallen Åby bana 2"));
+    d->edArena->selectAll();
+    QTest::keyClicks(d->edArena, "Lillhallen");
+    QTest::mouseClick(d->okButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(reg.changebtn, Qt::LeftButton);
+  EXPECT_EQ(StoredGame(p).Arena(), "Lillhallen");
 }
 
 // The whole road through the windows: a play time filled by hand, a team moved, the play

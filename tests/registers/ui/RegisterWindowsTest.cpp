@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -178,6 +181,74 @@ TEST_F(RegisterWindows, AddATeamThatCreatesItsClass) {
   EXPECT_EQ(t.ClassNdx(), 1);
   EXPECT_EQ(cp1252ToUtf8(t.Person(0).adress.lines[0]), "ÅSA BERG");
   EXPECT_EQ(t.Person(0).email, "Asa@Berg.se");
+  ExpectConsistent();
+}
+
+// The member grid scrolled to the e-mail column and the last members still names its rows
+// ("LL", 1..22) and its columns; number edits take no letters as typed; a team without a class
+// is refused without a question; the register's rows have room for Å Ä Ö.
+TEST_F(RegisterWindows, TeamFormKeepsItsLabelsAndRefusesWhatItCannotStore) {
+  const int32_t herr = env.addClass("HERRAR");
+  env.addTeam(herr, "ÅSA ÄNGAR ÖRBY");
+  TkvLagRegForm form(nullptr, db, env.messages, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  {
+    const QFontMetrics fm(form.ERegListBox->font());
+    const int ring = -fm.tightBoundingRect(QString::fromUtf8("Å")).top();
+    EXPECT_GE(form.ERegListBox->visualItemRect(form.ERegListBox->item(0)).height(),
+              ring + fm.descent() + 4);
+  }
+  if (const char* shots = std::getenv("LIGORA_SCREENSHOTS"))
+    form.grab().save(QString::fromUtf8(shots) + "/lagregister.png");
+  form.ERegListBox->item(0)->setSelected(true);
+  OnModal<TLagForm>([&](TLagForm* f) {
+    QTableWidget* g = f->sgLagMedl;
+    QStringList rows, columns;
+    for (int r = 1; r < g->rowCount(); ++r)
+      rows << g->model()->headerData(r, Qt::Vertical).toString();
+    for (int c = 1; c < g->columnCount(); ++c)
+      columns << g->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(rows.front(), "LL");
+    EXPECT_EQ(rows.back(), "22");
+    EXPECT_EQ(rows.size(), 23);
+    EXPECT_EQ(columns,
+              (QStringList{"namn.....", "gata.....", "ort......", "telefon..", "mail....."}));
+    EXPECT_TRUE(g->isRowHidden(0));     // the titles stand in the header
+    EXPECT_TRUE(g->isColumnHidden(0));  // the labels too
+    g->item(23, 5)->setText("sist@exempel.se");
+    g->scrollToItem(g->item(23, 5));
+    QApplication::processEvents();
+    EXPECT_GT(g->horizontalScrollBar()->value(), 0);
+    EXPECT_GT(g->verticalScrollBar()->value(), 0);
+    // Scrolled, the labels are where they were: left of the cells, in view.
+    EXPECT_TRUE(g->verticalHeader()->isVisible());
+    EXPECT_EQ(g->verticalHeader()->geometry().left(), g->frameWidth());
+    EXPECT_GT(g->viewport()->geometry().left(), g->verticalHeader()->geometry().left());
+    EXPECT_TRUE(g->horizontalHeader()->isVisible());
+    if (const char* shots = std::getenv("LIGORA_SCREENSHOTS"))
+      f->grab().save(QString::fromUtf8(shots) + "/lag_rullad.png");
+
+    // Letters do not reach a number edit; the refusal is said.
+    f->edRanking->clear();
+    f->edRanking->setFocus();
+    QTest::keyClicks(f->edRanking, "1a2");
+    EXPECT_EQ(f->edRanking->text(), "12");
+    EXPECT_EQ(f->StatusBar1->currentMessage(),
+              QString::fromUtf8("fel vid inmatning, endast numerer tillåtna"));
+    // No class: refused at OK with a message, no question.
+    f->cbKlass->setEditText("");
+    QTest::mouseClick(f->okButton, Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->StatusBar1->currentMessage(),
+              QString::fromUtf8("Laget måste ha en klass/division!"));
+    f->cbKlass->setEditText("HERRAR");
+    QTest::mouseClick(f->okButton, Qt::LeftButton);
+  });
+  QTest::mouseClick(form.changebtn, Qt::LeftButton);
+  EXPECT_TRUE(env.port.boxes.empty());
+  EXPECT_EQ(StoredTeam(1).RNr(), 12);
+  EXPECT_EQ(StoredTeam(1).Person(22).email, "sist@exempel.se");
   ExpectConsistent();
 }
 

@@ -2,7 +2,10 @@
 // another play time, "avbryt", and the colour of a half-entered result.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/Cp1252.h"
 #include "common/ui/QtText.h"
 #include "results/ResultFixture.h"
 #include "results/ui/ResultForm.h"
@@ -92,6 +96,111 @@ TEST_F(ResultFormTest, AFaultyCellKeepsTheFormOnItsPlayTime) {
   QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(mem.Snapshot(), saved);
+}
+
+// The keyboard alone: the cursor starts in the first home score, Tab steps home score, away
+// score, next home score, and leaves the grid after the last; digits typed on the play-time
+// list or outside a score cell change nothing.
+TEST_F(ResultFormTest, ScoresAreTypedFromTheKeyboardAlone) {
+  ResultEdit edit(db, env.messages, progress);
+  TResultForm form(nullptr, edit, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QApplication::setActiveWindow(&form);
+  ASSERT_EQ(form.focusWidget(), form.sgMatcher1);
+  EXPECT_EQ(form.sgMatcher1->currentRow(), 1);
+  EXPECT_EQ(form.sgMatcher1->currentColumn(), 4);
+  Shoot(&form, "resultatinmatning_fokus");
+
+  // Keys go where the focus is, as a user's would.
+  auto type = [&](const char* keys) {
+    for (const char* k = keys; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+  };
+  auto tab = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+  auto at = [&] {
+    return std::pair(form.sgMatcher1->currentRow(), form.sgMatcher1->currentColumn());
+  };
+  type("3");
+  tab();
+  EXPECT_EQ(at(), std::pair(1, 6));
+  type("1");
+  tab();
+  EXPECT_EQ(at(), std::pair(2, 4));
+  type("12");
+  tab();
+  EXPECT_EQ(at(), std::pair(2, 6));
+  type("10");
+  tab();  // past the last score the editor closes in the grid
+  EXPECT_EQ(at(), std::pair(2, 6));
+  EXPECT_EQ(QApplication::focusWidget(), form.sgMatcher1);
+  tab();  // and the next Tab leaves it
+  EXPECT_EQ(QApplication::focusWidget(), form.okButton);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), form.sgMatcher1);
+  QTest::keyClick(form.sgMatcher1, Qt::Key_Backtab);  // Shift+Tab steps back
+  EXPECT_EQ(at(), std::pair(2, 4));
+
+  // A cell outside the scores takes no typing and does not move the cursor.
+  form.sgMatcher1->setCurrentCell(5, 1);
+  type("0001");
+  EXPECT_EQ(at(), std::pair(5, 1));
+  // The play-time list is not searched by typed digits: the play time shown stays.
+  form.cbSpeltider1->setFocus();
+  type("2024-09-09");
+  EXPECT_EQ(form.cbSpeltider1->currentIndex(), 0);
+  EXPECT_EQ(form.sgMatcher1->item(1, 4)->text(), "3");
+
+  QTest::mouseClick(form.okButton, Qt::LeftButton);
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(StoredGame(p1).G(1).score1, 3);
+  EXPECT_EQ(StoredGame(p1).G(1).score2, 1);
+  EXPECT_EQ(StoredGame(p1).G(2).score1, 12);
+  EXPECT_EQ(StoredGame(p1).G(2).score2, 10);
+  ExpectChecked();
+}
+
+// A score cell refuses a letter as it is typed.
+TEST_F(ResultFormTest, AScoreCellTakesNoLetters) {
+  ResultEdit edit(db, env.messages, progress);
+  TResultForm form(nullptr, edit, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QApplication::setActiveWindow(&form);
+  QTest::keyClick(form.sgMatcher1, '4');
+  for (const char* k = "x-y7"; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(form.sgMatcher1->item(1, 4)->text(), "47");
+}
+
+// Whole team names: the team columns are as wide as the longest name, and the rows leave
+// room for Å Ä Ö above the text.
+TEST_F(ResultFormTest, WholeTeamNamesInColumnsAsWideAsThem) {
+  const std::string longName = ansi("ÅNGERMANLÄNDSKA ÖSTRA BOLLAGET");  // 30 characters
+  int32_t r = alfa;
+  ASSERT_TRUE(db.FindKV(league::kByNumber, "", r));
+  db.kv().setKlubb(longName);
+  ASSERT_TRUE(db.UpdateKV());
+  ResultEdit edit(db, env.messages, progress);
+  TResultForm form(nullptr, edit, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QString shown = QString::fromUtf8("0001 ÅNGERMANLÄNDSKA ÖSTRA BOLLAGET");
+  EXPECT_EQ(form.sgMatcher1->item(1, 1)->text(), shown);
+  const QFontMetrics fm(form.sgMatcher1->font());
+  EXPECT_GE(form.sgMatcher1->columnWidth(1), fm.horizontalAdvance(shown) + 4);
+  // Short names keep the width of 16 "X".
+  EXPECT_EQ(form.sgMatcher1->columnWidth(3), fm.horizontalAdvance(QString(16, 'X')));
+  EXPECT_GE(form.sgMatcher1->viewport()->width(), form.sgMatcher1->horizontalHeader()->length());
+  // The ring of Å stands inside its row: the ink of the text starts below the row's top.
+  const int h = form.sgMatcher1->rowHeight(1);
+  EXPECT_GE(h, -fm.tightBoundingRect(QString::fromUtf8("Å")).top() + fm.descent() + 4);
+  const QImage image = form.sgMatcher1->viewport()->grab().toImage();
+  const QRect cell = form.sgMatcher1->visualItemRect(form.sgMatcher1->item(1, 1));
+  const QColor back = image.pixelColor(cell.right() - 2, cell.bottom() - 1);
+  for (int x = cell.left(); x < cell.left() + fm.horizontalAdvance(QString::fromUtf8("Å")) + 2; ++x)
+    EXPECT_EQ(image.pixelColor(x, cell.top()), back) << "ink on the row's top line at " << x;
+  Shoot(&form, "resultatinmatning_langa_namn");
+  form.reject();
 }
 
 }  // namespace
