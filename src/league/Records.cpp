@@ -1,5 +1,6 @@
 #include "league/Records.h"
 
+#include "common/Cp1252.h"
 #include "common/TextUtils.h"
 
 namespace ligora::league {
@@ -176,6 +177,10 @@ void GameRec::ConvertAfterRead() { mapTexts([](const std::string& s) { return Oe
 void GameRec::ConvertBeforeWrite() { mapTexts([](const std::string& s) { return AnsiToOemIfEnabled(s); }); }
 
 // ---- Names and addresses
+
+bool IsPlaceholderTime(std::string_view dateTid) {
+  return UpperSwe(dateTid).find(ansi("ÄNDRTID")) != std::string::npos;
+}
 
 std::string GemenName(std::string_view name) {
   std::string upper = UpperSwe(name);

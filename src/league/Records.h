@@ -350,6 +350,10 @@ class GameRec : public RecordBytes<863> {
   void mapTexts(F f);
 };
 
+// Whether a play time is a placeholder of the draw ("Ändrtid..."): a slot for matches that found
+// no real play time, never a date.
+bool IsPlaceholderTime(std::string_view dateTid);
+
 // A name as printed when InfoRec.gemen is set: words capitalised, club abbreviations
 // ("IF", "IFK", "KFUM", ...) in capitals. "tallby if" -> "Tallby IF".
 std::string GemenName(std::string_view name);

@@ -5,10 +5,10 @@
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "league/Records.h"
 #include "registers/Encounters.h"
 #include "registers/LeagueNav.h"
 #include "registers/LeaguePicks.h"
-#include "reports/TeamCalendar.h"
 
 namespace ligora::registers {
 
@@ -25,7 +25,7 @@ constexpr const char* kNotWholeText =
 }  // namespace
 
 bool PlayTimeKeyOk(std::string_view key) {
-  return IsDateTimeText(key) || reports::IsPlaceholderTime(key);
+  return IsDateTimeText(key) || league::IsPlaceholderTime(key);
 }
 
 // ---- GameEdit

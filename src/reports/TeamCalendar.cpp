@@ -9,6 +9,7 @@
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "config/DurableFile.h"
+#include "league/Records.h"
 #include "reports/TeamSchedule.h"
 
 namespace ligora::reports {
@@ -117,10 +118,6 @@ bool ParsePlayTime(std::string_view s, LocalDateTime& out) {
   return true;
 }
 
-bool IsPlaceholderTime(std::string_view dateTid) {
-  return UpperSwe(dateTid).find(ansi("ÄNDRTID")) != std::string::npos;
-}
-
 std::string IcalText(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
@@ -185,7 +182,7 @@ TeamCalendar BuildTeamCalendar(const LeagueData& data, const league::KVRec& team
   s += TextLine("X-WR-CALNAME", ansi("spelprogram: ") + teamName);
   for (const ScheduleRow& r : BuildTeamSchedule(data, team).rows) {
     LocalDateTime start;
-    const bool placeholder = IsPlaceholderTime(r.dateTid);
+    const bool placeholder = league::IsPlaceholderTime(r.dateTid);
     if (placeholder || !ParsePlayTime(r.dateTid, start)) {
       cal.leftOut.push_back({teamName, r.matchNr, r.dateTid, placeholder});
       continue;

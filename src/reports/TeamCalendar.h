@@ -83,8 +83,6 @@ CalendarExport ExportTeamCalendars(const LeagueData& data, const std::vector<int
 // "YYYY-MM-DD HH:MM" (trailing blanks allowed); false for anything else or a day that does not
 // exist.
 bool ParsePlayTime(std::string_view dateTid, LocalDateTime& out);
-// Whether a play time is a placeholder of the draw.
-bool IsPlaceholderTime(std::string_view dateTid);
 // A TEXT value from UTF-8: escaped, controls as blanks.
 std::string IcalText(std::string_view utf8);
 // A content line folded at 75 octets, with CR LF after each piece.

@@ -5,7 +5,7 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
-#include "reports/TeamCalendar.h"
+#include "league/Records.h"
 #include "results/LeagueTeamSource.h"
 #include "results/TeamList.h"
 
@@ -47,7 +47,7 @@ int32_t RealPlayTimeCount(league::LeagueDb& db) {
   int32_t count = 0, ref = 0;
   db.ResetWalk(league::FileKind::Game);
   while (db.FindGame(league::kNextKey, "", ref))
-    if (!reports::IsPlaceholderTime(db.game().DateTid())) ++count;
+    if (!league::IsPlaceholderTime(db.game().DateTid())) ++count;
   return count;
 }
 
@@ -139,7 +139,7 @@ DrawData ReadDrawData(league::LeagueDb& db, const DrawSettings& lrec,
   int32_t ref = 0;
   db.ResetWalk(league::FileKind::Game);
   while (db.FindGame(league::kNextKey, "", ref))
-    if (!reports::IsPlaceholderTime(db.game().DateTid()))
+    if (!league::IsPlaceholderTime(db.game().DateTid()))
       data.playTimes.push_back({db.game().DateTid(), db.game().Chief()});
   return data;
 }

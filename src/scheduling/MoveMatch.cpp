@@ -9,7 +9,7 @@
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "league/GamesLeft.h"
-#include "reports/TeamCalendar.h"
+#include "league/Records.h"
 #include "results/SortEncounters.h"
 
 namespace ligora {
@@ -120,7 +120,7 @@ std::vector<std::string> MoveClashes(league::LeagueDb& db, int32_t fromRec, int 
       !CheckMove(slot, fromRec, from, toRec, to).empty())
     return clashes;
   const std::string toTime = to.DateTid();
-  if (reports::IsPlaceholderTime(toTime)) return clashes;
+  if (league::IsPlaceholderTime(toTime)) return clashes;
   const std::string date = toTime.substr(0, 10);
   const TMatchSlot m = from.G(slot);
   const bool gemen = db.info().gemen();
@@ -141,7 +141,7 @@ std::vector<std::string> MoveClashes(league::LeagueDb& db, int32_t fromRec, int 
       GameRec there;
       if (!ReadGame(db, e.second, there)) continue;
       const std::string when = there.DateTid();
-      if (reports::IsPlaceholderTime(when) || when.substr(0, 10) != date) continue;
+      if (league::IsPlaceholderTime(when) || when.substr(0, 10) != date) continue;
       league::KVRec opponent;
       const std::string against = teamText(e.first, opponent);
       clashes.push_back("Lag " + name + " spelar redan " + date + ": " + TrimRight(when) +

@@ -358,6 +358,14 @@ TEST(Records, GemenName) {
   EXPECT_EQ(PrintedName("tallby if", false), "tallby if");
 }
 
+TEST(Records, PlaceholderTimesOfTheDraw) {
+  EXPECT_TRUE(IsPlaceholderTime(ansi("Ändrtid007")));
+  EXPECT_TRUE(IsPlaceholderTime(ansi("ÄNDRTID007")));
+  EXPECT_TRUE(IsPlaceholderTime(ansi("ändrtid")));
+  EXPECT_FALSE(IsPlaceholderTime("2024-09-02 19:00"));
+  EXPECT_FALSE(IsPlaceholderTime(""));
+}
+
 TEST(Records, AddressMemo) {
   TAdress a;
   a.lines = {"Anna", "Gatan 1", "", "", ""};

@@ -172,9 +172,6 @@ TEST(TeamCalendarPieces, PlayTimes) {
           << c.text;
     }
   }
-  EXPECT_TRUE(IsPlaceholderTime(ansi("Ändrtid007")));
-  EXPECT_TRUE(IsPlaceholderTime(ansi("ÄNDRTID007")));
-  EXPECT_FALSE(IsPlaceholderTime("2024-09-02 19:00"));
 }
 
 TEST(TeamCalendarPieces, FoldingNeverSplitsALetter) {
