@@ -291,7 +291,8 @@ TEST_F(SenderTest, AsyncSendsAreSerialisedAndReportOnThePostersThread) {
     s.SendAsync(done);
     s.Subject("andra").Password("fel");  // the first send keeps what it was given
     s.SendAsync(done);
-    // The worker is at the lock with the first send; one that went past it never gets here.
+    // Until the worker waits at the lock with the first send; a send that skips the lock never
+    // waits there, and the check below fails.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (MailSendLock().Waiting() == 0 && std::chrono::steady_clock::now() < until)
       std::this_thread::yield();
