@@ -20,6 +20,7 @@
 #include "league/LeagueDb.h"
 #include "store/FileSystem.h"
 #include "store/Isam.h"
+#include "support/store/FaultFileSystem.h"
 
 namespace {
 

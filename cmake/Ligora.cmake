@@ -19,9 +19,14 @@ function(ligora_subsystem name)
   endif()
 endfunction()
 
+# Seconds one test may take. The slowest tests take about 20 s in the ASan Debug build on two
+# busy cores (Atomicity.EverySyncIsNeeded) and 7 s in the plain build.
+set(LIGORA_TEST_TIMEOUT 120 CACHE STRING "Time limit of one test in seconds")
+
 # ligora_tests(NAME [LIBS targets...] [DIR folder])
 #   GoogleTest program test_NAME from tests/DIR/*.cpp (DIR defaults to NAME), run by CTest
-#   with the offscreen Qt platform and private HOME/XDG folders.
+#   with the offscreen Qt platform and private HOME/XDG folders. Every test has a time limit,
+#   so one that hangs (a modal dialog nobody closes) fails instead of stopping the run.
 function(ligora_tests name)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   if(NOT ARG_DIR)
@@ -41,6 +46,6 @@ function(ligora_tests name)
     target_compile_definitions(${target} PRIVATE LIGORA_TEST_QT)
   endif()
   gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${LIGORA_TEST_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -15,6 +15,7 @@
 #include "league/LeagueDb.h"
 #include "store/FileSystem.h"
 #include "store/Isam.h"
+#include "support/store/MemFileSystem.h"
 
 namespace {
 

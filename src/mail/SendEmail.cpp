@@ -66,8 +66,8 @@ int SendReport::Refused() const {
                                         [](const RecipientResult& r) { return !r.accepted; }));
 }
 
-std::shared_mutex& MailSendLock() {
-  static std::shared_mutex lock;
+SendLock& MailSendLock() {
+  static SendLock lock;
   return lock;
 }
 
@@ -686,13 +686,13 @@ std::unique_ptr<SendEmail::Job> SendEmail::makeJob(bool disconnect) {
 
 void SendEmail::Connect() {
   auto job = makeJob(true);
-  std::unique_lock<std::shared_mutex> lock(MailSendLock());
+  std::unique_lock<SendLock> lock(MailSendLock());
   job->Run(false);
 }
 
 SendReport SendEmail::Send(bool disconnect) {
   auto job = makeJob(disconnect);
-  std::unique_lock<std::shared_mutex> lock(MailSendLock());
+  std::unique_lock<SendLock> lock(MailSendLock());
   return job->Run(true);
 }
 
@@ -703,7 +703,7 @@ void SendEmail::SendAsync(DoneFn done, bool disconnect) {
     std::string error;
     SendReport report;
     {
-      std::unique_lock<std::shared_mutex> lock(MailSendLock());
+      std::unique_lock<SendLock> lock(MailSendLock());
       try {
         report = job->Run(true);
       } catch (const MailError& e) {
@@ -729,12 +729,12 @@ void SendEmail::SendAsync(DoneFn done, bool disconnect) {
 }
 
 void SendEmail::Disconnect() {
-  std::unique_lock<std::shared_mutex> lock(MailSendLock());
+  std::unique_lock<SendLock> lock(MailSendLock());
   conn_->Close();
 }
 
 bool SendEmail::IsConnected() {
-  std::shared_lock<std::shared_mutex> lock(MailSendLock(), std::try_to_lock);
+  std::shared_lock<SendLock> lock(MailSendLock(), std::try_to_lock);
   if (!lock.owns_lock()) return true;  // a send is running
   return conn_->Alive();
 }

@@ -18,6 +18,7 @@
 //   - A message the server accepted is never sent again: reconnections (at most 5 for a
 //     failed connection and 5 for a failed send, 100 ms apart) happen only before that.
 // Errors are thrown as MailError carrying the translated text and the recipients' report.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -83,8 +84,27 @@ struct SmtpSettings {
   static bool LocalHost(const std::string& host);
 };
 
-// The program-wide single-writer lock around every send.
-std::shared_mutex& MailSendLock();
+// The program-wide single-writer lock around every send (a shared mutex). It counts the sends
+// waiting for it, so a test sees a send held back by another without guessing a time.
+class SendLock {
+ public:
+  void lock() {
+    ++waiting_;
+    mutex_.lock();
+    --waiting_;
+  }
+  bool try_lock() { return mutex_.try_lock(); }
+  void unlock() { mutex_.unlock(); }
+  void lock_shared() { mutex_.lock_shared(); }
+  bool try_lock_shared() { return mutex_.try_lock_shared(); }
+  void unlock_shared() { mutex_.unlock_shared(); }
+  int Waiting() const { return waiting_; }
+
+ private:
+  std::shared_mutex mutex_;
+  std::atomic<int> waiting_{0};
+};
+SendLock& MailSendLock();
 
 // The Part's error texts from a server's or the library's text (compared in upper case);
 // the text itself when none applies.

@@ -5,6 +5,7 @@
 #include "config/LigoraIni.h"
 #include "config/SettingsPaths.h"
 #include "support/TempDir.h"
+#include "support/store/FaultFileSystem.h"
 
 namespace ligora::config {
 namespace {

@@ -11,6 +11,8 @@
 #include "support/CrashCheck.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::config {
 namespace {

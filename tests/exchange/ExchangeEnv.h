@@ -13,6 +13,7 @@
 #include "exchange/IxportFile.h"
 #include "store/FileSystem.h"
 #include "support/ScriptedUserPort.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 

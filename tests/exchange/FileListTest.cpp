@@ -2,6 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "exchange/FileList.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "exchange/ImportEnv.h"
 #include "support/FaultSweep.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 namespace {

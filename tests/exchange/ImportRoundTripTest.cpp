@@ -15,6 +15,7 @@
 #include "exchange/ImportEnv.h"
 #include "exchange/LeagueExport.h"
 #include "league/MatchSlots.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 namespace {

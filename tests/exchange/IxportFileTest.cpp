@@ -5,6 +5,8 @@
 #include "exchange/ExchangeEnv.h"
 #include "exchange/IxportFile.h"
 #include "support/TempDir.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 namespace {

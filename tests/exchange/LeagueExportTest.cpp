@@ -7,6 +7,7 @@
 #include "exchange/ExportLeague.h"
 #include "exchange/LeagueExport.h"
 #include "support/TempDir.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 namespace {

@@ -5,6 +5,8 @@
 #include "common/TextUtils.h"
 #include "exchange/ImportEnv.h"
 #include "league/MatchSlots.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::exchange::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "store/FileSystem.h"
 #include "store/Isam.h"
 #include "support/ScriptedUserPort.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::forms {
 namespace {

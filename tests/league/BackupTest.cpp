@@ -8,6 +8,8 @@
 #include "league/Check.h"
 #include "league/Season.h"
 #include "support/CrashCheck.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 namespace {

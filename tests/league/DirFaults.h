@@ -5,6 +5,7 @@
 // fail once, or, as a crash, fail with everything after it (the wrapped fault file system
 // then fails every write, truncate and sync too).
 #include "store/FileSystem.h"
+#include "support/store/FaultFileSystem.h"
 
 namespace ligora::test {
 

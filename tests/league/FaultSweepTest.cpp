@@ -6,6 +6,7 @@
 #include "league/CompetitionEdit.h"
 #include "league/Season.h"
 #include "support/FaultSweep.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 namespace {

@@ -6,6 +6,8 @@
 #include "common/TextUtils.h"
 #include "league/Check.h"
 #include "league/LeagueEnv.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::league {
 namespace {

@@ -7,6 +7,7 @@
 #include "league/Check.h"
 #include "league/LeagueEnv.h"
 #include "league/MatchCheck.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::league {
 namespace {

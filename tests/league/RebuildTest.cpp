@@ -9,6 +9,8 @@
 #include "league/Rebuild.h"
 #include "league/Season.h"
 #include "support/CrashCheck.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 namespace {

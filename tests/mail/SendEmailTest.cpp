@@ -286,12 +286,17 @@ TEST_F(SenderTest, AsyncSendsAreSerialisedAndReportOnThePostersThread) {
   };
   {
     // While another send holds the lock, nothing goes out.
-    std::unique_lock<std::shared_mutex> held(MailSendLock());
+    std::unique_lock<SendLock> held(MailSendLock());
     s.From("arr@korpen.se").AddTo("anna@lag.se").Subject("första").Message("1", false);
     s.SendAsync(done);
     s.Subject("andra").Password("fel");  // the first send keeps what it was given
     s.SendAsync(done);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Until the worker waits at the lock with the first send; a send that skips the lock never
+    // waits there, and the check below fails.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (MailSendLock().Waiting() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::yield();
+    EXPECT_EQ(MailSendLock().Waiting(), 1);
     EXPECT_TRUE(plain.Take().empty());
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(s.IsConnected());  // a send is waiting to run

@@ -2,6 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "registers/LeagueFixture.h"
+#include "support/store/FaultFileSystem.h"
 
 namespace ligora::registers {
 namespace {

@@ -8,6 +8,8 @@
 #include "league/LeagueEnv.h"
 #include "registers/KlassRegister.h"
 #include "registers/LagRegister.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::registers::test {
 

@@ -5,6 +5,7 @@
 
 #include "registers/GameFixture.h"
 #include "support/FaultSweep.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::registers::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 #include "registers/Encounters.h"
 #include "registers/GameFixture.h"
+#include "support/store/FaultFileSystem.h"
 
 namespace ligora::registers {
 namespace {

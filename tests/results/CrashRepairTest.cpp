@@ -18,6 +18,8 @@
 #include "results/ResultEntry.h"
 #include "scheduling/MoveMatch.h"
 #include "support/CrashCheck.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 namespace {

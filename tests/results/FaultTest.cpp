@@ -9,6 +9,8 @@
 #include "results/Repair.h"
 #include "results/ResultFixture.h"
 #include "scheduling/MoveMatch.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 namespace {

@@ -14,6 +14,8 @@
 #include "scheduling/DrawSetup.h"
 #include "scheduling/ScheduleFile.h"
 #include "support/ScriptedUserPort.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::scheduling {
 namespace {

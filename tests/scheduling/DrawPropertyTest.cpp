@@ -27,6 +27,7 @@
 #include "scheduling/ScheduleFile.h"
 #include "store/FileSystem.h"
 #include "support/ScriptedUserPort.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::scheduling {
 namespace {

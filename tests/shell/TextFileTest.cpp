@@ -6,6 +6,8 @@
 #include "shell/TextFile.h"
 #include "store/FileSystem.h"
 #include "support/TempDir.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::shell {
 namespace {

@@ -13,6 +13,8 @@
 #include "store/IsamImpl.h"
 #include "store/StoreTestUtil.h"
 #include "support/CrashCheck.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::store {
 // Fewer page buffers than the store allows, so that a change outgrows the cache in a small tree

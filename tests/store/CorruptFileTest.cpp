@@ -6,6 +6,8 @@
 
 #include "common/TextUtils.h"
 #include "store/StoreTestUtil.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::store::test {
 namespace {

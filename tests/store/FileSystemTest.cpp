@@ -6,6 +6,7 @@
 
 #include "store/FileSystem.h"
 #include "support/TempDir.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::store {
 namespace {

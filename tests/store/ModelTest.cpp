@@ -7,6 +7,7 @@
 
 #include "common/Cp1252.h"
 #include "store/StoreTestUtil.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::store::test {
 namespace {

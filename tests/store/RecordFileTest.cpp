@@ -8,6 +8,8 @@
 #include "common/MessageTable.h"
 #include "store/StoreTestUtil.h"
 #include "support/TempDir.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::store::test {
 namespace {

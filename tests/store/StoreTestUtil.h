@@ -11,6 +11,7 @@
 #include "store/Inspect.h"
 #include "store/Isam.h"
 #include "store/Layout.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::store::test {
 

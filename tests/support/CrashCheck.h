@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "store/FileSystem.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 

@@ -20,6 +20,8 @@
 #include "results/Repair.h"
 #include "results/ResultCheck.h"
 #include "store/FileSystem.h"
+#include "support/store/FaultFileSystem.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::test {
 

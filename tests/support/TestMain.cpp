@@ -8,6 +8,22 @@
 
 #ifdef LIGORA_TEST_QT
 #include <QApplication>
+
+#include "support/OnModal.h"
+
+namespace {
+
+// A dialog script that has not run when its test ends found no dialog: that fails the test
+// (listeners end a test in reverse order, so this one runs before the result is printed).
+class ModalScriptCheck : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    QApplication::processEvents();
+    for (const std::string& dialog : ligora::test::DropModalScripts())
+      ADD_FAILURE() << "OnModal: no " << dialog << " opened for its script";
+  }
+};
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -24,6 +40,7 @@ int main(int argc, char** argv) {
 #ifdef LIGORA_TEST_QT
   Q_INIT_RESOURCE(ligora);
   QApplication app(argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ModalScriptCheck);
 #endif
   int rc = RUN_ALL_TESTS();
   std::error_code ec;

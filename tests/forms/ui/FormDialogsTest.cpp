@@ -18,6 +18,7 @@
 #include "store/FileSystem.h"
 #include "store/Isam.h"
 #include "support/ScriptedUserPort.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::forms::ui {
 namespace {

@@ -338,12 +338,19 @@ TEST_F(DialogTest, SendAsyncReportsOnTheMainThread) {
   EXPECT_EQ(shown[0].text, "Message sent!");
   EXPECT_EQ(server.Take().size(), 1u);
 
-  // Closing the window while a send runs: the result goes nowhere, nothing breaks.
+  // Closing the window while a send runs: the mail still goes out, the result goes nowhere
+  // (the sender outlives the window and reports after it), nothing breaks.
   d->btnSendAsyncClick();
   d.reset();
-  QTest::qWait(300);
+  std::vector<ligora::test::ReceivedMail> got;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (ligora::test::ReceivedMail& m : server.Take()) got.push_back(std::move(m));
+        return !got.empty();
+      },
+      10000));
   unsetenv("LIGORA_SMTP_CA_FILE");
-  EXPECT_EQ(server.Take().size(), 1u);
+  EXPECT_EQ(got.size(), 1u);
 }
 
 TEST_F(DialogTest, TheTwoMailingsFromTheDialog) {

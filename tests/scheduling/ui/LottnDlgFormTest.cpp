@@ -15,6 +15,7 @@
 #include "registers/ui/FormParts.h"
 #include "scheduling/ui/TLottnDlgForm.h"
 #include "support/ScriptedUserPort.h"
+#include "support/store/MemFileSystem.h"
 
 namespace ligora::scheduling::ui {
 namespace {
