@@ -28,6 +28,10 @@ std::string DrawTimeText(int64_t millis) {
          IntToStrZ(seconds % 60, 2);
 }
 
+void RememberDraw(DrawSession& session, const DrawOutcome& outcome) {
+  if (outcome.written) session.lastMaskFile = outcome.maskFile;
+}
+
 std::string AfterDrawText(const Draw::Counts& counts) {
   const int32_t placed = counts.matches - counts.placeholderMatches;
   return std::to_string(placed) + (placed == 1 ? " match" : " matcher") +

@@ -24,6 +24,7 @@
 #include "common/Progress.h"
 #include "league/LeagueDb.h"
 #include "scheduling/Draw.h"
+#include "scheduling/DrawSetup.h"
 #include "scheduling/Optimise.h"
 #include "scheduling/ScheduleFile.h"
 #include "scheduling/Unplaced.h"
@@ -63,6 +64,10 @@ DrawOutcome Distribute(DrawContext& ctx, DrawDialog& dialog, std::string& folder
 
 // "Lottningsarbete tid (mmm:ss) " and the time.
 std::string DrawTimeText(int64_t millis);
+
+// After a draw: a written schedule makes its mask (none when it had none) the one the match
+// mover asks about; a draw that wrote nothing changes nothing.
+void RememberDraw(DrawSession& session, const DrawOutcome& outcome);
 
 // After a written draw (cp1252): how many matches got a play time and how many wait in
 // placeholders, and that the play times show them only once the file is imported.

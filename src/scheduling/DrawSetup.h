@@ -87,7 +87,7 @@ TimesAndGames CoupleFromGames(int32_t gameCount, int32_t gamesPerTime);
 // asked once per name.
 struct DrawSession {
   std::string lastConfirmedOut;
-  std::string lastMaskFile;  // the mask the last draw used: the match mover's, while at hand
+  std::string lastMaskFile;  // the mask of the schedule written last (RememberDraw)
 };
 
 // okButtonClick: stores the form into `lrec` and checks it (order above). False with the

@@ -575,6 +575,23 @@ TEST_F(DrawCommandTest, AvbrytWhileOptimisingKeepsTheBestAndWritesIt) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
 }
 
+// The match mover asks about the mask of the schedule written last, and of no other.
+TEST(AfterDraw, TheMaskOfTheLastWrittenDrawIsRemembered) {
+  DrawSession session;
+  DrawOutcome masked;
+  masked.written = true;
+  masked.maskFile = "/ut/hall.msk";
+  RememberDraw(session, masked);
+  EXPECT_EQ(session.lastMaskFile, "/ut/hall.msk");
+  DrawOutcome cancelled;  // wrote nothing: the schedule of the mask still stands
+  RememberDraw(session, cancelled);
+  EXPECT_EQ(session.lastMaskFile, "/ut/hall.msk");
+  DrawOutcome unmasked;
+  unmasked.written = true;
+  RememberDraw(session, unmasked);
+  EXPECT_EQ(session.lastMaskFile, "");
+}
+
 TEST(DrawTimeText, MinutesAndSeconds) {
   EXPECT_EQ(DrawTimeText(0), "Lottningsarbete tid (mmm:ss)   0:00");
   EXPECT_EQ(DrawTimeText(61999), "Lottningsarbete tid (mmm:ss)   1:01");

@@ -267,7 +267,7 @@ void Program::distribute() {
   scheduling::DrawContext ctx{league_, messages_, progress_, clock_, *random, files};
   const scheduling::DrawOutcome outcome = scheduling::Distribute(ctx, dialog, folder);
   if (!folder.empty()) remember(folder);
-  if (!outcome.maskFile.empty()) drawSession_.lastMaskFile = outcome.maskFile;
+  scheduling::RememberDraw(drawSession_, outcome);
   scheduling::ui::ShowUnplacedList(form_.get(), outcome, league_, clock_, writer_,
                                    reports::PrintSettingFrom(settings_.report()),
                                    form_->formScale());
