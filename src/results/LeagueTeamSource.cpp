@@ -75,6 +75,16 @@ std::optional<ClassWinner> LeagueTeamSource::readClassWinner(int32_t classRec) {
   return ClassWinner{db_.klass().SegrPoints(), db_.klass().SegrNdx()};
 }
 
+std::pair<int16_t, int16_t> LeagueTeamSource::readClassPoints(int32_t classRec) {
+  if (!findClass(classRec)) return {2, 1};
+  return {db_.klass().pointsforwin(), db_.klass().pointsforsame()};
+}
+
+StandingsRulesLoad LeagueTeamSource::standingsRules() {
+  if (!db_.CompetitionOpen()) return {};
+  return LoadStandingsRules(db_.isam().fileSystem(), db_.dataDir(), db_.CurrentCompetition());
+}
+
 bool LeagueTeamSource::writePlace(int32_t teamRec, int16_t plats) {
   if (!findTeam(teamRec)) return false;
   db_.kv().setPlats(plats);

@@ -28,6 +28,9 @@ class LeagueTeamSource : public TeamListSource {
   std::optional<ClassWinner> readClassWinner(int32_t classRec) override;
   bool writePlace(int32_t teamRec, int16_t plats) override;
   bool writeClassWinner(int32_t classRec, const ClassWinner& winner) override;
+  std::pair<int16_t, int16_t> readClassPoints(int32_t classRec) override;
+  // The rules file of the open competition (StandingsRules.h).
+  StandingsRulesLoad standingsRules() override;
   uint64_t version() override { return version_; }
 
  private:

@@ -8,17 +8,12 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "results/StandingsOrder.h"
 #include "results/TeamStatistics.h"
 
 namespace ligora {
 namespace {
 
-bool hasPoints(const TeamSortData& t) {
-  return t.nPoints <= kMaxPoints;
-}
-int32_t difference(const TeamSortData& t) {
-  return int32_t{t.nV} - int32_t{t.nL};
-}
 int32_t rankingKey(const TeamSortData& t) {
   return t.rnr == 0 ? 99999 : t.rnr;
 }
@@ -77,6 +72,7 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
   };
 
   std::vector<const Team*> order;
+  std::vector<int16_t> places;  // of `order`, standings only
   bool sorted = true;
   try {
     order.reserve(teams.size());
@@ -96,15 +92,8 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
           return rankingKey(a->data) < rankingKey(b->data);
         };
         break;
-      case SortKind::kStandings:
-        less = [&](const Team* a, const Team* b) {
-          if (int c = byClass(a, b)) return c < 0;
-          const TeamSortData &x = a->data, &y = b->data;
-          if (hasPoints(x) != hasPoints(y)) return hasPoints(x);
-          if (!hasPoints(x)) return false;
-          if (x.nPoints != y.nPoints) return x.nPoints > y.nPoints;
-          return difference(x) > difference(y);
-        };
+      case SortKind::kStandings:  // within a class: OrderStandings below
+        less = [&](const Team* a, const Team* b) { return byClass(a, b) < 0; };
         break;
       case SortKind::kClassAndNumber:
         less = [&](const Team* a, const Team* b) {
@@ -116,6 +105,27 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
         break;  // record-number order as read
     }
     if (less) std::stable_sort(order.begin(), order.end(), less);
+    if (selection.sortKind == SortKind::kStandings) {
+      StandingsRulesLoad rules = source.standingsRules();
+      if (!rules.problem.empty()) messages_.ShowMessageText(0, rules.problem);
+      for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        std::vector<StandingsInput> input;
+        std::map<int32_t, const Team*> byRec;
+        while (j < order.size() && order[j]->data.classNdx == order[i]->data.classNdx) {
+          input.push_back({order[j]->recNo, order[j]->data});
+          byRec[order[j]->recNo] = order[j];
+          ++j;
+        }
+        const auto [win, draw] = source.readClassPoints(order[i]->data.classNdx);
+        const std::vector<StandingsPlace> ranked = OrderStandings(input, rules.rules, {win, draw});
+        for (size_t k = 0; k < ranked.size(); ++k) {
+          order[i + k] = byRec.at(ranked[k].recNo);
+          places.push_back(ranked[k].place);
+        }
+        i = j;
+      }
+    }
   } catch (const std::bad_alloc&) {
     messages_.ShowMessageText(201, ansi("Minnet fullt inför sortering..dela upp i flera baser"));
     order.clear();
@@ -132,9 +142,12 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
     for (size_t i = 0; i < order.size() && ok;) {
       size_t j = i;
       std::vector<const Team*> group;
-      while (j < order.size() && order[j]->data.classNdx == order[i]->data.classNdx)
+      std::vector<int16_t> groupPlaces;
+      while (j < order.size() && order[j]->data.classNdx == order[i]->data.classNdx) {
+        groupPlaces.push_back(places[j]);
         group.push_back(order[j++]);
-      ok = rankClass(source, group, className(order[i]->data.classNdx));
+      }
+      ok = rankClass(source, group, groupPlaces, className(order[i]->data.classNdx));
       i = j;
     }
   }
@@ -150,30 +163,21 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
   return true;
 }
 
-// Teams of one class in standings order. A negative place takes the team out of the table and
-// is kept; a team without points gets 999; the others are numbered 1, 2, 2, 4 by points and
-// difference. Only changed values are written.
+// Teams of one class in standings order with their places (OrderStandings). A negative place
+// is kept; the first ranked team is the class winner. Only changed values are written.
 bool TeamListBuilder::rankClass(TeamListSource& source, const std::vector<const Team*>& teams,
-                                const std::string& className) {
+                                const std::vector<int16_t>& places, const std::string& className) {
   const int32_t classRec = teams.front()->data.classNdx;
   ClassWinner winner;
-  int32_t counted = 0;
-  int32_t place = 0;
-  int16_t lastPoints = 0;
-  int32_t lastDiff = 0;
-  for (const Team* t : teams) {
+  bool haveWinner = false;
+  for (size_t i = 0; i < teams.size(); ++i) {
+    const Team* t = teams[i];
     const TeamSortData& d = t->data;
     if (d.plats < 0) continue;
-    int16_t plats = kPlaceUnranked;
-    if (hasPoints(d)) {
-      ++counted;
-      if (counted == 1 || d.nPoints != lastPoints || difference(d) != lastDiff) {
-        place = counted;
-        lastPoints = d.nPoints;
-        lastDiff = difference(d);
-      }
-      plats = static_cast<int16_t>(std::min<int32_t>(place, INT16_MAX));
-      if (counted == 1) winner = {d.nPoints, t->recNo};
+    const int16_t plats = places[i];
+    if (d.nPoints <= kMaxPoints && !haveWinner) {
+      winner = {d.nPoints, t->recNo};
+      haveWinner = true;
     }
     if (plats != d.plats && !source.writePlace(t->recNo, plats)) return false;
     if (progress_)

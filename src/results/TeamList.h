@@ -4,9 +4,11 @@
 // winner (SegrPoints, SegrNdx).
 //
 // Order of the standings (sort kind 3), per class (classes by name, then record number):
-//   1. points, highest first; 2. scored minus conceded, highest first; 3. record number.
-//   Teams without points (nPoints above 9998) follow the ranked teams, by record number.
-// Equal points and difference share a place and the next team gets its position: 1, 2, 2, 4.
+//   1. points, highest first; 2. the competition's tie-breakers (StandingsRules.h; by default
+//   scored minus conceded, highest first; the order itself in StandingsOrder.h); 3. record
+//   number. Teams without points (nPoints above 9998) follow the ranked teams, by record number.
+// Teams equal on points and every rule share a place and the next team gets its position:
+// 1, 2, 2, 4.
 // Among equals the team with the lower record number (the one registered first) comes first
 // and is the class winner; every order is a stable sort on record number. Points and
 // differences compare as numbers over their whole range. A team with a negative place is
@@ -15,10 +17,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Messages.h"
 #include "common/Progress.h"
+#include "results/StandingsRules.h"
+#include "results/TeamStatistics.h"
 
 namespace ligora {
 
@@ -43,6 +48,9 @@ struct TeamSortData {
   int16_t nPoints = 0;
   int16_t nV = 0;
   int16_t nL = 0;
+  int16_t nWon = 0;
+  int16_t nLost = 0;
+  std::vector<EncounterScore> matches;  // for head to head
 };
 
 struct ClassWinner {
@@ -63,6 +71,10 @@ class TeamListSource {
   virtual std::optional<ClassWinner> readClassWinner(int32_t classRec) = 0;
   virtual bool writePlace(int32_t teamRec, int16_t plats) = 0;
   virtual bool writeClassWinner(int32_t classRec, const ClassWinner& winner) = 0;
+  // The class's points for a win and a draw (head to head counts with them).
+  virtual std::pair<int16_t, int16_t> readClassPoints(int32_t /*classRec*/) { return {2, 1}; }
+  // The competition's tie-breakers; a problem is told once per build.
+  virtual StandingsRulesLoad standingsRules() { return {}; }
   // Changes whenever a team or class record is written, added or deleted, and when another
   // competition is opened: the builder reuses its last list only while this stays the same.
   virtual uint64_t version() = 0;
@@ -100,7 +112,7 @@ class TeamListBuilder {
     TeamSortData data;
   };
   bool rankClass(TeamListSource& source, const std::vector<const Team*>& teams,
-                 const std::string& className);
+                 const std::vector<int16_t>& places, const std::string& className);
 
   Messages& messages_;
   Progress* progress_;

@@ -36,6 +36,14 @@ TeamSortData SortDataOf(const league::KVRec& team) {
   d.nPoints = team.nPoints();
   d.nV = team.nV();
   d.nL = team.nL();
+  d.nWon = team.nWon();
+  d.nLost = team.nLost();
+  const int32_t count = std::clamp(team.encounterCount(), 0, league::kMaxEncounters);
+  d.matches.reserve(static_cast<size_t>(count));
+  for (int32_t i = 1; i <= count; ++i) {
+    const league::TMatchSlot s = team.Encounter(i);
+    d.matches.push_back({s.first, s.score1, s.score2});
+  }
   return d;
 }
 
