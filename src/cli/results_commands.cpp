@@ -9,6 +9,7 @@
 #include "league/LeagueDb.h"
 #include "results/LeagueTeamSource.h"
 #include "results/ResultEntry.h"
+#include "results/StandingsRules.h"
 #include "results/TeamList.h"
 #include "results/TeamStatistics.h"
 
@@ -66,6 +67,12 @@ int printStandings(Context& ctx, league::LeagueDb& db, const std::string& classN
     if (t.nPoints() <= kMaxPoints) ctx.out << t.nPoints();  // none yet: empty
     ctx.out << '\n';
   }
+  // The rules under the table when they are not the default.
+  const StandingsRulesLoad rules =
+      LoadStandingsRules(db.isam().fileSystem(), db.dataDir(), db.CurrentCompetition());
+  if (!rules.problem.empty()) ctx.err << U8(rules.problem) << '\n';
+  if (const std::string line = StandingsRulesLine(rules.rules); !line.empty())
+    ctx.out << U8(line) << '\n';
   if (!ok) printPending(ctx);
   return ok ? 0 : 1;
 }

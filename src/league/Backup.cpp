@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
+#include "league/StandingsRulesFile.h"
 
 namespace ligora::league {
 namespace {
@@ -60,6 +61,12 @@ bool BackupCompetition(LeagueDb& db, const ChooseFolder& choose) {
       const std::string from = store::ResolveExisting(fs, DataFilePath(db.dataDir(), name));
       if (fs.Exists(from)) plan.push_back({g + 2, from, DataFilePath(dir, name)});
     }
+  // The standings rules travel with the competition.
+  if (n != 0) {
+    const std::string rules = StandingsRulesFileName(n);
+    const std::string from = store::ResolveExisting(fs, DataFilePath(db.dataDir(), rules));
+    if (fs.Exists(from)) plan.push_back({2, from, DataFilePath(dir, rules)});
+  }
 
   std::string failure;
   std::vector<std::string> made;

@@ -8,6 +8,7 @@
 #include "common/MessageTable.h"
 #include "common/TextUtils.h"
 #include "league/Rebuild.h"
+#include "league/StandingsRulesFile.h"
 #include "store/Layout.h"
 
 namespace ligora::league {
@@ -873,6 +874,13 @@ bool LeagueDb::DeleteCompetition(int32_t n) {
       summary += q + name + q + " ";
     else
       failures += "Filerna " + std::string(1, q) + name + q + " kunde inta raderas! ";
+  }
+  // The standings rules go with the competition: a new one under the number starts plain.
+  if (const std::string rules = StandingsRulesFileName(n); isam_.fileSystem().Exists(path(rules))) {
+    if (isam_.fileSystem().Remove(path(rules)) == 0)
+      summary += q + rules + q + " ";
+    else
+      failures += "Filerna " + std::string(1, q) + rules + q + " kunde inta raderas! ";
   }
   messages_.ShowMessageText(0, TrimRight(summary + failures));
   return failures.empty();

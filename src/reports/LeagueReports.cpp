@@ -9,6 +9,7 @@
 #include "reports/LeagueData.h"
 #include "reports/TeamSchedule.h"
 #include "results/LeagueTeamSource.h"
+#include "results/StandingsRules.h"
 #include "results/TeamList.h"
 
 namespace ligora::reports {
@@ -45,6 +46,15 @@ std::vector<std::vector<int32_t>> TeamLists(ReportContext& ctx, const std::vecto
     lists.push_back(std::move(list));
   }
   return lists;
+}
+
+// The line under a standings table: "" with the default rules (and with a damaged file, which
+// the standings build has told).
+std::string RulesLineOf(ReportContext& ctx) {
+  if (!ctx.db.CompetitionOpen()) return {};
+  return StandingsRulesLine(
+      LoadStandingsRules(ctx.db.isam().fileSystem(), ctx.db.dataDir(), ctx.db.CurrentCompetition())
+          .rules);
 }
 
 std::string ClassNameOfTeam(const LeagueData& d, const league::KVRec* t) {
@@ -415,6 +425,7 @@ bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, print::ReportWr
                    const print::PrintSetting& setting, QPagedPaintDevice* device,
                    print::ReportProgress* progress) {
   const auto lists = TeamLists(ctx, picks.classes, SortKind::kStandings);
+  const std::string rulesLine = RulesLineOf(ctx);
   const LeagueData d = LeagueData::Load(ctx.db);
   bool any = false;
   for (size_t i = 0; i < picks.classes.size(); ++i) {
@@ -459,6 +470,10 @@ bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, print::ReportWr
       w.PrintText(IntToStrS(t->nV(), 3) + "-" + IntToStrS(t->nL(), 3));
       w.TabTo(70);
       w.PrintLine(IntToStrS(t->nPoints() >= 9999 ? 0 : t->nPoints(), 2));
+    }
+    if (!rulesLine.empty()) {
+      w.ReserveLines("", 1);
+      w.PrintLine(rulesLine);
     }
 
     w.ReserveLines("", 2);
@@ -620,7 +635,7 @@ void PutResultMatches(DisplayGrid& g, const LeagueData& d, const ReportPicks& pi
 }
 
 void FillResultat(DisplayGrid& g, const LeagueData& d, const ReportPicks& picks,
-                  const std::vector<int32_t>& standings) {
+                  const std::vector<int32_t>& standings, const std::string& rulesLine) {
   if (picks.classes.empty()) return;
   const int32_t cls = picks.classes.front();
   const league::KlassRec* k = d.klass(cls);
@@ -645,6 +660,10 @@ void FillResultat(DisplayGrid& g, const LeagueData& d, const ReportPicks& picks,
     g.PutCell(IntToStrS(t->nLost(), 2));
     g.PutCell(IntToStrS(t->nV(), 3) + "-" + IntToStrS(t->nL(), 3));
     g.EndRow(IntToStrS(t->nPoints() >= 9999 ? 0 : t->nPoints(), 2));
+  }
+  if (!rulesLine.empty()) {  // under the team names
+    g.PutCell("");
+    g.EndRow(rulesLine);
   }
   g.PutCell("--");
   g.PutCell(k->Bet());
@@ -768,7 +787,8 @@ DisplayGrid FillLeagueDisplay(LeagueReport r, ReportContext& ctx, const ReportPi
       FillSeriespelprogram(g, d, picks);
       break;
     case LeagueReport::Resultat:
-      FillResultat(g, d, picks, lists.empty() ? std::vector<int32_t>() : lists.front());
+      FillResultat(g, d, picks, lists.empty() ? std::vector<int32_t>() : lists.front(),
+                   RulesLineOf(ctx));
       break;
   }
   PutContactsRows(g, d);

@@ -116,7 +116,10 @@ std::string FormatStandingsRules(const StandingsRules& rules) {
 }
 
 std::string StandingsRulesLine(const StandingsRules& rules) {
-  if (rules == DefaultStandingsRules()) return {};
+  return rules == DefaultStandingsRules() ? std::string() : StandingsRulesWords(rules);
+}
+
+std::string StandingsRulesWords(const StandingsRules& rules) {
   std::string s = ansi("Tabellregler: poäng");
   for (TieBreaker r : rules) s += ", " + TieBreakerWords(r);
   return s + ".";

@@ -46,6 +46,8 @@ std::string TieBreakerExplanation(TieBreaker rule);
                                        std::string& error);
 std::string FormatStandingsRules(const StandingsRules& rules);  // "a,b,c"
 
+// The rules in words, cp1252: "Tabellregler: poäng, målskillnad."
+std::string StandingsRulesWords(const StandingsRules& rules);
 // The line under a table, cp1252: "Tabellregler: poäng, inbördes poäng, målskillnad." and ""
 // for the default (printouts without a choice stay as they were).
 std::string StandingsRulesLine(const StandingsRules& rules);
