@@ -152,4 +152,23 @@ std::vector<StandingsPlace> OrderStandings(const std::vector<StandingsInput>& te
   return out;
 }
 
+std::vector<StandingsRow> PreviewStandings(TeamListSource& source, int32_t classRec,
+                                           const StandingsRules& rules) {
+  std::vector<StandingsInput> teams;
+  const int32_t last = source.lastTeamRecord();
+  for (int32_t rec = 1; rec <= last; ++rec) {
+    auto t = source.readTeam(rec);
+    if (t && t->classNdx == classRec) teams.push_back({rec, std::move(*t)});
+  }
+  const auto [win, draw] = source.readClassPoints(classRec);
+  std::vector<StandingsRow> rows;
+  for (const StandingsPlace& p : OrderStandings(teams, rules, {win, draw})) {
+    const TeamSortData& d =
+        std::find_if(teams.begin(), teams.end(), [&](const StandingsInput& t) { return t.recNo == p.recNo; })
+            ->data;
+    rows.push_back({p.recNo, p.place, d.iSNr, d.klubb, d.nPoints, d.nV, d.nL});
+  }
+  return rows;
+}
+
 }  // namespace ligora

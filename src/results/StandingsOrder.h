@@ -11,6 +11,7 @@
 // goal difference and record number put it among the ranked teams. Teams without points follow,
 // in record-number order, with place 999.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "results/StandingsRules.h"
@@ -36,5 +37,18 @@ struct StandingsInput {
 // `teams` of one class in record-number order.
 std::vector<StandingsPlace> OrderStandings(const std::vector<StandingsInput>& teams,
                                            const StandingsRules& rules, ClassPoints points);
+
+// One line of a previewed table.
+struct StandingsRow {
+  int32_t recNo = 0;
+  int16_t place = 0;  // as OrderStandings gives it
+  int16_t number = 0;
+  std::string name;  // cp1252
+  int16_t points = 0, scored = 0, conceded = 0;
+};
+
+// One class's table under `rules`, read through the source; nothing is written.
+std::vector<StandingsRow> PreviewStandings(TeamListSource& source, int32_t classRec,
+                                           const StandingsRules& rules);
 
 }  // namespace ligora

@@ -111,6 +111,7 @@ void TMainForm::buildMenus() {
   }
   addItem(arkiv, "new", "&ny");
   addItem(arkiv, "change", u("&ändra"));
+  addItem(arkiv, "tabellregler1", "tabellregler");
   QMenu* imp = addSubmenu(arkiv, "importera1", "importera");
   addItem(imp, "importera", "&importera");
   addItem(imp, "raderaallamedl", "&radera alla lag");

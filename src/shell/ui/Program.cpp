@@ -22,6 +22,7 @@
 #include "registers/ui/Registers.h"
 #include "results/ui/RepairCommand.h"
 #include "results/ui/ResultForm.h"
+#include "results/ui/StandingsRulesDlg.h"
 #include "scheduling/DrawCommand.h"
 #include "scheduling/ui/MoveGameForm.h"
 #include "scheduling/ui/TLottnDlgForm.h"
@@ -135,6 +136,9 @@ void Program::registerCommands() {
   f->setCommand("skapanya1", [this] { league_.MenuCreateDataFiles(); });
   f->setCommand("new", [this] { competitionDialog(true); });
   f->setCommand("change", [this] { competitionDialog(false); });
+  f->setCommand("tabellregler1", [this] {
+    ui::OpenStandingsRulesDlg(form_.get(), league_, messages_, form_->formScale());
+  });
   const auto classes = [this] {
     registers::ui::OpenClassRegister(form_.get(), league_, messages_, form_->formScale(), registerPrinting());
   };
