@@ -7,7 +7,9 @@
 #include "cli/Cli.h"
 #include "cli/LeagueSession.h"
 #include "league/StandingsRulesFile.h"
+#include "results/LeagueTeamSource.h"
 #include "results/StandingsRules.h"
+#include "results/TeamList.h"
 
 namespace ligora::cli {
 namespace {
@@ -68,7 +70,20 @@ int rulesCommand(Context& ctx, const std::vector<std::string>& args) {
             << '\n';
     return 1;
   }
+  // The stored places and class winners follow at once, as after the dialog.
+  TeamListBuilder builder(ctx.messages);
+  std::vector<int32_t> list;
+  bool built;
+  {
+    LeagueTeamSource source(db);
+    built = builder.BuildTeamList(source, {0, SortKind::kStandings}, list);
+  }
   printRules(ctx, wanted);
+  if (!built) {
+    if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
+    ctx.err << "placeringarna kunde inte skrivas\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -81,6 +81,17 @@ TEST_F(Backup, CopiesEveryFileInOrderAndOpensAsTheSameCompetition) {
   EXPECT_EQ(asked[1].second, "/backup");
 }
 
+// The standings rules travel with the competition; another competition's stay behind.
+TEST_F(Backup, CopiesTheStandingsRulesOfTheCompetition) {
+  mem.SetContents("/data/tabellregler01.txt", "ligora-tabellregler 1\nvinster\n");
+  mem.SetContents("/data/tabellregler02.txt", "ligora-tabellregler 1\ngjorda\n");
+  ASSERT_TRUE(Run("/backup"));
+  EXPECT_EQ(mem.Contents("/backup/tabellregler01.txt"), "ligora-tabellregler 1\nvinster\n");
+  EXPECT_FALSE(mem.Exists("/backup/tabellregler02.txt"));
+  EXPECT_EQ(ProgressTexts().back(),  // after the three files of the competition
+            "1 \"/data/tabellregler01.txt\" --> \"/backup/tabellregler01.txt\" ..klart");
+}
+
 TEST_F(Backup, NeverReplacesAFileAndMixesNoOtherBackupIn) {
   // A file of the same name in the folder, in any letter case, or the data directory itself;
   // the progress line and the box name the file that stopped it.

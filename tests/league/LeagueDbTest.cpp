@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "common/TextUtils.h"
@@ -147,6 +148,22 @@ TEST(LeagueDb, SlotsShowNamesDeletedAndVacant) {
   EXPECT_TRUE(slots[2].checked);
   EXPECT_EQ(env.db.CompetitionFileLen(), 4);
   EXPECT_EQ(env.db.CompetitionsUsed(), 2);
+}
+
+// Deleting a competition takes its standings rules along, and only its own.
+TEST(LeagueDb, DeleteCompetitionRemovesItsStandingsRules) {
+  LeagueEnv env;
+  env.start();
+  env.createDataFiles();
+  for (const char* n : {"A", "B"}) env.addCompetition(n);
+  for (const char* f : {"tabellregler01.txt", "tabellregler02.txt"}) {
+    std::ofstream(env.temp / f) << "ligora-tabellregler 1\nvinster\n";
+  }
+  env.port.answers = {Answer::Yes};
+  env.db.MenuDeleteCompetition(1);
+  EXPECT_EQ(env.myMsg(), "\"klass01\" \"kv01\" \"game01\" \"tabellregler01.txt\"");
+  EXPECT_FALSE(fs::exists(env.temp / "tabellregler01.txt"));
+  EXPECT_TRUE(fs::exists(env.temp / "tabellregler02.txt"));
 }
 
 TEST(LeagueDb, DeleteCompetitionThreeOfFive) {

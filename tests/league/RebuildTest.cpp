@@ -120,6 +120,15 @@ TEST_F(Rebuild, RenumbersDenselyAndKeepsEveryMatchResultAndStanding) {
   EXPECT_EQ(env->port.progressCaptions.back(), "indexbygger");
 }
 
+// The standings rules lie beside the competition's files and are no file of the rebuild's.
+TEST_F(Rebuild, KeepsTheStandingsRulesFile) {
+  const std::string rules = "ligora-tabellregler 1\ninbordes-poang,malskillnad\n";
+  mem.SetContents("/data/tabellregler01.txt", rules);
+  ASSERT_TRUE(RebuildIndexes(env->db)) << env->myMsg();
+  EXPECT_EQ(mem.Contents("/data/tabellregler01.txt"), rules);
+  EXPECT_EQ(Describe(env->db), before);
+}
+
 TEST(RebuildRefusal, WithoutDataFilesOrOpenCompetition) {
   struct Case {
     bool dataFiles;
