@@ -8,6 +8,7 @@
 #include "common/Cp1252.h"
 #include "registers/GameFixture.h"
 #include "reports/LeagueReports.h"
+#include "results/StandingsRules.h"
 #include "support/TempDir.h"
 #include "support/print/ReportTestSupport.h"
 
@@ -309,6 +310,32 @@ TEST_F(LeagueReportsTest, Resultat) {
   const int line = Find(text, "0001 ALFA <-> 0002 BETA . . . .");
   EXPECT_GE(line, 0);
   EXPECT_EQ(Find(text, ". . . 3- 1"), line);
+}
+
+// Under other rules than the default the table follows them and says so in one line, on
+// screen and on paper. GAMMA and EPSILON both have 1 point and no win: on wins they share 2nd
+// (by default GAMMA's 2-2 beats EPSILON's 2-6).
+TEST_F(LeagueReportsTest, ResultatUnderOtherRules) {
+  ASSERT_EQ(SaveStandingsRules(db.isam().fileSystem(), env.dataDir, db.CurrentCompetition(),
+                               {TieBreaker::Wins}),
+            0);
+  const ReportPicks picks{{herr}, false, {}, {t1, t2, t3}};
+  const auto rows = Display(LeagueReport::Resultat, picks);
+  const int table = FindRow(rows, {"", "Lagnamn", "Spe", "Vun", "Oav", "För", "Differ.", "Poäng"});
+  ASSERT_GT(table, 4);
+  const auto row = [&](int i) { return rows[static_cast<size_t>(table + i)]; };
+  EXPECT_EQ(row(1), (Cells{"  1", "ALFA", " 2", " 2", " 0", " 0", "  7-  1", " 4"}));
+  EXPECT_EQ(row(2), (Cells{"  2", "GAMMA", " 1", " 0", " 1", " 0", "  2-  2", " 1"}));
+  EXPECT_EQ(row(3), (Cells{"  2", "EPSILON", " 2", " 0", " 1", " 1", "  2-  6", " 1"}));
+  EXPECT_EQ(row(4), (Cells{"  4", "BETA", " 1", " 0", " 0", " 1", "  1-  3", " 0"}));
+  EXPECT_EQ(row(5), (Cells{"", "Tabellregler: poäng, vinster."}));
+  EXPECT_EQ(row(6), (Cells{"--", "HERRAR", "Kvarvarande matcher..."}));
+  EXPECT_EQ(StoredTeam(epsilon).Plats(), 2);
+
+  const auto text = Print(LeagueReport::Resultat, picks);
+  const int beta = Find(text, "BETA 1 0 0 1 1- 3 0");
+  ASSERT_GE(beta, 0);
+  EXPECT_EQ(Find(text, "Tabellregler: poäng, vinster."), beta + 1);
 }
 
 }  // namespace
