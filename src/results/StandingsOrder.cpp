@@ -96,9 +96,10 @@ std::vector<StandingsPlace> OrderStandings(const std::vector<StandingsInput>& te
     else
       counted.push_back(&t);
   }
-  std::stable_sort(counted.begin(), counted.end(), [](const StandingsInput* a, const StandingsInput* b) {
-    return a->data.nPoints > b->data.nPoints;
-  });
+  std::stable_sort(counted.begin(), counted.end(),
+                   [](const StandingsInput* a, const StandingsInput* b) {
+                     return a->data.nPoints > b->data.nPoints;
+                   });
 
   std::vector<std::pair<const StandingsInput*, int16_t>> ranked;
   for (size_t i = 0; i < counted.size();) {
@@ -119,7 +120,8 @@ std::vector<StandingsPlace> OrderStandings(const std::vector<StandingsInput>& te
   // and record number (with the default rules: exactly where one sort by those puts it).
   auto before = [](const StandingsInput* a, const StandingsInput* b) {
     if (a->data.nPoints != b->data.nPoints) return a->data.nPoints > b->data.nPoints;
-    if (difference(a->data) != difference(b->data)) return difference(a->data) > difference(b->data);
+    if (difference(a->data) != difference(b->data))
+      return difference(a->data) > difference(b->data);
     return a->recNo < b->recNo;
   };
   std::vector<std::pair<size_t, const StandingsInput*>> inserts;
@@ -163,9 +165,9 @@ std::vector<StandingsRow> PreviewStandings(TeamListSource& source, int32_t class
   const auto [win, draw] = source.readClassPoints(classRec);
   std::vector<StandingsRow> rows;
   for (const StandingsPlace& p : OrderStandings(teams, rules, {win, draw})) {
-    const TeamSortData& d =
-        std::find_if(teams.begin(), teams.end(), [&](const StandingsInput& t) { return t.recNo == p.recNo; })
-            ->data;
+    const TeamSortData& d = std::find_if(teams.begin(), teams.end(), [&](const StandingsInput& t) {
+                              return t.recNo == p.recNo;
+                            })->data;
     rows.push_back({p.recNo, p.place, d.iSNr, d.klubb, d.nPoints, d.nV, d.nL});
   }
   return rows;

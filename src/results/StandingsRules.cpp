@@ -30,7 +30,8 @@ constexpr std::array<Info, 7> kRules = {{
     {TieBreaker::GoalsScored, "gjorda", "gjorda mål",
      "Flest gjorda mål i alla matcher (med startvärdet)."},
     {TieBreaker::Wins, "vinster", "vinster", "Flest vunna matcher."},
-    {TieBreaker::FewerLosses, "farre-forluster", "färre förluster", "Minst antal förlorade matcher."},
+    {TieBreaker::FewerLosses, "farre-forluster", "färre förluster",
+     "Minst antal förlorade matcher."},
     {TieBreaker::HeadToHeadPoints, "inbordes-poang", "inbördes poäng",
      "Poäng i matcherna mellan lagen som står lika."},
     {TieBreaker::HeadToHeadDifference, "inbordes-malskillnad", "inbördes målskillnad",
@@ -45,7 +46,8 @@ const Info& info(TieBreaker rule) {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -90,7 +92,8 @@ bool ParseStandingsRules(std::string_view text, StandingsRules& out, std::string
     size_t comma = text.find(',', start);
     if (comma == std::string_view::npos) comma = text.size();
     const std::string_view name = trim(text.substr(start, comma - start));
-    auto it = std::find_if(kRules.begin(), kRules.end(), [&](const Info& i) { return i.name == name; });
+    auto it =
+        std::find_if(kRules.begin(), kRules.end(), [&](const Info& i) { return i.name == name; });
     if (it == kRules.end()) {
       error = name.empty() ? "tom regel i listan" : "okänd regel: " + std::string(name);
       return false;
@@ -130,9 +133,9 @@ StandingsRulesLoad LoadStandingsRules(store::FileSystem& fs, const std::string& 
   StandingsRulesLoad load;
   const std::string path = filePath(dataDir, competition);
   if (!fs.Exists(path)) return load;
-  const std::string damaged =
-      ansi("Filen ") + utf8ToCp1252(league::StandingsRulesFileName(competition)) +
-      ansi(" är skadad; tabellen ordnas efter poäng och målskillnad");
+  const std::string damaged = ansi("Filen ") +
+                              utf8ToCp1252(league::StandingsRulesFileName(competition)) +
+                              ansi(" är skadad; tabellen ordnas efter poäng och målskillnad");
   std::unique_ptr<store::File> f;
   int64_t size = 0;
   std::string bytes;
@@ -171,8 +174,9 @@ StandingsRulesLoad LoadStandingsRules(store::FileSystem& fs, const std::string& 
 
 int SaveStandingsRules(store::FileSystem& fs, const std::string& dataDir, int32_t competition,
                        const StandingsRules& rules) {
-  return config::ReplaceFileDurably(fs, filePath(dataDir, competition),
-                                    std::string(kHeader) + "\n" + FormatStandingsRules(rules) + "\n");
+  return config::ReplaceFileDurably(
+      fs, filePath(dataDir, competition),
+      std::string(kHeader) + "\n" + FormatStandingsRules(rules) + "\n");
 }
 
 }  // namespace ligora

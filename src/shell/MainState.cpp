@@ -17,9 +17,9 @@ MainStateView ComputeMainState(const MainStateInput& in) {
   MainStateView v;
   for (const char* name : {"select", "new", "importera1", "importera", "xregister", "tbKopiera"})
     v.enabled[name] = !noFiles;
-  for (const char* name : {"change", "tabellregler1", "exportera1", "freningen1", "tvlingar1", "resultat3",
-                           "spelfrdela1", "kopiera1", "indexbygg1", "reparera1", "delete",
-                           "register1", "visningar1", "rapporter1", "tbKlass", "tbLag"})
+  for (const char* name : {"change", "tabellregler1", "exportera1", "freningen1", "tvlingar1",
+                           "resultat3", "spelfrdela1", "kopiera1", "indexbygg1", "reparera1",
+                           "delete", "register1", "visningar1", "rapporter1", "tbKlass", "tbLag"})
     v.enabled[name] = !noComp;
   for (const char* name : {"raderaallamedl", "medlemmar1", "lag1", "tbGame", "tbResultat"})
     v.enabled[name] = !noTeams;

@@ -67,7 +67,8 @@ TEST(RulesCli, StandingsUnderTwoRuleLists) {
 
   r = RunIn(dir, {"rules", "1", "--set", "inbordes-poang,malskillnad"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "inbordes-poang,malskillnad\nTabellregler: poäng, inbördes poäng, målskillnad.\n");
+  EXPECT_EQ(r.out,
+            "inbordes-poang,malskillnad\nTabellregler: poäng, inbördes poäng, målskillnad.\n");
   // The first column is the place as stored.
   r = RunIn(dir, {"standings", "1", "Herrar"});
   ASSERT_EQ(r.status, 0) << r.err;

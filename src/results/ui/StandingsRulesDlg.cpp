@@ -220,11 +220,13 @@ void TStandingsRulesDlg::okClick() {
     LeagueTeamSource source(db_);
     built = builder.BuildTeamList(source, {0, SortKind::kStandings}, list);
   }
-  if (!built) messages_.setMyMsg(ansi("Tabellreglerna sparade, men placeringarna kunde inte skrivas"));
+  if (!built)
+    messages_.setMyMsg(ansi("Tabellreglerna sparade, men placeringarna kunde inte skrivas"));
   accept();
 }
 
-void OpenStandingsRulesDlg(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale) {
+void OpenStandingsRulesDlg(QWidget* owner, league::LeagueDb& db, Messages& messages,
+                           int formScale) {
   if (!db.CompetitionOpen()) return;
   TStandingsRulesDlg dlg(owner, db, messages, formScale);
   dlg.exec();

@@ -22,18 +22,18 @@ class TStandingsRulesDlg : public QDialog {
  public:
   TStandingsRulesDlg(QWidget* owner, league::LeagueDb& db, Messages& messages, int formScale);
 
-  QListWidget* lbRegler = nullptr;     // the chosen rules, in order
-  QComboBox* cbNyRegel = nullptr;      // the rules not chosen
-  QPushButton* btnLaggTill = nullptr;  // "lägg till"
-  QPushButton* btnTaBort = nullptr;    // "ta bort"
-  QPushButton* btnUpp = nullptr;       // "upp"
-  QPushButton* btnNed = nullptr;       // "ned"
-  QLabel* lblForklaring = nullptr;     // the explanation of the rule chosen
-  QComboBox* cbKlass = nullptr;        // the class previewed
-  QTableWidget* sgTabell = nullptr;    // its table under the rules
-  QLabel* lblRegler = nullptr;         // the rules in words
-  QPushButton* okButton = nullptr;     // "klar"
-  QPushButton* cancelButton = nullptr; // "avbryt"
+  QListWidget* lbRegler = nullptr;      // the chosen rules, in order
+  QComboBox* cbNyRegel = nullptr;       // the rules not chosen
+  QPushButton* btnLaggTill = nullptr;   // "lägg till"
+  QPushButton* btnTaBort = nullptr;     // "ta bort"
+  QPushButton* btnUpp = nullptr;        // "upp"
+  QPushButton* btnNed = nullptr;        // "ned"
+  QLabel* lblForklaring = nullptr;      // the explanation of the rule chosen
+  QComboBox* cbKlass = nullptr;         // the class previewed
+  QTableWidget* sgTabell = nullptr;     // its table under the rules
+  QLabel* lblRegler = nullptr;          // the rules in words
+  QPushButton* okButton = nullptr;      // "klar"
+  QPushButton* cancelButton = nullptr;  // "avbryt"
 
   const StandingsRules& rules() const { return rules_; }
 

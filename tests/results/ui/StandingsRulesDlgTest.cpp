@@ -41,7 +41,8 @@ struct StandingsRulesDlgTest : test::ResultFixture {
     return s;
   }
   std::string RulesFile() {
-    return league::DataFilePath(env.dataDir, league::StandingsRulesFileName(db.CurrentCompetition()));
+    return league::DataFilePath(env.dataDir,
+                                league::StandingsRulesFileName(db.CurrentCompetition()));
   }
   static void Choose(TStandingsRulesDlg& d, const char* words) {
     d.cbNyRegel->setCurrentIndex(d.cbNyRegel->findText(QString::fromUtf8(words)));
