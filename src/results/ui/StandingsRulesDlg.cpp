@@ -128,6 +128,7 @@ TStandingsRulesDlg::TStandingsRulesDlg(QWidget* owner, league::LeagueDb& db, Mes
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   refresh();
+  if (lbRegler->count() > 0) lbRegler->setCurrentRow(0);  // its explanation shows
   if (!load.problem.empty()) lblForklaring->setText(qs(load.problem));
   resize(440, 520);
   ApplyFormScale(this, formScale);
