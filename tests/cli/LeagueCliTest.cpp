@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "league/LeagueEnv.h"
+#include "shell/CompetitionCommands.h"
 #include "support/RunCli.h"
 
 namespace ligora::test {
@@ -38,7 +39,7 @@ void BuildLeague(const TempDir& dir) {
   ASSERT_EQ(env.addCompetition("Borttagen"), 2);
   ASSERT_EQ(env.addCompetition("Vår"), 3);
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(2);
+  shell::MenuDeleteCompetition(env.db, env.messages, 2);
 }
 
 TEST(LeagueCli, ListsWhatTheProgramStored) {

@@ -6,6 +6,7 @@
 #include "common/TextUtils.h"
 #include "league/Check.h"
 #include "league/LeagueEnv.h"
+#include "shell/CompetitionCommands.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
 
@@ -71,7 +72,7 @@ TEST(LeagueDb, WithoutDataFilesEverySlotIsVacant) {
   }
   EXPECT_TRUE(env.port.boxes.empty());  // a missing file is no error
   // Nothing can be opened or added.
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_FALSE(CompetitionEdit::Begin(env.db, true).has_value());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
@@ -104,7 +105,7 @@ TEST(LeagueDb, CreateAddReopenRoundTrip) {
   EXPECT_FALSE(slots[0].checked);
   EXPECT_EQ(env.db.CompetitionsUsed(), 2);
 
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   ASSERT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Tallby höst");
   EXPECT_EQ(env.db.info().lagCount(), 1);
@@ -133,7 +134,7 @@ TEST(LeagueDb, SlotsShowNamesDeletedAndVacant) {
   env.addCompetition("Två");
   env.addCompetition("Tre");
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(2);
+  shell::MenuDeleteCompetition(env.db, env.messages, 2);
   EXPECT_EQ(cp1252ToUtf8(env.port.boxes.back().text), "KVDataBas: Två raderas ");
   auto slots = env.db.RebuildCompetitionSlots();
   std::vector<std::string> expected = {"Ett", "raderad", "Tre"};
@@ -154,15 +155,15 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
   env.start();
   env.createDataFiles();
   for (const char* n : {"A", "B", "C", "D", "E"}) env.addCompetition(n);
-  env.db.MenuSelectCompetition(3);
+  shell::MenuSelectCompetition(env.db, 3);
   ASSERT_TRUE(env.db.CompetitionOpen());
 
-  env.db.MenuDeleteCompetition(3);  // nothing answered: the default, Nej
+  shell::MenuDeleteCompetition(env.db, env.messages, 3);  // nothing answered: the default, Nej
   EXPECT_TRUE(env.db.CompetitionOpen()) << "declining keeps the competition selected";
   EXPECT_TRUE(fs::exists(env.temp / "kv03.DAT"));
 
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(3);
+  shell::MenuDeleteCompetition(env.db, env.messages, 3);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
   EXPECT_EQ(env.db.rememberedCompetition(), 0);
@@ -179,7 +180,7 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
   const size_t boxes = env.port.boxes.size();
   EXPECT_FALSE(env.db.DeleteCompetition(3));
   EXPECT_EQ(env.port.boxes.size(), boxes);
-  env.db.MenuSelectCompetition(3);
+  shell::MenuSelectCompetition(env.db, 3);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
 
@@ -199,7 +200,6 @@ TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
   // Each block's files go data file first; the team block is the second of three.
   fault.Clear();
   fault.FailNth(store::FaultFileSystem::Delete, 4);
-  env.port.answers = {Answer::Yes};
   EXPECT_FALSE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
@@ -212,7 +212,6 @@ TEST(LeagueDb, DeletingACompetitionWithoutFilesDeletesItsRecord) {
   ASSERT_EQ(env.addCompetition("A"), 1);
   ASSERT_TRUE(env.db.CloseCompetition());
   for (const char* f : {"kv01.DAT", "kv01.IX", "kv01.DIA"}) fs::remove(env.temp / f);
-  env.port.answers = {Answer::Yes};
   EXPECT_TRUE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"kv01\" \"game01\"");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
@@ -228,7 +227,7 @@ TEST(LeagueDb, CompetitionNumbersOutsideTheFileReadNothing) {
   for (int32_t n : {-1, 0, 2, 10, 11, 99}) {
     EXPECT_EQ(env.db.ReadCompetition(kByNumber, "", n), 0) << n;
     EXPECT_EQ(env.db.info(), before) << n;
-    env.db.MenuSelectCompetition(n);
+    shell::MenuSelectCompetition(env.db, n);
     EXPECT_FALSE(env.db.CompetitionOpen()) << n;
     EXPECT_FALSE(env.db.DeleteCompetition(n)) << n;
   }
@@ -243,13 +242,13 @@ TEST(LeagueDb, SkapaNyaAsksWhenCompetitionsExist) {
   env.createDataFiles();
   env.addCompetition("A");
 
-  env.db.MenuCreateDataFiles();  // nothing answered: the default, Nej
+  shell::MenuCreateDataFiles(env.db, env.messages);  // nothing answered: the default, Nej
   EXPECT_EQ(env.port.lastBoxUtf8(), "Befintliga datafiler kommer att förstöras. OK?");
   EXPECT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CompetitionsUsed(), 1);
 
   env.port.answers = {Answer::Yes};
-  env.db.MenuCreateDataFiles();
+  shell::MenuCreateDataFiles(env.db, env.messages);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_TRUE(env.db.DataFilesExist());
   EXPECT_EQ(env.db.CompetitionsUsed(), 0);
@@ -289,7 +288,7 @@ TEST(LeagueDb, ChangingTheDataDirectory) {
   env.db.ChangeDataDirEnd(env.dataDir + "/" + std::string(1100, 'x'));
   EXPECT_EQ(env.db.dataDir(), env.dataDir);  // too long to keep: not taken
   EXPECT_TRUE(env.db.DataFilesExist());
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_TRUE(env.db.CompetitionOpen());
 }
 
@@ -297,7 +296,7 @@ TEST(LeagueDb, UnusableDataDirectoriesLeaveTheObjectUsable) {
   {
     LeagueEnv env(store::RealFileSystem(), "/nonexistent/ligora/data");
     EXPECT_FALSE(env.start());
-    env.db.MenuCreateDataFiles();
+    shell::MenuCreateDataFiles(env.db, env.messages);
     EXPECT_FALSE(env.db.DataFilesExist());
     EXPECT_EQ(env.port.lastBoxUtf8(), "Btree: Filvägen finns inte!");
   }
@@ -306,7 +305,7 @@ TEST(LeagueDb, UnusableDataDirectoriesLeaveTheObjectUsable) {
     fs::create_directory(dir / "a;b");
     LeagueEnv env(store::RealFileSystem(), (dir / "a;b").string());
     EXPECT_FALSE(env.start());
-    env.db.MenuCreateDataFiles();
+    shell::MenuCreateDataFiles(env.db, env.messages);
     EXPECT_FALSE(env.db.DataFilesExist());
     EXPECT_NE(env.port.lastBoxUtf8().find("får inte innehålla \";\""), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir / "a;b"));
@@ -586,12 +585,12 @@ TEST_F(Competition, RaderaAllaLag) {
   ASSERT_TRUE(db.UpdateGame());
   db.info().setLottad(true);
 
-  EXPECT_FALSE(db.DeleteAllTeams());  // nothing answered: the default, Nej
+  EXPECT_FALSE(shell::MenuDeleteAllTeams(db, env.messages));  // nothing answered: the default, Nej
   EXPECT_EQ(env.port.lastBoxUtf8(), "Alla LagData kommer att raderas Ok!");
   EXPECT_EQ(db.UsedRecs(FileKind::KV), 3);
 
   env.port.answers = {Answer::Yes};
-  EXPECT_TRUE(db.DeleteAllTeams());
+  EXPECT_TRUE(shell::MenuDeleteAllTeams(db, env.messages));
   EXPECT_EQ(env.port.progressCaptions, std::vector<std::string>{"Skapar nya personfiler"});
   EXPECT_EQ(env.port.progressBarCounts, std::vector<int>{1});
   ASSERT_EQ(env.port.progressBars.size(), 2u);
@@ -621,7 +620,7 @@ TEST_F(Competition, RaderaAllaLag) {
 
   // Nothing to delete: no question.
   const size_t boxes = env.port.boxes.size();
-  EXPECT_FALSE(db.DeleteAllTeams());
+  EXPECT_FALSE(shell::MenuDeleteAllTeams(db, env.messages));
   EXPECT_EQ(env.port.boxes.size(), boxes);
 }
 
@@ -797,7 +796,7 @@ TEST(CompetitionEditTest, GiroNumbersAreChecked) {
     EXPECT_EQ(r.status, kGiroNumberError) << "the registers' text";
     edit->Cancel();
     // Nothing reached the file: the record read back is the one before the dialog.
-    env.db.MenuSelectCompetition(1);
+    shell::MenuSelectCompetition(env.db, 1);
     EXPECT_EQ(env.db.info().PGiroNr(), stored.PGiroNr()) << c.postgiro;
     EXPECT_EQ(env.db.info().BGiroNr(), stored.BGiroNr()) << c.bankgiro;
     EXPECT_EQ(env.db.info().BetMottagare(), stored.BetMottagare());
@@ -846,7 +845,7 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
   env.createDataFiles();
   env.addCompetition("A");
   env.addCompetition("B");
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   const int32_t k = env.addClass("Herr");
   (void)k;
 
@@ -877,8 +876,8 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
   EXPECT_EQ(edit->setContact(2, TAdress{}), "");
   edit->Cancel();
   EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
-  env.db.MenuSelectCompetition(2);
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 2);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Ändrad");
   EXPECT_TRUE(env.db.info().girotom());
   EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
@@ -892,19 +891,19 @@ TEST(CompetitionEditTest, TenCompetitionsAtMost) {
   for (int i = 1; i <= 10; ++i) ASSERT_EQ(env.addCompetition("T" + std::to_string(i)), i);
   env.messages.clearMyMsg();
   bool ran = false;
-  env.db.InputInfo(true, [&](bool) { return ran = true; });
+  shell::InputInfo(env.db, env.messages, true, [&](bool) { return ran = true; });
   EXPECT_FALSE(ran);
   EXPECT_EQ(env.myMsg(), "Max antal tävlingar uppnått!");
   EXPECT_EQ(env.port.beeps, 1);
   EXPECT_FALSE(CompetitionEdit::Begin(env.db, true).has_value());
   EXPECT_EQ(env.myMsg(), "Max antal tävlingar uppnått, kan ej addera fler!");
   EXPECT_TRUE(env.db.CompetitionOpen()) << "the refused add leaves the open competition alone";
-  env.db.InputInfo(false, [&](bool add) { return ran = !add; });
+  shell::InputInfo(env.db, env.messages, false, [&](bool add) { return ran = !add; });
   EXPECT_TRUE(ran);
 
   // After a deletion there is room again, in the freed slot.
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(4);
+  shell::MenuDeleteCompetition(env.db, env.messages, 4);
   EXPECT_EQ(env.addCompetition("Ny"), 4);
 }
 
