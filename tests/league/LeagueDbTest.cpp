@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/TextUtils.h"
@@ -642,6 +644,160 @@ TEST_F(Competition, CheckFindsBrokenCounters) {
                           "tävlingen: lagCount 2 men klassernas summa är 5",
                           "tävlingen: gameCount 40 men klassernas summa är 2",
                       }));
+}
+
+// ---------------------------------------------------------------- records by value
+
+// A league with a class, two teams and a play time, on a file system that counts its writes.
+struct ByValue : ::testing::Test {
+  void SetUp() override {
+    env.start();
+    env.createDataFiles();
+    ASSERT_EQ(env.addCompetition("Serien"), 1);
+    klass = env.addClass("Herr");
+    one = env.addTeam(klass, "Ett");
+    two = env.addTeam(klass, "Två");
+    time = env.addPlayTime("2024-05-01 18:00");
+    ASSERT_TRUE(klass > 0 && one > 0 && two > 0 && time > 0);
+  }
+  store::MemFileSystem mem;
+  store::FaultFileSystem fault{mem};
+  LeagueEnv env{fault, "/data"};
+  LeagueDb& db = env.db;
+  int32_t klass = 0, one = 0, two = 0, time = 0;
+};
+
+TEST_F(ByValue, ReadsTheRecordAndLeavesTheBuffersAlone) {
+  ASSERT_TRUE(db.FindKV(kByNumber, "", one));
+  db.SetKlassDefaults();  // the class buffer no longer holds the team's class
+  const KVRec kv = db.kv();
+  const KlassRec kl = db.klass();
+  const GameRec game = db.game();
+  const int32_t refs[] = {db.ref(FileKind::Klass), db.ref(FileKind::KV), db.ref(FileKind::Game)};
+
+  const std::optional<KVRec> t = db.Team(two);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(cp1252ToUtf8(t->Klubb()), "Två");
+  EXPECT_EQ(t->ClassNdx(), klass);
+  const std::optional<KlassRec> k = db.Klass(klass);
+  ASSERT_TRUE(k.has_value());
+  EXPECT_EQ(k->Bet(), "Herr");
+  EXPECT_EQ(k->lagCount(), 2);
+  const std::optional<GameRec> g = db.Game(time);
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->DateTid(), "2024-05-01 18:00");
+
+  EXPECT_EQ(db.kv(), kv);
+  EXPECT_EQ(db.klass(), kl);
+  EXPECT_EQ(db.game(), game);
+  EXPECT_EQ(db.ref(FileKind::Klass), refs[0]);
+  EXPECT_EQ(db.ref(FileKind::KV), refs[1]);
+  EXPECT_EQ(db.ref(FileKind::Game), refs[2]);
+}
+
+// A store by value writes the bytes the buffer's update writes, in the same place.
+TEST_F(ByValue, StoreWritesWhatUpdateWrites) {
+  KVRec team = *db.Team(two);
+  team.setKlubb(ansi("Tvåan"));
+  team.setNPoints(7);
+  KlassRec cls = *db.Klass(klass);
+  cls.setStartsnr(21);
+  GameRec game = *db.Game(time);
+  game.setArena(ansi("Hallen"));
+  struct Case {
+    int32_t ref;
+    std::function<bool(LeagueDb&, int32_t)> byValue, byBuffer;
+  };
+  const Case cases[] = {
+      {two, [&](LeagueDb& d, int32_t r) { return d.StoreTeam(r, team); },
+       [&](LeagueDb& d, int32_t r) {
+         if (!d.FindKV(kByNumber, "", r)) return false;
+         d.kv() = team;
+         return d.UpdateKV();
+       }},
+      {klass, [&](LeagueDb& d, int32_t r) { return d.StoreKlass(r, cls); },
+       [&](LeagueDb& d, int32_t r) {
+         if (!d.FindKlass(kByNumber, "", r)) return false;
+         d.klass() = cls;
+         return d.UpdateKlass();
+       }},
+      {time, [&](LeagueDb& d, int32_t r) { return d.StoreGame(r, game); },
+       [&](LeagueDb& d, int32_t r) {
+         if (!d.FindGame(kByNumber, "", r)) return false;
+         d.game() = game;
+         return d.UpdateGame();
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(db.CloseCompetition());
+    store::MemFileSystem twinFiles;
+    twinFiles.Restore(mem.Snapshot());
+    LeagueEnv twin(twinFiles, "/data");
+    ASSERT_TRUE(twin.start());
+    twin.db.SelectCompetition(1);
+    ASSERT_TRUE(c.byBuffer(twin.db, c.ref)) << c.ref;
+    ASSERT_TRUE(twin.db.ShutDown());
+
+    db.SelectCompetition(1);
+    ASSERT_TRUE(db.CompetitionOpen());
+    const store::MemFileSystem::Image unchanged = mem.Snapshot();
+    ASSERT_TRUE(c.byValue(db, c.ref)) << c.ref;
+    ASSERT_TRUE(db.CloseCompetition());
+    EXPECT_NE(mem.Snapshot(), unchanged) << c.ref;
+    EXPECT_EQ(mem.Snapshot(), twinFiles.Snapshot()) << c.ref;
+    db.SelectCompetition(1);
+  }
+  // Read back as stored; the counters were not touched.
+  EXPECT_EQ(cp1252ToUtf8(db.Team(two)->Klubb()), "Tvåan");
+  EXPECT_EQ(db.Klass(klass)->startsnr(), 21);
+  EXPECT_EQ(db.Klass(klass)->lagCount(), 2);
+  EXPECT_EQ(cp1252ToUtf8(db.Game(time)->Arena()), "Hallen");
+  EXPECT_TRUE(CheckCompetition(db).empty());
+}
+
+TEST_F(ByValue, ABadNumberIsAFailureAndWritesNothing) {
+  ASSERT_TRUE(db.DeleteKV(kByNumber, "", one, true));
+  const KVRec team = *db.Team(two);
+  const KlassRec cls = *db.Klass(klass);
+  const GameRec game = *db.Game(time);
+  const store::MemFileSystem::Image before = mem.Snapshot();
+  const long writes = fault.Count(store::FaultFileSystem::Write);
+  const size_t boxes = env.port.boxes.size();
+  // `one` is deleted: its slot holds the store's free chain.
+  for (int32_t n : {-1, 0, one, db.FileLen(FileKind::KV), 99}) {
+    EXPECT_FALSE(db.Team(n).has_value()) << n;
+    EXPECT_FALSE(db.StoreTeam(n, team)) << n;
+  }
+  for (int32_t n : {-1, 0, db.FileLen(FileKind::Klass), 99}) {
+    EXPECT_FALSE(db.Klass(n).has_value()) << n;
+    EXPECT_FALSE(db.StoreKlass(n, cls)) << n;
+  }
+  for (int32_t n : {-1, 0, db.FileLen(FileKind::Game), 99}) {
+    EXPECT_FALSE(db.Game(n).has_value()) << n;
+    EXPECT_FALSE(db.StoreGame(n, game)) << n;
+  }
+  EXPECT_EQ(fault.Count(store::FaultFileSystem::Write), writes);
+  EXPECT_EQ(env.port.boxes.size(), boxes);  // no record there is no error of the store
+  EXPECT_TRUE(db.CloseCompetition());
+  // Nothing can be read or stored without an open competition.
+  EXPECT_FALSE(db.Team(two).has_value());
+  EXPECT_FALSE(db.StoreTeam(two, team));
+  EXPECT_FALSE(db.Klass(klass).has_value());
+  EXPECT_FALSE(db.Game(time).has_value());
+  EXPECT_EQ(mem.Snapshot(), before);
+}
+
+TEST_F(ByValue, AFailedStoreIsTold) {
+  KVRec team = *db.Team(two);
+  team.setKlubb("Ny");
+  const size_t boxes = env.port.boxes.size();
+  fault.Clear();
+  fault.FailNth(store::FaultFileSystem::Write, 1);
+  EXPECT_FALSE(db.StoreTeam(two, team));
+  EXPECT_GT(fault.Count(store::FaultFileSystem::Write), 0);  // the store was asked to write
+  fault.Clear();
+  EXPECT_GT(env.port.boxes.size(), boxes);
+  EXPECT_EQ(cp1252ToUtf8(db.Team(two)->Klubb()), "Två");
 }
 
 TEST_F(Competition, OemTextsOnDiskAreShownConverted) {
