@@ -607,16 +607,20 @@ bool LeagueDb::teamCounters(int delta, bool adding) {
   return stored;
 }
 
-bool LeagueDb::ResultAdded() {
-  klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() - 1));
-  info_.setGameCount(static_cast<int16_t>(info_.gameCount() - 1));
-  return saveOpenCompetition();
+bool LeagueDb::resultCount(int32_t classRef, int delta) {
+  std::optional<KlassRec> k = Klass(classRef);
+  if (!k) return false;
+  k->setGameCount(static_cast<int16_t>(k->gameCount() + delta));
+  info_.setGameCount(static_cast<int16_t>(info_.gameCount() + delta));
+  return saveOpenCompetition() && StoreKlass(classRef, *k);
 }
 
-bool LeagueDb::ResultRemoved() {
-  klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() + 1));
-  info_.setGameCount(static_cast<int16_t>(info_.gameCount() + 1));
-  return saveOpenCompetition();
+bool LeagueDb::ResultAdded(int32_t classRef) {
+  return resultCount(classRef, -1);
+}
+
+bool LeagueDb::ResultRemoved(int32_t classRef) {
+  return resultCount(classRef, +1);
 }
 
 // ---------------------------------------------------------------- competition records

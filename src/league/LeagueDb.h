@@ -169,11 +169,11 @@ class LeagueDb {
   // A put or delete that wrote its record returns true even when they were not (reported).
   bool CountersStored() const { return countersStored_; }
 
-  // A match got its first result / lost its result: the class's and the competition's
-  // gameCount change by one. The caller then updates the class. False when the competition
-  // record could not be saved (reported).
-  [[nodiscard]] bool ResultAdded();
-  [[nodiscard]] bool ResultRemoved();
+  // A match of class `classRef` got its first result / lost its result: the class's and the
+  // competition's gameCount change by one, and both are stored (the competition first). The
+  // class buffer is left alone. False when the class is not there or a write failed (told).
+  [[nodiscard]] bool ResultAdded(int32_t classRef);
+  [[nodiscard]] bool ResultRemoved(int32_t classRef);
   // (league/GamesLeft.h); writes only what differs. False when a write failed. With
   // `pending`, play time pendingRec counts as holding those slots (stored by the caller).
   [[nodiscard]] bool RecountGamesLeft(int32_t pendingRec = 0, const GameRec* pending = nullptr);
@@ -271,6 +271,7 @@ class LeagueDb {
   void convertAfterRead(FileKind k);
   std::vector<unsigned char> convertedForWrite(FileKind k) const;
 
+  [[nodiscard]] bool resultCount(int32_t classRef, int delta);
   // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
   [[nodiscard]] bool teamCounters(int delta, bool adding);
   void closeCompetitionBlocks();
