@@ -787,6 +787,30 @@ TEST_F(ByValue, ABadNumberIsAFailureAndWritesNothing) {
   EXPECT_EQ(mem.Snapshot(), before);
 }
 
+// A result's count goes to the class and the competition on disk; the buffers stay the
+// dialog's.
+TEST_F(ByValue, ResultCountsStoreTheClassAndTheCompetition) {
+  db.SetKlassDefaults();
+  const KlassRec buffer = db.klass();
+  const int16_t classBefore = db.Klass(klass)->gameCount();
+  const int16_t infoBefore = db.info().gameCount();
+  ASSERT_TRUE(db.ResultAdded(klass));
+  EXPECT_EQ(db.Klass(klass)->gameCount(), classBefore - 1);
+  EXPECT_EQ(db.info().gameCount(), infoBefore - 1);
+  EXPECT_EQ(db.klass(), buffer);
+  ASSERT_TRUE(db.ResultRemoved(klass));
+  EXPECT_EQ(db.Klass(klass)->gameCount(), classBefore);
+  EXPECT_EQ(db.info().gameCount(), infoBefore);
+  // The competition record on disk holds the count at once (read back over the buffer).
+  ASSERT_TRUE(db.ResultAdded(klass));
+  db.info().setGameCount(0);
+  ASSERT_EQ(db.ReadCompetition(kByNumber, "", 1), 1);
+  EXPECT_EQ(db.info().gameCount(), infoBefore - 1);
+  // A class that is not there counts nothing.
+  EXPECT_FALSE(db.ResultAdded(99));
+  EXPECT_EQ(db.info().gameCount(), infoBefore - 1);
+}
+
 TEST_F(ByValue, AFailedStoreIsTold) {
   KVRec team = *db.Team(two);
   team.setKlubb("Ny");
