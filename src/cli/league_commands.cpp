@@ -119,8 +119,9 @@ int teamsCommand(Context& ctx, const std::vector<std::string>& args) {
   LeagueDb& db = s.db();
   walk(db, FileKind::KV, [&](int32_t ref) {
     const league::KVRec& t = db.kv();
-    // The team find reads the team's class; a team of a missing class shows none.
-    const std::string klass = db.ref(FileKind::Klass) == t.ClassNdx() ? db.klass().Bet() : "";
+    // A team of a missing class shows none.
+    const std::optional<league::KlassRec> cls = db.Klass(t.ClassNdx());
+    const std::string klass = cls ? cls->Bet() : "";
     ctx.out << ref << '\t' << U8(t.Snr()) << '\t' << U8(t.Klubb()) << '\t' << U8(klass) << '\t'
             << t.nGames() << '\t' << t.nWon() << '\t' << t.nSame() << '\t' << t.nLost() << '\t'
             << t.nV() << '\t' << t.nL() << '\t' << t.nPoints() << '\t' << t.Plats() << '\t'
