@@ -23,11 +23,11 @@
 #include "common/UserPort.h"
 #include "league/CompetitionEdit.h"
 #include "league/LeagueDb.h"
+#include "print/PrinterSetup.h"
 #include "registers/Encounters.h"
 #include "reports/DisplayExport.h"
 #include "reports/LeagueData.h"
 #include "reports/LeagueReports.h"
-#include "reports/PrinterSetup.h"
 #include "store/Isam.h"
 
 namespace {
@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
   for (int32_t r = 1; r < db.FileLen(league::FileKind::KV); ++r) picks.teams.push_back(r);
   for (int32_t r = 1; r < db.FileLen(league::FileKind::Game); ++r) picks.times.push_back(r);
   reports::ReportContext ctx{db, messages};
-  reports::PrintSetting setting = reports::DefaultPrintSetting();
-  setting.deviceName = reports::kPdfPrinterName;
+  print::PrintSetting setting = print::DefaultPrintSetting();
+  setting.deviceName = print::kPdfPrinterName;
   SeededRandom random(1);
   reports::PdfPageState pages;
 
@@ -199,9 +199,9 @@ int main(int argc, char** argv) {
   for (LeagueReport r : all) {
     const std::string path = (dir / (std::string(reports::LeagueReportName(r)) + ".pdf")).string();
     QPrinter printer(QPrinter::HighResolution);
-    reports::PreparePrinter(printer, setting);
+    print::PreparePrinter(printer, setting);
     printer.setOutputFileName(QString::fromStdString(path));
-    reports::ReportWriter writer(messages, clock);
+    print::ReportWriter writer(messages, clock);
     auto t = Steady::now();
     const double cpu = CpuMs();
     if (!reports::PrintLeagueReport(r, ctx, picks, writer, setting, &printer)) Die("report failed");

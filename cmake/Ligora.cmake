@@ -1,10 +1,13 @@
 # One helper per kind of target. Sources are globbed per folder, so a new file in a
 # subsystem needs no CMake edit.
 
-# ligora_subsystem(NAME [DEPS targets...])
-#   core library ligora_NAME from src/NAME/*.cpp (never the ui/ folder).
+# ligora_subsystem(NAME [DEPS targets...] [UI_DEPS targets...])
+#   core library ligora_NAME from src/NAME/*.cpp, and, when src/NAME/ui/ has sources, the
+#   library of its windows ligora_NAME_ui (linking ligora_NAME, UI_DEPS and QtWidgets).
+#   DEPS and UI_DEPS name only libraries of lower layers (README.md, "Layers"), so a window
+#   that reaches up fails its program's link.
 function(ligora_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.h)
   if(sources)
@@ -12,10 +15,17 @@ function(ligora_subsystem name)
     target_include_directories(ligora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(ligora_${name} PUBLIC ${ARG_DEPS})
   else()
-    # A subsystem still to be written: an empty target keeps the dependency graph whole.
     add_library(ligora_${name} INTERFACE)
     target_include_directories(ligora_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(ligora_${name} INTERFACE ${ARG_DEPS})
+  endif()
+  file(GLOB ui_sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${name}/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/ui/*.h)
+  if(ui_sources)
+    add_library(ligora_${name}_ui STATIC ${ui_sources})
+    set_target_properties(ligora_${name}_ui PROPERTIES AUTOMOC ON)
+    target_include_directories(ligora_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(ligora_${name}_ui PUBLIC ligora_${name} ${ARG_UI_DEPS} Qt6::Widgets)
   endif()
 endfunction()
 

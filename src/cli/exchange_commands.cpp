@@ -7,9 +7,9 @@
 #include "cli/Cli.h"
 #include "cli/LeagueSession.h"
 #include "common/Progress.h"
-#include "exchange/IxportFile.h"
 #include "exchange/LeagueExport.h"
 #include "shell/MainState.h"
+#include "textfile/IxportFile.h"
 
 namespace ligora::cli {
 namespace {
@@ -30,8 +30,9 @@ int exportCommand(Context& ctx, const std::vector<std::string>& args) {
   LeagueSession s(ctx);
   if (!s.openCompetition(n)) return 1;
   Progress progress(ctx.messages);
-  const exchange::IxportEnv env{store::RealFileSystem(), ctx.messages, progress, ctx.clock, nullptr,
-                                shell::kMainWindowCaption};
+  const textfile::IxportEnv env{
+      store::RealFileSystem(),  ctx.messages, progress, ctx.clock, nullptr,
+      shell::kMainWindowCaption};
   ctx.messages.clearMyMsg();
   if (!exchange::ExportLeagueToFile(s.db(), env, *kind, args[2])) {
     printPending(ctx);
@@ -44,17 +45,17 @@ int exportCommand(Context& ctx, const std::vector<std::string>& args) {
 int fieldsCommand(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() != 1) return 2;
   Progress progress(ctx.messages);
-  exchange::IxportFile file(
+  textfile::IxportFile file(
       {store::RealFileSystem(), ctx.messages, progress, ctx.clock, nullptr, ""});
-  if (!file.OpenIxportFileByName(';', exchange::Mode::Open, args[0], 0)) {
+  if (!file.OpenIxportFileByName(';', textfile::Mode::Open, args[0], 0)) {
     printPending(ctx);
     return 1;
   }
   std::string line;
   while (file.ReadIxportLine(line)) {
-    const int count = exchange::FieldCount(line, ',');
+    const int count = textfile::FieldCount(line, ',');
     for (int k = 1; k <= count; ++k)
-      ctx.out << (k > 1 ? "\t" : "") << U8(exchange::GetField(line, ',', k));
+      ctx.out << (k > 1 ? "\t" : "") << U8(textfile::GetField(line, ',', k));
     ctx.out << '\n';
   }
   if (!file.CloseIxportFile().ok) {

@@ -11,8 +11,8 @@
 #include "forms/GiroLayout.h"
 #include "forms/GiroRegister.h"
 #include "forms/LabelRegister.h"
-#include "reports/PrinterSetup.h"
-#include "reports/ReportWriter.h"
+#include "print/PrinterSetup.h"
+#include "print/ReportWriter.h"
 #include "store/Isam.h"
 
 namespace ligora::cli {
@@ -76,12 +76,12 @@ int PrintRegister(Context& ctx, const std::string& pdf, PrintAll printAll) {
   config::Settings settings(ctx.messages);
   settings.Read(config::kProgramIndex);
   forms::LabelJob job = forms::LabelJobFrom(settings.label());
-  job.printer.deviceName = reports::kPdfPrinterName;
+  job.printer.deviceName = print::kPdfPrinterName;
   if (job.copies <= 0) job.copies = 1;
   QPrinter printer(QPrinter::HighResolution);
-  reports::PreparePrinter(printer, job.printer);
+  print::PreparePrinter(printer, job.printer);
   printer.setOutputFileName(QString::fromUtf8(pdf.c_str()));
-  reports::ReportWriter writer(ctx.messages, ctx.clock);
+  print::ReportWriter writer(ctx.messages, ctx.clock);
   forms::LabelPrinter labels(writer, ctx.messages);
   forms::DeviceLabelHost host(labels, job, &printer, nullptr);
   if (!printAll(host)) {

@@ -12,8 +12,8 @@
 #include "common/Cp1252.h"
 #include "common/Progress.h"
 #include "exchange/LeagueImport.h"
-#include "reports/LogListPrinter.h"
-#include "reports/ReportText.h"
+#include "print/LogListPrinter.h"
+#include "print/ReportText.h"
 #include "shell/MainState.h"
 #include "store/FileSystem.h"
 
@@ -96,7 +96,7 @@ int runImport(Context& ctx, const std::vector<std::string>& args) {
   if (competition != 0 ? !s.open(competition) : !s.openRemembered()) return 1;
 
   Progress progress(ctx.messages);
-  const exchange::IxportEnv env{fs,        ctx.messages, progress,
+  const textfile::IxportEnv env{fs,        ctx.messages, progress,
                                 ctx.clock, nullptr,      shell::kMainWindowCaption};
   exchange::LinesLog log;
   exchange::LeagueImport import(db, env, log);
@@ -121,7 +121,7 @@ int runImport(Context& ctx, const std::vector<std::string>& args) {
     pdf.setTitle("importlogg");
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(300);
-    if (!reports::PaintLogList(pdf, log.lines)) {
+    if (!print::PaintLogList(pdf, log.lines)) {
       ctx.err << "kan ej skriva " << logPdf << '\n';
       return 1;
     }

@@ -17,13 +17,13 @@
 #include "common/TextUtils.h"
 #include "config/Settings.h"
 #include "forms/LeagueForms.h"
+#include "print/DemoReport.h"
+#include "print/PrinterSetup.h"
+#include "print/SettingsPrintSetting.h"
 #include "registers/LeaguePicks.h"
-#include "reports/DemoReport.h"
 #include "reports/DisplayExport.h"
 #include "reports/LeagueReports.h"
 #include "reports/MatchProtocol.h"
-#include "reports/PrinterSetup.h"
-#include "reports/SettingsPrintSetting.h"
 #include "shell/MainState.h"
 
 namespace ligora::cli {
@@ -32,12 +32,12 @@ namespace {
 int printTestCommand(Context& ctx, const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) return 2;
   auto app = MakeGuiApplication();
-  reports::PrintSetting setting = reports::DemoPrintSetting();
+  print::PrintSetting setting = print::DemoPrintSetting();
   QPrinter printer(QPrinter::HighResolution);
-  reports::PreparePrinter(printer, setting);
+  print::PreparePrinter(printer, setting);
   printer.setOutputFileName(QString::fromStdString(args[0]));
-  reports::ReportWriter writer(ctx.messages, ctx.clock);
-  if (!reports::PrintDemoReport(writer, setting, &printer)) {
+  print::ReportWriter writer(ctx.messages, ctx.clock);
+  if (!print::PrintDemoReport(writer, setting, &printer)) {
     if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
     return 1;
   }
@@ -152,7 +152,7 @@ int ParseOptions(Context& ctx, const std::vector<std::string>& args, bool displa
       if (v != "ledare" && v != "alla" && v != "1" && !(labels && v == "2-22")) return usage();
       o.person = v;
     } else if (a == "--copies" && o.form != FormReport::None && o.form != FormReport::Protocol) {
-      if (!registers::ParseWhole(v, o.copies, 1, 999)) return usage();
+      if (!ParseWhole(v, o.copies, 1, 999)) return usage();
     } else if (a == "--pdf") {
       o.pdf = v;
       ++outputs;
@@ -312,19 +312,19 @@ int formReport(Context& ctx, const Options& o, ReportRun& run, LeagueSession& se
   if (int r = Picks(ctx, db, o, steps, picks)) return r;
   ctx.messages.clearMyMsg();
   QPrinter printer(QPrinter::HighResolution);
-  reports::ReportWriter writer(ctx.messages, ctx.clock);
+  print::ReportWriter writer(ctx.messages, ctx.clock);
   bool ok = false;
   if (o.form == FormReport::Protocol) {
-    reports::PrintSetting setting = reports::PrintSettingFrom(run.settings.report());
-    setting.deviceName = reports::kPdfPrinterName;
-    reports::PreparePrinter(printer, setting);
+    print::PrintSetting setting = print::PrintSettingFrom(run.settings.report());
+    setting.deviceName = print::kPdfPrinterName;
+    print::PreparePrinter(printer, setting);
     printer.setOutputFileName(QString::fromUtf8(o.pdf.c_str()));
     ok = reports::PrintMatchProtocols(o.protocol, rc, picks.times, writer, setting, &printer);
   } else {
     forms::LabelJob job = forms::LabelJobFrom(run.settings.label());
-    job.printer.deviceName = reports::kPdfPrinterName;
+    job.printer.deviceName = print::kPdfPrinterName;
     if (o.copies > 0) job.copies = o.copies;
-    reports::PreparePrinter(printer, job.printer);
+    print::PreparePrinter(printer, job.printer);
     printer.setOutputFileName(QString::fromUtf8(o.pdf.c_str()));
     forms::LabelPrinter labels(writer, ctx.messages);
     const int selection = Selection(o.person);
@@ -356,14 +356,14 @@ int leagueCommand(Context& ctx, const std::vector<std::string>& args, bool displ
   reports::ReportPicks picks;
   if (int rc = Picks(ctx, session.db(), o, reports::PickSteps(o.report, display), picks)) return rc;
   reports::ReportContext rc{session.db(), ctx.messages};
-  reports::PrintSetting setting = reports::PrintSettingFrom(run.settings.report());
+  print::PrintSetting setting = print::PrintSettingFrom(run.settings.report());
   ctx.messages.clearMyMsg();
   if (!display) {
-    setting.deviceName = reports::kPdfPrinterName;
+    setting.deviceName = print::kPdfPrinterName;
     QPrinter printer(QPrinter::HighResolution);
-    reports::PreparePrinter(printer, setting);
+    print::PreparePrinter(printer, setting);
     printer.setOutputFileName(QString::fromUtf8(o.pdf.c_str()));
-    reports::ReportWriter writer(ctx.messages, ctx.clock);
+    print::ReportWriter writer(ctx.messages, ctx.clock);
     if (!reports::PrintLeagueReport(o.report, rc, picks, writer, setting, &printer)) {
       if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
       return 1;

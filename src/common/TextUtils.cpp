@@ -175,4 +175,33 @@ bool LuhnOk(std::string_view text) {
   return sum % 10 == 0;
 }
 
+const char* const kNumbersOnlyText = "fel vid inmatning, endast numerer till\xE5tna";
+
+bool ParseWhole(const std::string& text, int& value, int lo, int hi) {
+  size_t i = 0, end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+  while (end > i && text[end - 1] == ' ') --end;
+  if (i == end) {
+    if (0 < lo || 0 > hi) return false;
+    value = 0;
+    return true;
+  }
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == end) return false;
+  long long v = 0;
+  for (; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+    if (v > 1000000000LL) return false;
+  }
+  if (negative) v = -v;
+  if (v < lo || v > hi) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
 }  // namespace ligora

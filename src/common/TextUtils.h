@@ -57,4 +57,10 @@ inline std::string Cut(std::string_view text, size_t n) {
   return std::string(text.substr(0, n));
 }
 
+// The complaint when a number field holds anything else.
+extern const char* const kNumbersOnlyText;  // "fel vid inmatning, endast numerer tillåtna"
+// Whole numbers typed into a dialog: blanks around, an optional sign, digits; an empty text
+// is 0. False when the text is no number or the value is outside lo..hi.
+[[nodiscard]] bool ParseWhole(const std::string& text, int& value, int lo = -32768, int hi = 32767);
+
 }  // namespace ligora

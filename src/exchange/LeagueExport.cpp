@@ -45,7 +45,7 @@ std::string FourDigits(const std::string& snr) {
 
 class Exporter {
  public:
-  Exporter(LeagueDb& db, IxportFile& f) : db_(db), f_(f), gemen_(db.info().gemen()) {}
+  Exporter(LeagueDb& db, textfile::IxportFile& f) : db_(db), f_(f), gemen_(db.info().gemen()) {}
 
   bool Competition() {
     const league::InfoRec& i = db_.info();
@@ -176,7 +176,7 @@ class Exporter {
   static bool hasScore(int16_t s) { return s >= 0 && s < 9999; }
 
   LeagueDb& db_;
-  IxportFile& f_;
+  textfile::IxportFile& f_;
   bool gemen_;
   std::vector<std::string> blanked_;
 };
@@ -202,8 +202,8 @@ std::optional<ExportKind> ExportKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool WriteLeagueExport(LeagueDb& db, IxportFile& file, ExportKind kind, const TimeStamp& stamp,
-                       std::vector<std::string>& blanked) {
+bool WriteLeagueExport(LeagueDb& db, textfile::IxportFile& file, ExportKind kind,
+                       const TimeStamp& stamp, std::vector<std::string>& blanked) {
   blanked.clear();
   if (db.CompetitionOpen() &&
       !file.WriteIxportLine("; " + db.info().Tvl() + " " + stamp.dateTimeText(21)))
@@ -236,7 +236,8 @@ bool WriteLeagueExport(LeagueDb& db, IxportFile& file, ExportKind kind, const Ti
 
 namespace {
 
-bool Finish(LeagueDb& db, const IxportEnv& env, IxportFile& file, ExportKind kind) {
+bool Finish(LeagueDb& db, const textfile::IxportEnv& env, textfile::IxportFile& file,
+            ExportKind kind) {
   TimeStamp stamp;
   stamp.refresh(env.clock);
   std::vector<std::string> blanked;
@@ -263,22 +264,24 @@ const char* NameOf(ExportKind kind) {
 
 }  // namespace
 
-bool RunLeagueExport(LeagueDb& db, const IxportEnv& env, ExportKind kind, std::string& folder) {
-  IxportFile file(env);
+bool RunLeagueExport(LeagueDb& db, const textfile::IxportEnv& env, ExportKind kind,
+                     std::string& folder) {
+  textfile::IxportFile file(env);
   // The dialog suggests a name after the kind of data in the import/export folder.
   std::string start = folder.empty() ? std::string() : folder + "/";
   start += std::string(NameOf(kind)) + "." + kExportDefaultExt;
-  if (!file.OpenIxportFile(';', Mode::Create, kExportProgressLines, kExportExtraFilter,
+  if (!file.OpenIxportFile(';', textfile::Mode::Create, kExportProgressLines, kExportExtraFilter,
                            kExportDefaultExt, start))
     return false;
   folder = start;
   return Finish(db, env, file, kind);
 }
 
-bool ExportLeagueToFile(LeagueDb& db, const IxportEnv& env, ExportKind kind,
+bool ExportLeagueToFile(LeagueDb& db, const textfile::IxportEnv& env, ExportKind kind,
                         const std::string& path) {
-  IxportFile file(env);
-  if (!file.OpenIxportFileByName(';', Mode::Create, path, kExportProgressLines)) return false;
+  textfile::IxportFile file(env);
+  if (!file.OpenIxportFileByName(';', textfile::Mode::Create, path, kExportProgressLines))
+    return false;
   return Finish(db, env, file, kind);
 }
 

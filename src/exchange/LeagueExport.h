@@ -37,8 +37,8 @@
 #include <vector>
 
 #include "common/Clock.h"
-#include "exchange/IxportFile.h"
 #include "league/LeagueDb.h"
+#include "textfile/IxportFile.h"
 
 namespace ligora::exchange {
 
@@ -68,16 +68,17 @@ inline constexpr char kCommaBoxText[] = "Kommatecken skrivna som blanksteg i:";
 // Writes the export into a file the framework has opened for writing (after its first line).
 // True when every record was written; false after a failed write or Cancel. `blanked` gets the
 // records whose commas were written as blanks.
-[[nodiscard]] bool WriteLeagueExport(league::LeagueDb& db, IxportFile& file, ExportKind kind,
-                                     const TimeStamp& stamp, std::vector<std::string>& blanked);
+[[nodiscard]] bool WriteLeagueExport(league::LeagueDb& db, textfile::IxportFile& file,
+                                     ExportKind kind, const TimeStamp& stamp,
+                                     std::vector<std::string>& blanked);
 
 // The menu command: the save dialog from `folder`, the export, the closing status text.
 // True when the file was written; `folder` then holds the folder chosen.
-[[nodiscard]] bool RunLeagueExport(league::LeagueDb& db, const IxportEnv& env, ExportKind kind,
-                                   std::string& folder);
+[[nodiscard]] bool RunLeagueExport(league::LeagueDb& db, const textfile::IxportEnv& env,
+                                   ExportKind kind, std::string& folder);
 
 // The command-line form: the same bytes into the named file.
-[[nodiscard]] bool ExportLeagueToFile(league::LeagueDb& db, const IxportEnv& env, ExportKind kind,
-                                      const std::string& path);
+[[nodiscard]] bool ExportLeagueToFile(league::LeagueDb& db, const textfile::IxportEnv& env,
+                                      ExportKind kind, const std::string& path);
 
 }  // namespace ligora::exchange

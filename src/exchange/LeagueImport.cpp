@@ -7,11 +7,11 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
-#include "exchange/FileList.h"
 #include "league/MatchSlots.h"
+#include "league/Recount.h"
 #include "registers/GameRegister.h"
-#include "registers/KlassRegister.h"
 #include "results/TeamStats.h"
+#include "textfile/FileList.h"
 
 namespace ligora::exchange {
 
@@ -85,7 +85,7 @@ constexpr int kMatchLimit = 4799;     // no match line is read once inmCount rea
 constexpr int kMaxTeamNumber = 9999;  // Snr holds four digits
 
 int SectionOf(const std::string& line) {
-  const std::string first = UpperSwe(GetField(line, ',', 1));
+  const std::string first = UpperSwe(textfile::GetField(line, ',', 1));
   for (size_t e = 0; e < kSections.size(); ++e)
     if (first.find(UpperSwe(kSections[e].name)) != std::string::npos) return static_cast<int>(e);
   return -1;
@@ -143,7 +143,7 @@ int32_t EncounterCount(const KVRec& t) {
 // One file's import.
 class FileImport {
  public:
-  FileImport(league::LeagueDb& db, IxportFile& file, ImportLog& log, Messages& messages,
+  FileImport(league::LeagueDb& db, textfile::IxportFile& file, ImportLog& log, Messages& messages,
              Progress& progress)
       : db_(db), file_(file), log_(log), messages_(messages), progress_(progress) {}
 
@@ -181,7 +181,7 @@ class FileImport {
   [[nodiscard]] bool saveCompetition() { return db_.SaveCompetition(db_.CurrentCompetition()); }
 
   league::LeagueDb& db_;
-  IxportFile& file_;
+  textfile::IxportFile& file_;
   ImportLog& log_;
   Messages& messages_;
   Progress& progress_;
@@ -353,19 +353,19 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
   }
   db_.SetInfoDefaults();
   InfoRec& i = db_.info();
-  i.setArr(Text(GetField(lines[0], ',', 1), 40));
-  i.setTyp(Text(GetField(lines[0], ',', 2), 30));
-  i.setTvl(Text(GetField(lines[1], ',', 1), 40));
+  i.setArr(Text(textfile::GetField(lines[0], ',', 1), 40));
+  i.setTyp(Text(textfile::GetField(lines[0], ',', 2), 30));
+  i.setTvl(Text(textfile::GetField(lines[1], ',', 1), 40));
   long long rounds = 0;
-  ReadImportNumber(GetField(lines[1], ',', 2), rounds);
+  ReadImportNumber(textfile::GetField(lines[1], ',', 2), rounds);
   i.setRoundCount(static_cast<int16_t>(std::clamp<long long>(rounds, 1, 4)));
 
   const std::string& l3 = lines[2];
-  i.setBetMottagare(Text(GetField(l3, ',', 1), 30));
-  i.setPGiroNr(Text(GetField(l3, ',', 2), 30));
-  i.setBGiroNr(Text(GetField(l3, ',', 3), 30));
+  i.setBetMottagare(Text(textfile::GetField(l3, ',', 1), 30));
+  i.setPGiroNr(Text(textfile::GetField(l3, ',', 2), 30));
+  i.setBGiroNr(Text(textfile::GetField(l3, ',', 3), 30));
   // The fee: a whole number of kronor, also when written with zero decimals ("600.00").
-  std::string fee = GetField(l3, ',', 4);
+  std::string fee = textfile::GetField(l3, ',', 4);
   if (const size_t dot = fee.find('.'); dot != std::string::npos &&
                                         fee.find_first_not_of('0', dot + 1) == std::string::npos &&
                                         dot + 1 < fee.size())
@@ -378,7 +378,7 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
       log("        " + ansi("Avgiften ") + Quoted(fee) +
           ansi(" ligger utanför 0..9999, ej använd"));
   }
-  const std::string kind = UpperSwe(GetField(l3, ',', 5));
+  const std::string kind = UpperSwe(textfile::GetField(l3, ',', 5));
   const std::pair<const char*, league::Tgirotyp> kinds[] = {{"PL", league::Tgirotyp::plusgiro},
                                                             {"PN", league::Tgirotyp::postgiro},
                                                             {"PG", league::Tgirotyp::postgiro1},
@@ -389,10 +389,10 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
       i.setPgiromode(mode);
       break;
     }
-  i.setGirotom(UpperSwe(GetField(l3, ',', 6)) == "X");
+  i.setGirotom(UpperSwe(textfile::GetField(l3, ',', 6)) == "X");
   for (int k = 1; k <= 4; ++k) {
     league::TAdress a;
-    for (int f = 0; f < 4; ++f) a.lines[f] = Text(GetField(lines[2 + k], ',', f + 1), 22);
+    for (int f = 0; f < 4; ++f) a.lines[f] = Text(textfile::GetField(lines[2 + k], ',', f + 1), 22);
     i.setKontakt(k, a);
   }
   file_.ImportProgress(i.Arr() + " " + i.Tvl(), 1);
@@ -409,7 +409,7 @@ void FileImport::competitionGroup(const std::vector<std::string>& lines) {
 // ---------------------------------------------------------------- classes
 
 void FileImport::classLine(const std::string& line) {
-  const std::string name = UpperText(GetField(line, ',', 1), 22);
+  const std::string name = UpperText(textfile::GetField(line, ',', 1), 22);
   int32_t ref = 0;
   const bool found = db_.FindKlass(league::kFindKey, name.empty() ? "XXX" : name, ref);
   if (!found) {
@@ -429,7 +429,7 @@ void FileImport::classLine(const std::string& line) {
     long long below, lo, hi;
   };
   auto take = [&](int field, const Limits& l, auto set) {
-    const std::string f = GetField(line, ',', field);
+    const std::string f = textfile::GetField(line, ',', field);
     if (f.empty()) return;
     long long v = 0;
     if (!ReadImportNumber(f, v)) v = 0;
@@ -441,7 +441,7 @@ void FileImport::classLine(const std::string& line) {
   take(5, {1, 1, 9901}, [&](int16_t v) { k.setStartsnr(v); });
   // New rounds change the class's matches; the competition's sums follow.
   const bool ok = !found                           ? db_.PutKlass(true)
-                  : k.RoundCount() != roundsBefore ? registers::RecountClassGames(db_)
+                  : k.RoundCount() != roundsBefore ? league::RecountClassGames(db_)
                                                    : db_.UpdateKlass();
   if (!ok) {
     lineError("felaktig", messages_.myMsg(), line);
@@ -463,8 +463,8 @@ void FileImport::teamLine(const std::string& line) {
     stop(text);
     return;
   }
-  const std::string klubb = UpperText(GetField(line, ',', 2), 30);
-  const std::string className = UpperText(GetField(line, ',', 3), 22);
+  const std::string klubb = UpperText(textfile::GetField(line, ',', 2), 30);
+  const std::string className = UpperText(textfile::GetField(line, ',', 3), 22);
 
   bool classCase = false, declined = false, numberTaken = false, badNumber = false;
   int32_t classRef = 0;
@@ -503,7 +503,7 @@ void FileImport::teamLine(const std::string& line) {
 
   // The team number: field 1, or the first free of ten candidates after the file's length.
   long long number = 0;
-  const std::string f1 = GetField(line, ',', 1);
+  const std::string f1 = textfile::GetField(line, ',', 1);
   auto free = [&](long long n) {
     int32_t r = 0;
     return !db_.FindKV(league::kFindKey, IntToStrZ(n, 4), r);
@@ -530,7 +530,7 @@ void FileImport::teamLine(const std::string& line) {
   std::array<int16_t, 4> values{};
   bool badValue = false;
   for (int f = 0; f < 4; ++f) {
-    const auto v = FieldNumber(GetField(line, ',', 4 + f), -32768, 32767, 0);
+    const auto v = FieldNumber(textfile::GetField(line, ',', 4 + f), -32768, 32767, 0);
     if (v)
       values[f] = static_cast<int16_t>(*v);
     else
@@ -572,7 +572,7 @@ void FileImport::teamLine(const std::string& line) {
 }
 
 void FileImport::memberLine(const std::string& line) {
-  const std::string f1 = GetField(line, ',', 1);
+  const std::string f1 = textfile::GetField(line, ',', 1);
   long long m = 0;
   std::optional<KVRec> read;
   if (f1.rfind("*#", 0) != 0 || !ReadImportNumber(f1.substr(2), m) || m < 0 || m > 32767 ||
@@ -598,11 +598,11 @@ void FileImport::memberLine(const std::string& line) {
   }
   league::TPerson p = team.Person(entry);
   p.nr = static_cast<int16_t>(m);
-  p.adress.lines[0] = UpperText(GetField(line, ',', 2), 22);
-  for (int f = 1; f <= 3; ++f) p.adress.lines[f] = Text(GetField(line, ',', 2 + f), 22);
+  p.adress.lines[0] = UpperText(textfile::GetField(line, ',', 2), 22);
+  for (int f = 1; f <= 3; ++f) p.adress.lines[f] = Text(textfile::GetField(line, ',', 2 + f), 22);
   // The e-mail address, when the line has one, as the team form stores it: as written, and in
   // capitals as the fifth line.
-  if (const std::string email = GetField(line, ',', 6); !TrimRight(email).empty()) {
+  if (const std::string email = textfile::GetField(line, ',', 6); !TrimRight(email).empty()) {
     p.email = Text(email, 40);
     p.adress.lines[4] = UpperText(email, 22);
   }
@@ -621,7 +621,7 @@ void FileImport::memberLine(const std::string& line) {
 // ---------------------------------------------------------------- play times
 
 void FileImport::playTimeLine(const std::string& line) {
-  const std::string key = Text(GetField(line, ',', 1), 16);
+  const std::string key = Text(textfile::GetField(line, ',', 1), 16);
   // The matches after a refused play time have none to go to and are not read.
   timeCurrent_ = false;
   int32_t ref = 0;
@@ -635,8 +635,10 @@ void FileImport::playTimeLine(const std::string& line) {
   if (!found) db_.SetGameDefaults();
   GameRec& g = db_.game();
   g.setDateTid(key);
-  if (const std::string chief = GetField(line, ',', 2); !chief.empty()) g.setChief(Text(chief, 56));
-  if (const std::string arena = GetField(line, ',', 3); !arena.empty()) g.setArena(Text(arena, 32));
+  if (const std::string chief = textfile::GetField(line, ',', 2); !chief.empty())
+    g.setChief(Text(chief, 56));
+  if (const std::string arena = textfile::GetField(line, ',', 3); !arena.empty())
+    g.setArena(Text(arena, 32));
   timeCurrent_ = found ? db_.UpdateGame() : db_.PutGame(true);
   if (!timeCurrent_) {
     lineError("felaktig", messages_.myMsg(), line);
@@ -674,10 +676,10 @@ bool FileImport::matchLine(const std::string& line) {
     stop(text);
     return true;
   }
-  std::string text = GetField(line, ',', 1).substr(2);
+  std::string text = textfile::GetField(line, ',', 1).substr(2);
   for (int f = 2; !stop_; ++f) {
     if (text.find_first_not_of(' ') != std::string::npos) matchText(text);
-    text = GetField(line, ',', f);
+    text = textfile::GetField(line, ',', f);
     if (text.find_first_not_of(' ') == std::string::npos) break;
   }
   return true;
@@ -854,7 +856,7 @@ void FileImport::matchText(const std::string& text) {
 
 // ---------------------------------------------------------------- the routine per file
 
-LeagueImport::LeagueImport(league::LeagueDb& db, const IxportEnv& env, ImportLog& log)
+LeagueImport::LeagueImport(league::LeagueDb& db, const textfile::IxportEnv& env, ImportLog& log)
     : db_(db), env_(env), log_(log) {}
 
 bool LeagueImport::ImportFile(const std::string& path, int position, int count) {
@@ -874,8 +876,8 @@ bool LeagueImport::ImportFile(const std::string& path, int position, int count) 
       log_.EndLogList();
     }
   };
-  IxportFile file(env_);
-  if (!file.OpenIxportFileByName(';', Mode::Open, path, kImportProgressLines)) {
+  textfile::IxportFile file(env_);
+  if (!file.OpenIxportFileByName(';', textfile::Mode::Open, path, kImportProgressLines)) {
     endReason_ = env_.messages.myMsg();
     log_.LogListLine("        " + endReason_);
     finishLog();
@@ -896,7 +898,7 @@ bool LeagueImport::ImportFile(const std::string& path, int position, int count) 
     endReason_ = "<< avbrutet >>";
   }
   const std::string pending = env_.messages.myMsg();
-  const IxportCounts c = file.CloseIxportFile();
+  const textfile::IxportCounts c = file.CloseIxportFile();
   // A message of the import outranks the framework's closing text.
   if (!complete && !endReason_.empty()) env_.messages.setMyMsg(pending);
   log_.LogListLine("Adderade: " + IntToStrS(c.added, 3) + " Modifierade: " +
@@ -908,11 +910,13 @@ bool LeagueImport::ImportFile(const std::string& path, int position, int count) 
 
 std::vector<std::string> ImportOrder(store::FileSystem& fs, const std::vector<std::string>& paths,
                                      std::vector<std::string>& refused) {
-  FileList list{std::string(kImportNotAllowed), std::string(kImportSorter)};
+  textfile::FileList list{std::string(textfile::kImportNotAllowed),
+                          std::string(textfile::kImportSorter)};
   for (const std::string& p : paths)
-    if (list.AddFile(fs, p) < 0) refused.push_back(ansi(p) + ": " + FileList::RefusalText());
+    if (list.AddFile(fs, p) < 0)
+      refused.push_back(ansi(p) + ": " + textfile::FileList::RefusalText());
   std::vector<std::string> out;
-  for (const FileListEntry& e : list.entries()) out.push_back(e.path);
+  for (const textfile::FileListEntry& e : list.entries()) out.push_back(e.path);
   return out;
 }
 

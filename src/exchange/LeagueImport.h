@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/IxportFile.h"
 #include "league/LeagueDb.h"
+#include "textfile/IxportFile.h"
 
 namespace ligora::exchange {
 
@@ -64,7 +64,7 @@ inline constexpr int kImportProgressLines = 4;
 
 class LeagueImport {
  public:
-  LeagueImport(league::LeagueDb& db, const IxportEnv& env, ImportLog& log);
+  LeagueImport(league::LeagueDb& db, const textfile::IxportEnv& env, ImportLog& log);
 
   // The routine for one file at position p (from 1) of n: the log listing starts with the
   // first file and ends after the last one or on Cancel. True when the file was read to its
@@ -78,7 +78,7 @@ class LeagueImport {
 
  private:
   league::LeagueDb& db_;
-  IxportEnv env_;
+  textfile::IxportEnv env_;
   ImportLog& log_;
   bool cancelled_ = false;
   std::string endReason_;

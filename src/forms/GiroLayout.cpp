@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "reports/PageGeometry.h"
+#include "print/PageGeometry.h"
 
 namespace ligora::forms {
 namespace {
@@ -67,7 +67,7 @@ const KindLayout& LayoutOf(GiroKind kind) {
 // One box step to the left: round((edge * 10 - tenthsStep) / 10) for both edges.
 LabelRect StepLeft(const LabelRect& r, int tenthsStep) {
   auto edge = [tenthsStep](int32_t x) {
-    return reports::RoundHalfEven((x * 10.0 - tenthsStep) / 10.0);
+    return print::RoundHalfEven((x * 10.0 - tenthsStep) / 10.0);
   };
   return {edge(r.left), r.top, edge(r.right), r.bottom};
 }
@@ -179,7 +179,7 @@ void GiroSheet::PrintClear(const TGiroRec& rec) {
 }
 
 bool OpenGiroJob(LabelPrinter& p, const std::string& title, const LabelJob& job,
-                 QPagedPaintDevice* device, reports::ReportProgress* progress) {
+                 QPagedPaintDevice* device, print::ReportProgress* progress) {
   return p.OpenLabels(title, job, device, progress);
 }
 

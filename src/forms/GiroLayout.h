@@ -91,7 +91,7 @@ class GiroSheet {
 
 // ---- Giro jobs: label jobs whose labels are forms.
 bool OpenGiroJob(LabelPrinter& p, const std::string& title, const LabelJob& job,
-                 QPagedPaintDevice* device, reports::ReportProgress* progress = nullptr);
+                 QPagedPaintDevice* device, print::ReportProgress* progress = nullptr);
 void PrintGiroForm(LabelPrinter& p, GiroKind kind, const TGiroRec& rec);
 void CloseGiroJob(LabelPrinter& p);
 bool IsGiroAborted(const LabelPrinter& p);

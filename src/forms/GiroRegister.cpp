@@ -29,7 +29,7 @@ GiroFields GiroEdit::Fields() const {
   int amount = 0;
   const std::string stored = form_.AttBetala();
   if (stored.find_first_not_of("0123456789 ") == std::string::npos &&
-      registers::ParseWhole(stored, amount, 0, 999999))
+      ParseWhole(stored, amount, 0, 999999))
     f.amount = amount;
   return f;
 }

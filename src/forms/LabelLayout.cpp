@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/Records.h"
-#include "reports/PageGeometry.h"
+#include "print/PageGeometry.h"
 
 namespace ligora::forms {
 
@@ -32,10 +32,10 @@ LabelRect LabelPlace(const LabelGeometry& g, int row, int col) {
   const double xSpare = (g.colPitch - g.width) / 2.0;
   const double ySpare = (g.rowPitch - g.height) / 2.0;
   LabelRect r;
-  r.left = reports::RoundHalfEven(g.left + (col - 1.0) * g.colPitch + xSpare);
-  r.right = reports::RoundHalfEven(g.left + static_cast<double>(col) * g.colPitch - xSpare);
-  r.top = reports::RoundHalfEven(g.top + (row - 1.0) * g.rowPitch + ySpare);
-  r.bottom = reports::RoundHalfEven(g.top + static_cast<double>(row) * g.rowPitch - ySpare);
+  r.left = print::RoundHalfEven(g.left + (col - 1.0) * g.colPitch + xSpare);
+  r.right = print::RoundHalfEven(g.left + static_cast<double>(col) * g.colPitch - xSpare);
+  r.top = print::RoundHalfEven(g.top + (row - 1.0) * g.rowPitch + ySpare);
+  r.bottom = print::RoundHalfEven(g.top + static_cast<double>(row) * g.rowPitch - ySpare);
   return r;
 }
 

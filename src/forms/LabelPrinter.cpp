@@ -12,9 +12,9 @@
 #include "common/TextUtils.h"
 #include "config/Records.h"
 #include "forms/FormRecords.h"
-#include "reports/PageGeometry.h"
-#include "reports/ReportText.h"
-#include "reports/SettingsPrintSetting.h"
+#include "print/PageGeometry.h"
+#include "print/ReportText.h"
+#include "print/SettingsPrintSetting.h"
 
 namespace ligora::forms {
 namespace {
@@ -26,14 +26,14 @@ constexpr double kTenthsPerInch = 254.0;
 
 LabelJob LabelJobFrom(const config::LabelSetting& setting) {
   LabelJob job;
-  job.printer = reports::PrintSettingFrom(setting.printer());
+  job.printer = print::PrintSettingFrom(setting.printer());
   job.printer.columns = 1;  // label columns are the sheet's, not the report's
   job.geometry = LabelGeometry::From(setting);
   job.copies = setting.copies();
   return job;
 }
 
-LabelPrinter::LabelPrinter(reports::ReportWriter& writer, Messages& messages)
+LabelPrinter::LabelPrinter(print::ReportWriter& writer, Messages& messages)
     : writer_(writer), messages_(messages) {}
 
 LabelPrinter::~LabelPrinter() {
@@ -41,7 +41,7 @@ LabelPrinter::~LabelPrinter() {
 }
 
 bool LabelPrinter::OpenLabels(const std::string& title, const LabelJob& job,
-                              QPagedPaintDevice* device, reports::ReportProgress* progress) {
+                              QPagedPaintDevice* device, print::ReportProgress* progress) {
   if (open_ || writer_.IsOpen() || !device) return false;
   copies_ = job.copies;
   if (copies_ <= 0) {
@@ -49,7 +49,7 @@ bool LabelPrinter::OpenLabels(const std::string& title, const LabelJob& job,
     if (!messages_.port().askNumber("Antal kopior:", asked)) return false;
     copies_ = std::max(1, asked);
   }
-  reports::PrintSetting setting = job.printer;
+  print::PrintSetting setting = job.printer;
   setting.columns = 1;
   if (!writer_.OpenReport(title, setting, device, progress)) return false;
   open_ = true;
@@ -57,7 +57,7 @@ bool LabelPrinter::OpenLabels(const std::string& title, const LabelJob& job,
   count_ = 0;
   const QPagedPaintDevice* d = writer_.Device();
   const auto tenths = [](int pixels, int dpi) {
-    return dpi > 0 ? reports::RoundHalfEven(pixels * kTenthsPerInch / dpi) : 0;
+    return dpi > 0 ? print::RoundHalfEven(pixels * kTenthsPerInch / dpi) : 0;
   };
   cursor_ = LabelCursor(job.geometry, tenths(writer_.PrintableWidth(), d->logicalDpiX()),
                         tenths(writer_.PrintableHeight(), d->logicalDpiY()));
@@ -95,9 +95,9 @@ QRect LabelPrinter::ToDevice(const LabelRect& r) const {
   const QPagedPaintDevice* d = writer_.Device();
   if (!d) return {};
   const double sx = d->logicalDpiX() / kTenthsPerInch, sy = d->logicalDpiY() / kTenthsPerInch;
-  const int left = reports::RoundHalfEven(r.left * sx), top = reports::RoundHalfEven(r.top * sy);
-  const int right = reports::RoundHalfEven(r.right * sx);
-  const int bottom = reports::RoundHalfEven(r.bottom * sy);
+  const int left = print::RoundHalfEven(r.left * sx), top = print::RoundHalfEven(r.top * sy);
+  const int right = print::RoundHalfEven(r.right * sx);
+  const int bottom = print::RoundHalfEven(r.bottom * sy);
   return QRect(QPoint(left, top), QSize(right - left, bottom - top));
 }
 
@@ -112,7 +112,7 @@ void LabelPrinter::DrawTextLabel(const LabelRect& place, const std::string& text
     return;
   }
   QPainter* p = writer_.Painter();
-  const QImage picture(reports::ToQString(PictureFileOf(text)));
+  const QImage picture(print::ToQString(PictureFileOf(text)));
   if (p && !picture.isNull()) p->drawImage(ToDevice(place), picture);
 }
 
@@ -148,7 +148,7 @@ LabelPrinter::Placed LabelPrinter::place(const LabelRect& r, const QString& s, b
 
 void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool wrap, Fit fit) {
   if (text.empty() || !writer_.Painter()) return;
-  const QString s = reports::ToQString(FromCrLf(text));
+  const QString s = print::ToQString(FromCrLf(text));
   const Placed at = place(r, s, wrap, fit);
   writer_.PushFont(at.kind);
   if (QPainter* p = writer_.Painter()) p->drawText(at.rect, at.flags, s);
@@ -158,10 +158,10 @@ void LabelPrinter::drawFitted(const LabelRect& r, const std::string& text, bool 
 LabelRect LabelPrinter::FieldExtent(const LabelRect& r, const std::string& text) {
   const QPagedPaintDevice* d = writer_.Device();
   if (text.empty() || !d) return {r.left, r.top, r.left, r.top};
-  const Placed at = place(r, reports::ToQString(FromCrLf(text)), false, Fit::TopLeft);
+  const Placed at = place(r, print::ToQString(FromCrLf(text)), false, Fit::TopLeft);
   const double sx = kTenthsPerInch / d->logicalDpiX(), sy = kTenthsPerInch / d->logicalDpiY();
-  const int32_t left = reports::RoundHalfEven(at.rect.left() * sx);
-  const int32_t top = reports::RoundHalfEven(at.rect.top() * sy);
+  const int32_t left = print::RoundHalfEven(at.rect.left() * sx);
+  const int32_t top = print::RoundHalfEven(at.rect.top() * sy);
   return {left, top, left + static_cast<int32_t>(std::ceil(at.inkWidth * sx)),
           top + static_cast<int32_t>(std::ceil(at.rect.height() * sy))};
 }

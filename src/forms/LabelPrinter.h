@@ -17,9 +17,9 @@
 
 #include "common/Messages.h"
 #include "forms/LabelLayout.h"
-#include "reports/PrintSetting.h"
-#include "reports/ReportProgress.h"
-#include "reports/ReportWriter.h"
+#include "print/PrintSetting.h"
+#include "print/ReportProgress.h"
+#include "print/ReportWriter.h"
 
 class QPagedPaintDevice;
 
@@ -31,7 +31,7 @@ namespace ligora::forms {
 
 // What a label job takes from the current label setting.
 struct LabelJob {
-  reports::PrintSetting printer;  // device, paper and the three fonts; one column
+  print::PrintSetting printer;  // device, paper and the three fonts; one column
   LabelGeometry geometry;
   int copies = 1;  // of each label; 0 or less: asked when the job opens
 };
@@ -41,7 +41,7 @@ class LabelPrinter {
  public:
   using Draw = std::function<void(LabelPrinter&, const LabelRect& place)>;
 
-  LabelPrinter(reports::ReportWriter& writer, Messages& messages);
+  LabelPrinter(print::ReportWriter& writer, Messages& messages);
   ~LabelPrinter();  // an open job is closed
   LabelPrinter(const LabelPrinter&) = delete;
   LabelPrinter& operator=(const LabelPrinter&) = delete;
@@ -49,7 +49,7 @@ class LabelPrinter {
   // False when nothing may be printed: the copies prompt cancelled, a report already open, no
   // device.
   bool OpenLabels(const std::string& title, const LabelJob& job, QPagedPaintDevice* device,
-                  reports::ReportProgress* progress = nullptr);
+                  print::ReportProgress* progress = nullptr);
   void PrintLabel(const Draw& draw);
   void PrintTextLabel(const std::string& text);
   void CloseLabels();
@@ -63,7 +63,7 @@ class LabelPrinter {
   int copies() const { return copies_; }
   int sheet() const { return sheet_; }
   int labelCount() const { return count_; }  // text and picture labels drawn
-  reports::ReportWriter& writer() { return writer_; }
+  print::ReportWriter& writer() { return writer_; }
 
   // ---- For draw routines.
   QRect ToDevice(const LabelRect& r) const;
@@ -93,7 +93,7 @@ class LabelPrinter {
   void drawFitted(const LabelRect& r, const std::string& text, bool wrap, Fit fit);
   void newSheet();
 
-  reports::ReportWriter& writer_;
+  print::ReportWriter& writer_;
   Messages& messages_;
   bool open_ = false;
   int copies_ = 1;
@@ -117,7 +117,7 @@ class LabelHost {
 class DeviceLabelHost : public LabelHost {
  public:
   DeviceLabelHost(LabelPrinter& printer, LabelJob job, QPagedPaintDevice* device,
-                  reports::ReportProgress* progress)
+                  print::ReportProgress* progress)
       : printer_(printer), job_(std::move(job)), device_(device), progress_(progress) {}
   LabelPrinter* OpenLabels(const std::string& title) override {
     return printer_.OpenLabels(title, job_, device_, progress_) ? &printer_ : nullptr;
@@ -128,7 +128,7 @@ class DeviceLabelHost : public LabelHost {
   LabelPrinter& printer_;
   LabelJob job_;
   QPagedPaintDevice* device_;
-  reports::ReportProgress* progress_;
+  print::ReportProgress* progress_;
 };
 
 }  // namespace ligora::forms

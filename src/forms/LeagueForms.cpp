@@ -133,7 +133,7 @@ std::vector<RunLabel> LeagueLabels(LabelRun run, int selection, reports::ReportC
 
 bool PrintLeagueLabels(LabelRun run, int selection, reports::ReportContext& ctx,
                        const std::vector<int32_t>& picks, LabelPrinter& p, const LabelJob& job,
-                       QPagedPaintDevice* device, reports::ReportProgress* progress) {
+                       QPagedPaintDevice* device, print::ReportProgress* progress) {
   if (!ctx.db.CompetitionOpen()) return false;
   const std::vector<RunLabel> labels = LeagueLabels(run, selection, ctx, picks);
   if (!p.OpenLabels(run == LabelRun::Klassvis ? "etiketter.klassvis" : "etiketter.lagvis", job,
@@ -274,7 +274,7 @@ std::vector<RunForm> FeeForms(const FeeRun& run, int selection, const reports::L
 
 bool PrintFeeForms(const FeeRun& run, int selection, reports::ReportContext& ctx,
                    const std::vector<int32_t>& teams, LabelPrinter& p, const LabelJob& job,
-                   QPagedPaintDevice* device, reports::ReportProgress* progress) {
+                   QPagedPaintDevice* device, print::ReportProgress* progress) {
   if (!ctx.db.CompetitionOpen()) return false;
   const reports::LeagueData d = reports::LeagueData::Load(ctx.db);
   const std::vector<RunForm> forms = FeeForms(run, selection, d, teams);

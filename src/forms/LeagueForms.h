@@ -49,7 +49,7 @@ std::vector<RunLabel> LeagueLabels(LabelRun run, int selection, reports::ReportC
                                    const std::vector<int32_t>& picks);
 bool PrintLeagueLabels(LabelRun run, int selection, reports::ReportContext& ctx,
                        const std::vector<int32_t>& picks, LabelPrinter& p, const LabelJob& job,
-                       QPagedPaintDevice* device, reports::ReportProgress* progress = nullptr);
+                       QPagedPaintDevice* device, print::ReportProgress* progress = nullptr);
 
 // ---- Fee forms
 
@@ -91,6 +91,6 @@ std::vector<RunForm> FeeForms(const FeeRun& run, int selection, const reports::L
                               const std::vector<int32_t>& teams);
 bool PrintFeeForms(const FeeRun& run, int selection, reports::ReportContext& ctx,
                    const std::vector<int32_t>& teams, LabelPrinter& p, const LabelJob& job,
-                   QPagedPaintDevice* device, reports::ReportProgress* progress = nullptr);
+                   QPagedPaintDevice* device, print::ReportProgress* progress = nullptr);
 
 }  // namespace ligora::forms

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "league/LeagueDb.h"
 #include "league/MatchSlots.h"
 
 namespace ligora::league {
@@ -41,6 +42,27 @@ Recounted RecountCounters(const std::map<int32_t, KlassRec>& classes,
     out.classes[n] = c;
   }
   return out;
+}
+
+bool RecountClassGames(LeagueDb& db) {
+  KlassRec& k = db.klass();
+  InfoRec& info = db.info();
+  const KlassRec klassWas = k;
+  const InfoRec infoWas = info;
+  const int32_t n = k.lagCount();
+  const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
+  info.setGameCount0(static_cast<int16_t>(
+      std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
+  k.setGameCount0(static_cast<int16_t>(total));
+  if (!db.UpdateKlass()) {
+    // The competition's sums keep agreeing with the class as stored.
+    k = klassWas;
+    info = infoWas;
+    return false;
+  }
+  if (!db.SaveCompetition(db.CurrentCompetition())) return false;
+  // Matches already played stay played.
+  return db.RecountGamesLeft();
 }
 
 }  // namespace ligora::league

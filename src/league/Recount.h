@@ -17,6 +17,8 @@
 
 namespace ligora::league {
 
+class LeagueDb;
+
 struct ClassCounters {
   int32_t lagCount = 0;
   int32_t gameCount0 = 0;
@@ -36,5 +38,10 @@ bool IsFinished(const TMatchSlot& s);
 Recounted RecountCounters(const std::map<int32_t, KlassRec>& classes,
                           const std::map<int32_t, KVRec>& teams,
                           const std::map<int32_t, GameRec>& games);
+
+// After the class in the class buffer changed its rounds: its match count and the competition's
+// follow, matches already played staying played. The class is updated and the competition saved;
+// false when either write failed (reported).
+[[nodiscard]] bool RecountClassGames(LeagueDb& db);
 
 }  // namespace ligora::league

@@ -4,6 +4,7 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "league/Recount.h"
 #include "registers/LeagueNav.h"
 
 namespace ligora::registers {
@@ -92,34 +93,13 @@ void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   const int ret = RunEdit(editor_, edit);
   DoTheDialogJob2(add, ix, ret, rec);
   if (ret == 1 && lastOk_ && !add && db_.klass().RoundCount() != rounds)
-    lastOk_ = RecountClassGames(db_);
+    lastOk_ = league::RecountClassGames(db_);
 }
 
 void KlassRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,
                                  bool recs) {
   const int mode = delRtn == FindRtn ? league::kFindKey : league::kByNumber;
   lastOk_ = db_.DeleteKlass(mode, Cut(sStri, 30), dRec, recs);
-}
-
-bool RecountClassGames(league::LeagueDb& db) {
-  league::KlassRec& k = db.klass();
-  league::InfoRec& info = db.info();
-  const league::KlassRec klassWas = k;
-  const league::InfoRec infoWas = info;
-  const int32_t n = k.lagCount();
-  const int32_t total = std::clamp<int32_t>(n * (n - 1) * k.RoundCount() / 2, 0, 32767);
-  info.setGameCount0(static_cast<int16_t>(
-      std::clamp<int32_t>(info.GameCount0() + total - k.GameCount0(), 0, 32767)));
-  k.setGameCount0(static_cast<int16_t>(total));
-  if (!db.UpdateKlass()) {
-    // The competition's sums keep agreeing with the class as stored.
-    k = klassWas;
-    info = infoWas;
-    return false;
-  }
-  if (!db.SaveCompetition(db.CurrentCompetition())) return false;
-  // Matches already played stay played.
-  return db.RecountGamesLeft();
 }
 
 }  // namespace ligora::registers

@@ -76,9 +76,4 @@ class KlassRegister : public LeagueRegister {
   KlassEditor* editor_;
 };
 
-// After a class's rounds changed: its match count and the competition's follow, matches
-// already played staying played. The class is updated and the competition saved; false when
-// either write failed (reported).
-[[nodiscard]] bool RecountClassGames(league::LeagueDb& db);
-
 }  // namespace ligora::registers

@@ -10,8 +10,6 @@ namespace ligora::registers {
 
 using league::FileKind;
 
-const char* const kNumbersOnlyText = "fel vid inmatning, endast numerer till\xE5tna";
-
 namespace {
 
 bool Find(league::LeagueDb& db, FileKind kind, int mode, const std::string& key, int32_t& rc) {

@@ -26,6 +26,4 @@ bool KeyInUse(league::LeagueDb& db, league::FileKind kind, const std::string& ke
 // The numeric edits of the register forms: digits only, 0..32767 (empty is 0).
 bool ParseField(const std::string& text, int& value);
 
-extern const char* const kNumbersOnlyText;  // "fel vid inmatning, endast numerer tillåtna"
-
 }  // namespace ligora::registers

@@ -4,7 +4,7 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
-#include "reports/ReportWriter.h"
+#include "print/ReportWriter.h"
 
 namespace ligora::registers {
 
@@ -32,33 +32,6 @@ bool ListLess(const std::string& a, const std::string& b) {
   const int c = CompareUnits(UpperSwe(a), UpperSwe(b));
   if (c != 0) return c < 0;
   return CompareUnits(a, b) < 0;
-}
-
-bool ParseWhole(const std::string& text, int& value, int lo, int hi) {
-  size_t i = 0, end = text.size();
-  while (i < end && text[i] == ' ') ++i;
-  while (end > i && text[end - 1] == ' ') --end;
-  if (i == end) {
-    if (0 < lo || 0 > hi) return false;
-    value = 0;
-    return true;
-  }
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') {
-    negative = text[i] == '-';
-    ++i;
-  }
-  if (i == end) return false;
-  long long v = 0;
-  for (; i < end; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-    if (v > 1000000000LL) return false;
-  }
-  if (negative) v = -v;
-  if (v < lo || v > hi) return false;
-  value = static_cast<int>(v);
-  return true;
 }
 
 TERegister::TERegister(Messages& messages) : messages_(messages) {}

@@ -19,7 +19,7 @@
 
 #include "common/Messages.h"
 
-namespace ligora::reports {
+namespace ligora::print {
 class ReportWriter;
 }
 
@@ -95,7 +95,7 @@ class ReportHost {
   virtual ~ReportHost() = default;
   virtual std::string MainCaption() = 0;
   // Opens a report titled `title`; nullptr when the user or the printer declined.
-  virtual reports::ReportWriter* OpenReport(const std::string& title) = 0;
+  virtual print::ReportWriter* OpenReport(const std::string& title) = 0;
   // Closes what OpenReport opened (nothing when it declined).
   virtual void CloseReport() = 0;
 };
@@ -184,7 +184,7 @@ class TERegister {
 
   Messages& messages_;
   ReportHost* host_ = nullptr;
-  reports::ReportWriter* writer_ = nullptr;
+  print::ReportWriter* writer_ = nullptr;
   std::string printTitle_;
 
  private:
@@ -193,9 +193,5 @@ class TERegister {
   std::string status_;
   std::string lastMsg_;
 };
-
-// Whole numbers typed into a dialog: blanks around, an optional sign, digits; an empty text
-// is 0. False when the text is no number or the value is outside lo..hi.
-bool ParseWhole(const std::string& text, int& value, int lo = -32768, int hi = 32767);
 
 }  // namespace ligora::registers

@@ -1,10 +1,10 @@
 #include "registers/RegisterPrint.h"
 
-#include "reports/ReportWriter.h"
+#include "print/ReportWriter.h"
 
 namespace ligora::registers {
 
-reports::ReportWriter* WriterReportHost::OpenReport(const std::string& title) {
+print::ReportWriter* WriterReportHost::OpenReport(const std::string& title) {
   opened_ = writer_.OpenReport(title, setting_, device_, progress_);
   return opened_ ? &writer_ : nullptr;
 }

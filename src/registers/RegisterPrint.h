@@ -2,12 +2,12 @@
 // A register listing as one job of the report writer, on a device the caller has chosen.
 #include <string>
 
+#include "print/PrintSetting.h"
 #include "registers/Register.h"
-#include "reports/PrintSetting.h"
 
 class QPagedPaintDevice;
 
-namespace ligora::reports {
+namespace ligora::print {
 class ReportProgress;
 }
 
@@ -15,8 +15,8 @@ namespace ligora::registers {
 
 class WriterReportHost : public ReportHost {
  public:
-  WriterReportHost(reports::ReportWriter& writer, const reports::PrintSetting& setting,
-                   QPagedPaintDevice* device, reports::ReportProgress* progress,
+  WriterReportHost(print::ReportWriter& writer, const print::PrintSetting& setting,
+                   QPagedPaintDevice* device, print::ReportProgress* progress,
                    std::string mainCaption)
       : writer_(writer),
         setting_(setting),
@@ -25,14 +25,14 @@ class WriterReportHost : public ReportHost {
         mainCaption_(std::move(mainCaption)) {}
 
   std::string MainCaption() override { return mainCaption_; }
-  reports::ReportWriter* OpenReport(const std::string& title) override;
+  print::ReportWriter* OpenReport(const std::string& title) override;
   void CloseReport() override;
 
  private:
-  reports::ReportWriter& writer_;
-  const reports::PrintSetting& setting_;
+  print::ReportWriter& writer_;
+  const print::PrintSetting& setting_;
   QPagedPaintDevice* device_;
-  reports::ReportProgress* progress_;
+  print::ReportProgress* progress_;
   std::string mainCaption_;
   bool opened_ = false;
 };

@@ -1,7 +1,7 @@
 #include "reports/DisplayExport.h"
 
 #include "common/Progress.h"
-#include "reports/ClosingPictures.h"
+#include "print/ClosingPictures.h"
 
 namespace ligora::reports {
 
@@ -17,12 +17,12 @@ ExportDialog ExportDialogOf(ExportKind kind) {
   return {"", ""};
 }
 
-std::vector<PdfPicture> ClosingPicturesForPdf(const PrintSetting& setting) {
+std::vector<PdfPicture> ClosingPicturesForPdf(const print::PrintSetting& setting) {
   std::vector<PdfPicture> out;
   for (int k = 0; k < 5; ++k) {
-    const ClosingPicture& p = setting.pictures[static_cast<size_t>(k)];
+    const print::ClosingPicture& p = setting.pictures[static_cast<size_t>(k)];
     if (!p.active) continue;
-    LoadedPicture pic = LoadClosingPicture(p.fileName, k);
+    print::LoadedPicture pic = print::LoadClosingPicture(p.fileName, k);
     if (!pic.image.isNull()) out.push_back({k, std::move(pic.image), p.sizeDivisor});
   }
   return out;
@@ -30,8 +30,8 @@ std::vector<PdfPicture> ClosingPicturesForPdf(const PrintSetting& setting) {
 
 namespace {
 
-exchange::IxportEnv FrameworkEnv(DisplayExportEnv& env, Progress& progress,
-                                 exchange::FileChooser* chooser) {
+textfile::IxportEnv FrameworkEnv(DisplayExportEnv& env, Progress& progress,
+                                 textfile::FileChooser* chooser) {
   return {env.fs ? *env.fs : store::RealFileSystem(),
           env.messages,
           progress,
@@ -41,13 +41,13 @@ exchange::IxportEnv FrameworkEnv(DisplayExportEnv& env, Progress& progress,
 }
 
 // Writes the open main file, closes it, and for XML writes the stylesheet beside it.
-bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, exchange::IxportFile& file,
+bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, textfile::IxportFile& file,
                    DisplayExportEnv& env, Progress& progress) {
   TimeStamp stamp;
   stamp.refresh(env.clock);
   const std::string now = stamp.dateTimeText(21);
   const std::string path = file.path();
-  auto writeLines = [](exchange::IxportFile& f, const std::vector<std::string>& lines) {
+  auto writeLines = [](textfile::IxportFile& f, const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
       if (!f.WriteIxportLine(l)) break;
   };
@@ -56,7 +56,7 @@ bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, exchange::IxportFil
       writeLines(file, HtmlExportLines(grid, {env.programFolder, now}));
       break;
     case ExportKind::Xml:
-      writeLines(file, XmlExportLines(grid, exchange::FileNameOf(XslFileName(path))));
+      writeLines(file, XmlExportLines(grid, textfile::FileNameOf(XslFileName(path))));
       break;
     case ExportKind::Pdf: {
       PdfOptions o;
@@ -75,10 +75,10 @@ bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, exchange::IxportFil
     // The stylesheet is written when its file can be; the XML file stands either way, and
     // its closing text stays in the status line unless the stylesheet failed.
     const std::string said = env.messages.myMsg();
-    exchange::IxportFile xsl(FrameworkEnv(env, progress, nullptr));
-    if (xsl.OpenIxportFileByName(exchange::kNoComment, exchange::Mode::Create, XslFileName(path),
+    textfile::IxportFile xsl(FrameworkEnv(env, progress, nullptr));
+    if (xsl.OpenIxportFileByName(textfile::kNoComment, textfile::Mode::Create, XslFileName(path),
                                  0)) {
-      XslOptions o{env.programFolder, exchange::FileNameOf(path),
+      XslOptions o{env.programFolder, textfile::FileNameOf(path),
                    static_cast<int>(env.random.below(kBackgroundCount))};
       writeLines(xsl, XslExportLines(grid, o));
       if (xsl.CloseIxportFile().ok) env.messages.setMyMsg(said);
@@ -92,18 +92,18 @@ bool WriteAndClose(const DisplayGrid& grid, ExportKind kind, exchange::IxportFil
 bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& path,
                    DisplayExportEnv& env) {
   Progress progress(env.messages);
-  exchange::IxportFile file(FrameworkEnv(env, progress, nullptr));
-  if (!file.OpenIxportFileByName(exchange::kNoComment, exchange::Mode::Create, path, 0))
+  textfile::IxportFile file(FrameworkEnv(env, progress, nullptr));
+  if (!file.OpenIxportFileByName(textfile::kNoComment, textfile::Mode::Create, path, 0))
     return false;
   return WriteAndClose(grid, kind, file, env, progress);
 }
 
-bool ExportDisplayByDialog(const DisplayGrid& grid, ExportKind kind, exchange::FileChooser& chooser,
+bool ExportDisplayByDialog(const DisplayGrid& grid, ExportKind kind, textfile::FileChooser& chooser,
                            std::string& folder, DisplayExportEnv& env) {
   Progress progress(env.messages);
-  exchange::IxportFile file(FrameworkEnv(env, progress, &chooser));
+  textfile::IxportFile file(FrameworkEnv(env, progress, &chooser));
   const ExportDialog d = ExportDialogOf(kind);
-  if (!file.OpenIxportFile(exchange::kNoComment, exchange::Mode::Create, 0, d.filter, d.defaultExt,
+  if (!file.OpenIxportFile(textfile::kNoComment, textfile::Mode::Create, 0, d.filter, d.defaultExt,
                            folder))
     return false;
   return WriteAndClose(grid, kind, file, env, progress);

@@ -8,10 +8,10 @@
 
 #include "common/Clock.h"
 #include "common/Messages.h"
-#include "exchange/IxportFile.h"
+#include "print/PrintSetting.h"
 #include "reports/DisplayGrid.h"
 #include "reports/GridExports.h"
-#include "reports/PrintSetting.h"
+#include "textfile/IxportFile.h"
 
 namespace ligora::reports {
 
@@ -30,14 +30,14 @@ struct DisplayExportEnv {
   Clock& clock;
   Random& random;  // the XSL's background picture
   PdfPageState& pdfPages;
-  PrintSetting setting;  // the current report setting: closing pictures, large font
+  print::PrintSetting setting;  // the current report setting: closing pictures, large font
   std::string creator;   // the main window's caption
   std::string programFolder = "LigoRW64";
   store::FileSystem* fs = nullptr;  // nullptr: the real one
 };
 
 // The active closing pictures of a setting that can be loaded, in slot order.
-std::vector<PdfPicture> ClosingPicturesForPdf(const PrintSetting& setting);
+std::vector<PdfPicture> ClosingPicturesForPdf(const print::PrintSetting& setting);
 
 // Writes the export to `path` (UTF-8); the XML export also writes its stylesheet beside it.
 // False, with the reason as the pending message, when the main file could not be written.
@@ -46,7 +46,7 @@ bool ExportDisplay(const DisplayGrid& grid, ExportKind kind, const std::string& 
 // The grid window's form: the framework's save dialog with the kind's filter, starting in
 // `folder`, then the export to the file chosen; `folder` then holds the chosen folder.
 // False when cancelled (nothing written) or when the main file could not be written.
-bool ExportDisplayByDialog(const DisplayGrid& grid, ExportKind kind, exchange::FileChooser& chooser,
+bool ExportDisplayByDialog(const DisplayGrid& grid, ExportKind kind, textfile::FileChooser& chooser,
                            std::string& folder, DisplayExportEnv& env);
 
 }  // namespace ligora::reports

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "reports/PageGeometry.h"
-#include "reports/ReportText.h"
+#include "print/PageGeometry.h"
+#include "print/ReportText.h"
 
 namespace ligora::reports {
 namespace {
@@ -27,11 +27,11 @@ DisplayGrid::DisplayGrid(std::string caption, int scale)
     : caption_(std::move(caption)),
       scale_(scale > 0 ? scale : 100),
       metrics_(Font(), &MeasuringSurface()),
-      widths_(kDefaultColumns, RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0)) {}
+      widths_(kDefaultColumns, print::RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0)) {}
 
 int DisplayGrid::WindowScale(int formScale) {
   if (formScale <= 100) return formScale > 0 ? formScale : 100;
-  return RoundHalfEven(formScale * 8 / 10.0);
+  return print::RoundHalfEven(formScale * 8 / 10.0);
 }
 
 QFont DisplayGrid::Font() {
@@ -42,7 +42,7 @@ QFont DisplayGrid::Font() {
 }
 
 int DisplayGrid::TextWidth(std::string_view cp1252) const {
-  return metrics_.horizontalAdvance(ToQString(cp1252));
+  return metrics_.horizontalAdvance(print::ToQString(cp1252));
 }
 
 void DisplayGrid::PutCell(std::string_view text) {
@@ -52,13 +52,13 @@ void DisplayGrid::PutCell(std::string_view text) {
   std::string& cell = row[static_cast<size_t>(xx_)];
   cell.reserve(text.size() + 4);
   cell.assign(" ").append(text).append("   ");
-  const int width = RoundHalfEven(TextWidth(cell) * scale_ / 100.0);
+  const int width = print::RoundHalfEven(TextWidth(cell) * scale_ / 100.0);
   int& current = widths_[static_cast<size_t>(xx_)];
   if (current < width) current = width;
   ++xx_;
   if (static_cast<size_t>(xx_) + 1 > widths_.size())
     widths_.resize(static_cast<size_t>(xx_) + 1,
-                   RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0));
+                   print::RoundHalfEven(kDefaultColumnWidth * scale_ / 100.0));
 }
 
 void DisplayGrid::EndRow(std::string_view text) {

@@ -11,7 +11,7 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
-#include "reports/PageGeometry.h"
+#include "print/PageGeometry.h"
 
 namespace ligora::reports {
 namespace {
@@ -317,8 +317,8 @@ std::string JpegBytes(const QImage& image) {
 PdfLayout LayoutPdf(const DisplayGrid& g, PdfPageState& state, int pictureCount) {
   PdfLayout p;
   p.width = 40 + g.totalWidth();
-  p.height =
-      state.lastHeight < p.width ? RoundHalfEven(p.width / 1.375) : RoundHalfEven(p.width * 1.375);
+  p.height = state.lastHeight < p.width ? print::RoundHalfEven(p.width / 1.375)
+                                        : print::RoundHalfEven(p.width * 1.375);
   state.lastHeight = p.height;
   const int s = DisplayGrid::kFontPointSize;
   p.f1 = s * 15 / 12;

@@ -5,8 +5,8 @@
 
 namespace ligora::reports {
 
-bool PrintGrid(ReportWriter& w, const DisplayGrid& g, const PrintSetting& setting,
-               QPagedPaintDevice* device, ReportProgress* progress) {
+bool PrintGrid(print::ReportWriter& w, const DisplayGrid& g, const print::PrintSetting& setting,
+               QPagedPaintDevice* device, print::ReportProgress* progress) {
   const std::string& title = g.caption();
   if (!w.OpenReport(title, setting, device, progress)) return false;
   w.ShowStatus(1, title);

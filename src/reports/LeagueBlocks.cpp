@@ -38,7 +38,7 @@ std::string DisplayCaption(const std::string& programFolder, const std::string& 
 
 // ---- Printed blocks
 
-void PrintCompetitionHeading(ReportWriter& w, const LeagueData& data) {
+void PrintCompetitionHeading(print::ReportWriter& w, const LeagueData& data) {
   w.PushFont('B');
   w.ReserveLines("", 2);
   w.PrintLine(data.info().Arr());
@@ -48,7 +48,7 @@ void PrintCompetitionHeading(ReportWriter& w, const LeagueData& data) {
   w.PopFont();
 }
 
-void PrintContactsBlock(ReportWriter& w, const LeagueData& data) {
+void PrintContactsBlock(print::ReportWriter& w, const LeagueData& data) {
   const std::vector<Contact> contacts = Contacts(data);
   w.PushFont('B');
   w.ReserveLines("", static_cast<double>(contacts.size()) + 1);
@@ -60,7 +60,8 @@ void PrintContactsBlock(ReportWriter& w, const LeagueData& data) {
   w.PopFont();
 }
 
-void PrintClassHeading(ReportWriter& w, const league::KlassRec& klass, ClassHeadingForm form) {
+void PrintClassHeading(print::ReportWriter& w, const league::KlassRec& klass,
+                       ClassHeadingForm form) {
   w.PushFont('B');
   w.RuleLine();
   w.ReserveLines("", 1);
@@ -79,7 +80,7 @@ void PrintClassHeading(ReportWriter& w, const league::KlassRec& klass, ClassHead
   w.PopFont();
 }
 
-void PrintTeamListHeadings(ReportWriter& w, const std::string& title) {
+void PrintTeamListHeadings(print::ReportWriter& w, const std::string& title) {
   w.PushFont('N');
   w.ReserveLines(title, 1);
   w.PrintText("LgNr");
@@ -100,7 +101,7 @@ void PrintTeamListHeadings(ReportWriter& w, const std::string& title) {
   w.PopFont();
 }
 
-void PrintTeamBlock(ReportWriter& w, const LeagueData& data, const league::KVRec& team,
+void PrintTeamBlock(print::ReportWriter& w, const LeagueData& data, const league::KVRec& team,
                     const std::string& title) {
   const std::vector<TeamPerson> persons = TeamPersons(data, team);
   // The persons' room first, so a break never parts the team line from its persons.

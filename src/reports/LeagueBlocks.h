@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "league/Records.h"
+#include "print/ReportWriter.h"
 #include "reports/DisplayGrid.h"
 #include "reports/LeagueData.h"
-#include "reports/ReportWriter.h"
 
 namespace ligora::reports {
 
@@ -43,19 +43,19 @@ std::string DisplayCaption(const std::string& programFolder, const std::string& 
 // ---- Printed blocks
 
 // Large font: organiser, competition name, two rules.
-void PrintCompetitionHeading(ReportWriter& w, const LeagueData& data);
+void PrintCompetitionHeading(print::ReportWriter& w, const LeagueData& data);
 // Large font: a rule, organiser and competition name, one line per contact, a rule.
-void PrintContactsBlock(ReportWriter& w, const LeagueData& data);
+void PrintContactsBlock(print::ReportWriter& w, const LeagueData& data);
 enum class ClassHeadingForm { Teams, Registered };
 // Large font: a rule, the class name, "Lag:" and the number of teams at tab 66 (or, Registered,
 // " Anmälda:" in the medium font at tab 38), a rule.
-void PrintClassHeading(ReportWriter& w, const league::KlassRec& klass,
+void PrintClassHeading(print::ReportWriter& w, const league::KlassRec& klass,
                        ClassHeadingForm form = ClassHeadingForm::Teams);
 // "LgNr", " Lagnamn"; then in the small font " Nr Namn", " Adress", " AdrOrt", " Telefon" and a
 // blank line. title: the class name.
-void PrintTeamListHeadings(ReportWriter& w, const std::string& title);
+void PrintTeamListHeadings(print::ReportWriter& w, const std::string& title);
 // The team line (number, name, ranking number) and one small line per person, then a rule.
-void PrintTeamBlock(ReportWriter& w, const LeagueData& data, const league::KVRec& team,
+void PrintTeamBlock(print::ReportWriter& w, const LeagueData& data, const league::KVRec& team,
                     const std::string& title);
 
 // ---- Display rows

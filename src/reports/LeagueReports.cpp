@@ -57,7 +57,7 @@ std::string ClassNameOfTeam(const LeagueData& d, const league::KVRec* t) {
 // The tab of each schedule column (kScheduleHeadings); the result's only when played.
 constexpr int kScheduleTabs[] = {1, 13, 34, 40, 72, 104};
 
-void PrintScheduleHeadings(ReportWriter& w, const std::string& title, bool withResult) {
+void PrintScheduleHeadings(print::ReportWriter& w, const std::string& title, bool withResult) {
   w.ReserveLines(title, 1);
   w.PrintText(kScheduleHeadings[0]);
   for (size_t i = 1; i < (withResult ? 6u : 5u); ++i) {
@@ -70,7 +70,7 @@ void PrintScheduleHeadings(ReportWriter& w, const std::string& title, bool withR
   w.PrintLine();
 }
 
-void PrintScheduleRow(ReportWriter& w, const ScheduleRow& r, bool withResult) {
+void PrintScheduleRow(print::ReportWriter& w, const ScheduleRow& r, bool withResult) {
   const std::string cells[] = {r.numberText(),       " " + r.dateTid, " " + r.opponentSnr,
                                " " + r.opponentName, " " + r.chief,   " " + r.resultText()};
   const size_t n = withResult && r.played ? 6u : 5u;
@@ -90,7 +90,7 @@ std::string CountsText(int matches, int played, int unplayed) {
          " kvar:" + IntToStrS(unplayed, 3);
 }
 
-void Finish(ReportWriter& w, const LeagueData& d) {
+void Finish(print::ReportWriter& w, const LeagueData& d) {
   PrintContactsBlock(w, d);
   w.PrintClosingPictures();
   w.CloseReport(false);
@@ -98,9 +98,9 @@ void Finish(ReportWriter& w, const LeagueData& d) {
 
 // ---- haltmatcher
 
-bool PrintHaltmatcher(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w,
-                      const PrintSetting& setting, QPagedPaintDevice* device,
-                      ReportProgress* progress) {
+bool PrintHaltmatcher(ReportContext& ctx, const ReportPicks& picks, print::ReportWriter& w,
+                      const print::PrintSetting& setting, QPagedPaintDevice* device,
+                      print::ReportProgress* progress) {
   const auto lists = TeamLists(ctx, picks.classes, SortKind::kClassAndNumber);
   const LeagueData d = LeagueData::Load(ctx.db);
   if (!w.OpenReport(Quote("kvar-att-spela"), setting, device, progress)) return false;
@@ -157,9 +157,9 @@ bool PrintHaltmatcher(ReportContext& ctx, const ReportPicks& picks, ReportWriter
 
 // ---- laglista
 
-bool PrintLaglista(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w,
-                   const PrintSetting& setting, QPagedPaintDevice* device,
-                   ReportProgress* progress) {
+bool PrintLaglista(ReportContext& ctx, const ReportPicks& picks, print::ReportWriter& w,
+                   const print::PrintSetting& setting, QPagedPaintDevice* device,
+                   print::ReportProgress* progress) {
   const auto lists = TeamLists(ctx, picks.classes, SortKind::kClassAndNumber);
   const LeagueData d = LeagueData::Load(ctx.db);
   if (!w.OpenReport("laglista", setting, device, progress)) return false;
@@ -191,9 +191,9 @@ bool PrintLaglista(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w
 
 // ---- lagspelprogram
 
-bool PrintLagspelprogram(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w,
-                         const PrintSetting& setting, QPagedPaintDevice* device,
-                         ReportProgress* progress) {
+bool PrintLagspelprogram(ReportContext& ctx, const ReportPicks& picks, print::ReportWriter& w,
+                         const print::PrintSetting& setting, QPagedPaintDevice* device,
+                         print::ReportProgress* progress) {
   const LeagueData d = LeagueData::Load(ctx.db);
   std::optional<ProgressScope> counter;
   if (ctx.counter) counter.emplace(*ctx.counter, "spelprogram", 3, true);
@@ -259,9 +259,9 @@ std::string TeamNameOr(const LeagueData& d, int32_t rec, const char* missing) {
   return t ? d.Shown(t->Klubb()) : std::string(missing);
 }
 
-bool PrintSeriespelprogram(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w,
-                           const PrintSetting& setting, QPagedPaintDevice* device,
-                           ReportProgress* progress) {
+bool PrintSeriespelprogram(ReportContext& ctx, const ReportPicks& picks, print::ReportWriter& w,
+                           const print::PrintSetting& setting, QPagedPaintDevice* device,
+                           print::ReportProgress* progress) {
   const LeagueData d = LeagueData::Load(ctx.db);
   const std::set<int32_t> chosen(picks.classes.begin(), picks.classes.end());
   if (!w.OpenReport("spelschema", setting, device, progress)) return false;
@@ -382,8 +382,8 @@ std::vector<ClassMatch> ClassMatches(const LeagueData& d, const league::GameRec&
   return out;
 }
 
-void PrintResultBlock(ReportWriter& w, const LeagueData& d, const ReportPicks& picks, int32_t cls,
-                      bool played) {
+void PrintResultBlock(print::ReportWriter& w, const LeagueData& d, const ReportPicks& picks,
+                      int32_t cls, bool played) {
   for (int32_t rec : picks.times) {
     if (w.IsAborted()) return;
     const league::GameRec* g = d.game(rec);
@@ -411,9 +411,9 @@ void PrintResultBlock(ReportWriter& w, const LeagueData& d, const ReportPicks& p
   }
 }
 
-bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, ReportWriter& w,
-                   const PrintSetting& setting, QPagedPaintDevice* device,
-                   ReportProgress* progress) {
+bool PrintResultat(ReportContext& ctx, const ReportPicks& picks, print::ReportWriter& w,
+                   const print::PrintSetting& setting, QPagedPaintDevice* device,
+                   print::ReportProgress* progress) {
   const auto lists = TeamLists(ctx, picks.classes, SortKind::kStandings);
   const LeagueData d = LeagueData::Load(ctx.db);
   bool any = false;
@@ -702,8 +702,8 @@ std::vector<PickStep> PickSteps(LeagueReport r, bool display) {
 }
 
 bool PrintLeagueReport(LeagueReport r, ReportContext& ctx, const ReportPicks& picks,
-                       ReportWriter& w, const PrintSetting& setting, QPagedPaintDevice* device,
-                       ReportProgress* progress) {
+                       print::ReportWriter& w, const print::PrintSetting& setting,
+                       QPagedPaintDevice* device, print::ReportProgress* progress) {
   if (!ctx.db.CompetitionOpen() || !device) return false;
   switch (r) {
     case LeagueReport::Haltmatcher:

@@ -20,10 +20,10 @@
 #include "common/Messages.h"
 #include "common/Progress.h"
 #include "league/LeagueDb.h"
+#include "print/PrintSetting.h"
+#include "print/ReportProgress.h"
+#include "print/ReportWriter.h"
 #include "reports/DisplayGrid.h"
-#include "reports/PrintSetting.h"
-#include "reports/ReportProgress.h"
-#include "reports/ReportWriter.h"
 
 class QPagedPaintDevice;
 
@@ -63,8 +63,8 @@ struct ReportContext {
 // Prints the report on `device` (several reports in one document where the report prints one
 // per team or class). False when nothing could be printed (no competition, no report opened).
 bool PrintLeagueReport(LeagueReport r, ReportContext& ctx, const ReportPicks& picks,
-                       ReportWriter& w, const PrintSetting& setting, QPagedPaintDevice* device,
-                       ReportProgress* progress = nullptr);
+                       print::ReportWriter& w, const print::PrintSetting& setting,
+                       QPagedPaintDevice* device, print::ReportProgress* progress = nullptr);
 
 // Fills a display. today: "YYYY-MM-DD" for the caption; scale: the grid window's scale.
 DisplayGrid FillLeagueDisplay(LeagueReport r, ReportContext& ctx, const ReportPicks& picks,

@@ -5,9 +5,9 @@
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
+#include "print/PageGeometry.h"
 #include "reports/LeagueBlocks.h"
 #include "reports/LeagueData.h"
-#include "reports/PageGeometry.h"
 
 namespace ligora::reports {
 namespace {
@@ -28,14 +28,14 @@ std::string MemberText(const LeagueData& d, const league::KVRec* t, int r) {
 }
 
 // The pen x of a character column, as an offset from the current column's left edge.
-int OffsetOf(const ReportWriter& w, int x) {
+int OffsetOf(const print::ReportWriter& w, int x) {
   return x - w.geometry().columnLeft(w.currentColumn());
 }
 
 class Sheet {
  public:
-  Sheet(ReportWriter& w, const LeagueData& d, ProtocolLayout layout, const league::GameRec& g,
-        const league::TMatchSlot& m)
+  Sheet(print::ReportWriter& w, const LeagueData& d, ProtocolLayout layout,
+        const league::GameRec& g, const league::TMatchSlot& m)
       : w_(w),
         d_(d),
         layout_(layout),
@@ -45,8 +45,8 @@ class Sheet {
         home_(d.team(m.first)),
         away_(d.team(m.second)) {}
 
-  bool Print(int i, int count, const PrintSetting& setting, QPagedPaintDevice* device,
-             ReportProgress* progress) {
+  bool Print(int i, int count, const print::PrintSetting& setting, QPagedPaintDevice* device,
+             print::ReportProgress* progress) {
     const bool teamLayout = layout_ == ProtocolLayout::Team;
     const std::string title = teamLayout ? std::string("spelschema") : "protokoll " + g_.DateTid();
     if (!w_.OpenReport(title, setting, device, progress)) return false;
@@ -117,7 +117,7 @@ class Sheet {
     w_.PrintLine();
     w_.PopFont();
     top_ = w_.pen().y();
-    w_.RuleLine(ReportWriter::Rule::SpaceOnly);
+    w_.RuleLine(print::ReportWriter::Rule::SpaceOnly);
   }
 
   void textAt(int column, const std::string& text) {
@@ -168,7 +168,7 @@ class Sheet {
       w_.PopFont();
     }
     blockBottoms_.push_back(w_.pen().y());
-    w_.RuleLine(ReportWriter::Rule::SpaceOnly);
+    w_.RuleLine(print::ReportWriter::Rule::SpaceOnly);
   }
 
   void resultBlock() {
@@ -197,7 +197,7 @@ class Sheet {
     for (int y : dividers_) draw(x_[3], y, x_[4], y);
   }
 
-  ReportWriter& w_;
+  print::ReportWriter& w_;
   const LeagueData& d_;
   ProtocolLayout layout_;
   ProtocolShape shape_;
@@ -247,7 +247,7 @@ ProtocolShape ShapeOf(ProtocolLayout l) {
 std::array<int, 4> ProtocolColumns(ProtocolLayout l, int chars) {
   const ProtocolShape s = ShapeOf(l);
   std::array<int, 4> c{};
-  for (size_t k = 0; k < 4; ++k) c[k] = RoundHalfEven(chars * s.fractions[k]);
+  for (size_t k = 0; k < 4; ++k) c[k] = print::RoundHalfEven(chars * s.fractions[k]);
   return c;
 }
 
@@ -262,8 +262,8 @@ std::vector<PickStep> ProtocolPickSteps() {
 }
 
 bool PrintMatchProtocols(ProtocolLayout l, ReportContext& ctx, const std::vector<int32_t>& times,
-                         ReportWriter& w, const PrintSetting& setting, QPagedPaintDevice* device,
-                         ReportProgress* progress) {
+                         print::ReportWriter& w, const print::PrintSetting& setting,
+                         QPagedPaintDevice* device, print::ReportProgress* progress) {
   if (!ctx.db.CompetitionOpen() || !device) return false;
   const LeagueData d = LeagueData::Load(ctx.db);
   w.BeginDocument(device);

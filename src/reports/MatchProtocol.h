@@ -47,7 +47,7 @@ std::vector<PickStep> ProtocolPickSteps();
 // Prints one sheet per match of the chosen play times (in the pick order) on `device`, all in
 // one document. Stops when the job is cancelled. False when nothing was printed.
 bool PrintMatchProtocols(ProtocolLayout l, ReportContext& ctx, const std::vector<int32_t>& times,
-                         ReportWriter& w, const PrintSetting& setting, QPagedPaintDevice* device,
-                         ReportProgress* progress = nullptr);
+                         print::ReportWriter& w, const print::PrintSetting& setting,
+                         QPagedPaintDevice* device, print::ReportProgress* progress = nullptr);
 
 }  // namespace ligora::reports

@@ -19,16 +19,16 @@ std::string matchLine(const SpelTid& t) {
 // temporary goes and any old file stays.
 class IxportLineWriter : public LineWriter {
  public:
-  explicit IxportLineWriter(const exchange::IxportEnv& env) : file_(env) {}
+  explicit IxportLineWriter(const textfile::IxportEnv& env) : file_(env) {}
   ~IxportLineWriter() override { file_.DiscardIxportFile(); }
   bool Open(const std::string& path) {
-    return file_.OpenIxportFileByName(exchange::kNoComment, exchange::Mode::Create, path, 0);
+    return file_.OpenIxportFileByName(textfile::kNoComment, textfile::Mode::Create, path, 0);
   }
   bool WriteLine(std::string_view line) override { return file_.WriteIxportLine(line); }
   bool Close() override { return file_.isOpen() && file_.CloseIxportFile().ok; }
 
  private:
-  exchange::IxportFile file_;
+  textfile::IxportFile file_;
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ bool IxportScheduleFiles::Exists(const std::string& path) {
 }
 
 std::optional<std::vector<std::string>> IxportScheduleFiles::ReadLines(const std::string& path) {
-  exchange::LineReader reader;
+  textfile::LineReader reader;
   if (reader.Open(env_.fs, path) != 0) return std::nullopt;
   std::vector<std::string> lines;
   for (std::string line; reader.Next(line);) lines.push_back(line);
@@ -86,10 +86,10 @@ std::unique_ptr<LineWriter> IxportScheduleFiles::Create(const std::string& path)
   return writer;
 }
 
-exchange::FileDialogRequest IxportScheduleFiles::DialogRequest(bool output,
+textfile::FileDialogRequest IxportScheduleFiles::DialogRequest(bool output,
                                                                const std::string& start) {
-  exchange::FileDialogRequest r =
-      exchange::IxportDialogRequest(env_.fs, output ? exchange::Mode::Create : exchange::Mode::Open,
+  textfile::FileDialogRequest r =
+      textfile::IxportDialogRequest(env_.fs, output ? textfile::Mode::Create : textfile::Mode::Open,
                                     "", output ? "lot" : "msk", start);
   r.filter = output ? "export|*.*|" : "alla|*.*|";
   return r;

@@ -30,10 +30,10 @@
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Progress.h"
-#include "exchange/IxportFile.h"
 #include "scheduling/Draw.h"
 #include "scheduling/Mask.h"
 #include "store/FileSystem.h"
+#include "textfile/IxportFile.h"
 
 namespace ligora::scheduling {
 
@@ -73,7 +73,7 @@ class ScheduleFiles {
   // A file to write, nullptr when it cannot be created.
   virtual std::unique_ptr<LineWriter> Create(const std::string& path) = 0;
   // The file dialog of the button "utfil" (`output`) or "maskfil", starting at `start`.
-  virtual exchange::FileDialogRequest DialogRequest(bool output, const std::string& start) = 0;
+  virtual textfile::FileDialogRequest DialogRequest(bool output, const std::string& start) = 0;
 };
 
 // The mask of `path` as the draw takes it: nullopt when the path is empty, or its file does not
@@ -90,10 +90,10 @@ class IxportScheduleFiles : public ScheduleFiles {
   bool Exists(const std::string& path) override;
   std::optional<std::vector<std::string>> ReadLines(const std::string& path) override;
   std::unique_ptr<LineWriter> Create(const std::string& path) override;
-  exchange::FileDialogRequest DialogRequest(bool output, const std::string& start) override;
+  textfile::FileDialogRequest DialogRequest(bool output, const std::string& start) override;
 
  private:
-  exchange::IxportEnv env_;
+  textfile::IxportEnv env_;
 };
 
 }  // namespace ligora::scheduling

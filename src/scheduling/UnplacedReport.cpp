@@ -14,7 +14,7 @@ std::string quoted(const std::string& s) {
   return "\"" + s + "\"";
 }
 
-void printClassHeading(reports::ReportWriter& w, const std::string& name, size_t count) {
+void printClassHeading(print::ReportWriter& w, const std::string& name, size_t count) {
   w.PushFont('B');
   w.RuleLine();
   w.ReserveLines("", 1);
@@ -38,8 +38,8 @@ void printClassHeading(reports::ReportWriter& w, const std::string& name, size_t
 
 }  // namespace
 
-bool PrintUnplaced(reports::ReportWriter& w, const reports::PrintSetting& setting,
-                   QPagedPaintDevice* device, reports::ReportProgress* progress,
+bool PrintUnplaced(print::ReportWriter& w, const print::PrintSetting& setting,
+                   QPagedPaintDevice* device, print::ReportProgress* progress,
                    const UnplacedReport& report) {
   const std::string title = "ej placerade matcher";
   if (!w.OpenReport(title, setting, device, progress)) return false;

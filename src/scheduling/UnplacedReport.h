@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/ReportWriter.h"
+#include "print/ReportWriter.h"
 #include "scheduling/Unplaced.h"
 
 class QPagedPaintDevice;
@@ -20,8 +20,8 @@ struct UnplacedReport {
 };
 
 // The report on `device` (OpenReport .. CloseReport); false when the writer could not open it.
-bool PrintUnplaced(reports::ReportWriter& w, const reports::PrintSetting& setting,
-                   QPagedPaintDevice* device, reports::ReportProgress* progress,
+bool PrintUnplaced(print::ReportWriter& w, const print::PrintSetting& setting,
+                   QPagedPaintDevice* device, print::ReportProgress* progress,
                    const UnplacedReport& report);
 
 }  // namespace ligora::scheduling

@@ -36,7 +36,7 @@ struct ImportEnv {
     league.start();
     league.createDataFiles();
   }
-  IxportEnv env() {
+  textfile::IxportEnv env() {
     return {files, league.messages, league.progress, league.clock, nullptr, "LigoRW64.2024 240416"};
   }
   // Imports the files in the order given, as the file list hands them over.

@@ -84,7 +84,7 @@ TEST(ImportRoundTrip, ExportThenImportKeepsTheLeague) {
   }
   ASSERT_EQ(a.Breaches(), std::vector<std::string>{});
 
-  const IxportEnv env = a.env();
+  const textfile::IxportEnv env = a.env();
   std::vector<std::string> files;
   for (const ExportCommand& c : kExportCommands) {
     if (c.kind == ExportKind::Spelmoten) continue;  // "resultat" carries the same and more
@@ -177,7 +177,7 @@ TEST(ImportRoundTrip, ACommaInAStoredNameComesBackAsOneTeam) {
   a.league.db.kv().setPerson(0, leader);
   ASSERT_TRUE(a.league.db.UpdateKV());
 
-  const IxportEnv env = a.env();
+  const textfile::IxportEnv env = a.env();
   ASSERT_TRUE(ExportLeagueToFile(a.league.db, env, ExportKind::Klasser, "/exp/klasser.kvw"));
   ASSERT_TRUE(ExportLeagueToFile(a.league.db, env, ExportKind::Lag, "/exp/lag.kvw"));
   EXPECT_EQ(cp1252ToUtf8(a.league.messages.myMsg()).substr(34),

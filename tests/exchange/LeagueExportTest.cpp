@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/TextUtils.h"
-#include "exchange/ExchangeEnv.h"
 #include "exchange/ExportLeague.h"
 #include "exchange/LeagueExport.h"
 #include "support/TempDir.h"
 #include "support/store/MemFileSystem.h"
+#include "textfile/TextFileEnv.h"
 
 namespace ligora::exchange::test {
 namespace {
@@ -39,8 +39,8 @@ struct LeagueExportTest : ::testing::Test {
 
   void Build(bool gemen, bool lottad) { BuildExportLeague(league, gemen, lottad); }
   std::string Export(ExportKind kind) {
-    const IxportEnv env{files,        league.messages, league.progress,
-                        league.clock, nullptr,         "LigoRW64.2024 240416"};
+    const textfile::IxportEnv env{files,        league.messages, league.progress,
+                                  league.clock, nullptr,         "LigoRW64.2024 240416"};
     EXPECT_TRUE(ExportLeagueToFile(league.db, env, kind, "/exp/out.kvw"));
     return files.Contents("/exp/out.kvw");
   }
@@ -67,9 +67,9 @@ TEST_F(LeagueExportTest, LowerCaseOptionAndUndrawnSchedule) {
 }
 TEST_F(LeagueExportTest, MenuCommandDialogFolderAndCancel) {
   Build(/*gemen=*/false, /*lottad=*/true);
-  ScriptedChooser chooser;
-  const IxportEnv env{files,        league.messages, league.progress,
-                      league.clock, &chooser,        "LigoRW64.2024 240416"};
+  textfile::test::ScriptedChooser chooser;
+  const textfile::IxportEnv env{files,        league.messages, league.progress,
+                                league.clock, &chooser,        "LigoRW64.2024 240416"};
   std::string folder = "/exp";
   EXPECT_FALSE(RunLeagueExport(league.db, env, ExportKind::Lag, folder));
   EXPECT_EQ(folder, "/exp");
@@ -77,7 +77,7 @@ TEST_F(LeagueExportTest, MenuCommandDialogFolderAndCancel) {
   EXPECT_EQ(chooser.requests[0].folder, "/exp");
   EXPECT_EQ(chooser.requests[0].fileName, "lag.kvw");
   EXPECT_EQ(chooser.requests[0].defaultExt, "kvw");
-  EXPECT_EQ(chooser.requests[0].mode, Mode::Create);
+  EXPECT_EQ(chooser.requests[0].mode, textfile::Mode::Create);
 
   chooser.answers.push_back("/ut/lagen.kvw");
   EXPECT_TRUE(RunLeagueExport(league.db, env, ExportKind::Lag, folder));

@@ -8,9 +8,9 @@
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "forms/LabelPrinter.h"
-#include "reports/PrinterSetup.h"
-#include "reports/ReportTestSupport.h"
+#include "print/PrinterSetup.h"
 #include "support/ScriptedUserPort.h"
+#include "support/print/ReportTestSupport.h"
 
 namespace ligora::forms::test {
 
@@ -19,7 +19,7 @@ namespace ligora::forms::test {
 inline LabelJob PdfJob(const LabelGeometry& g, int copies = 1, int16_t paper = 9,
                        int16_t orientation = 1) {
   LabelJob job;
-  job.printer.deviceName = reports::kPdfPrinterName;
+  job.printer.deviceName = print::kPdfPrinterName;
   job.printer.paperSize = paper;
   job.printer.orientation = orientation;
   job.printer.printQuality = job.printer.yResolution = 600;
@@ -36,7 +36,7 @@ inline LabelJob PdfJob(const LabelGeometry& g, int copies = 1, int16_t paper = 9
 struct PdfLabels {
   explicit PdfLabels(const std::string& path, const LabelJob& job) : job(job) {
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    reports::PreparePrinter(*printer, job.printer);
+    print::PreparePrinter(*printer, job.printer);
     printer->setOutputFileName(QString::fromStdString(path));
   }
   bool Open(const std::string& title = "etiketter") {
@@ -49,7 +49,7 @@ struct PdfLabels {
   FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
   ligora::test::RecordingProgress progress;
   std::unique_ptr<QPrinter> printer;
-  reports::ReportWriter writer{messages, clock};
+  print::ReportWriter writer{messages, clock};
   LabelPrinter labels{writer, messages};
 };
 

@@ -202,27 +202,5 @@ TEST_F(RegisterFixture, SingleSelectKeepsOneLineSelected) {
   EXPECT_EQ(SelectedRows(reg), std::vector<int>{2});
 }
 
-TEST(ParseWhole, AcceptsWholeNumbersInRangeAndEmptyAsZero) {
-  struct Case {
-    const char* text;
-    bool ok;
-    int value;
-  } cases[] = {{"", true, 0},          {"  ", true, 0},     {"7", true, 7},
-               {" 42 ", true, 42},     {"-3", true, -3},    {"+5", true, 5},
-               {"32767", true, 32767}, {"32768", false, 0}, {"-32769", false, 0},
-               {"1a", false, 0},       {"-", false, 0},     {"1 2", false, 0},
-               {"99999999", false, 0}, {"1.5", false, 0}};
-  for (const Case& c : cases) {
-    int v = -1;
-    EXPECT_EQ(ParseWhole(c.text, v), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(v, c.value) << c.text;
-    }
-  }
-  int v = 0;
-  EXPECT_FALSE(ParseWhole("10000", v, 0, 9999));
-  EXPECT_FALSE(ParseWhole("", v, 1, 9));
-}
-
 }  // namespace
 }  // namespace ligora::registers

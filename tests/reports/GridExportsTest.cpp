@@ -8,17 +8,17 @@
 #include <optional>
 #include <regex>
 
-#include "ReportTestSupport.h"
 #include "common/Clock.h"
 #include "common/Cp1252.h"
-#include "exchange/ExchangeEnv.h"
+#include "print/PageGeometry.h"
+#include "print/ReportWriter.h"
 #include "reports/DisplayExport.h"
 #include "reports/GridExports.h"
 #include "reports/GridPrint.h"
-#include "reports/PageGeometry.h"
-#include "reports/ReportWriter.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
+#include "support/print/ReportTestSupport.h"
+#include "textfile/TextFileEnv.h"
 
 namespace ligora::reports {
 namespace {
@@ -111,7 +111,7 @@ TEST(GridExports, GridKeepsPaddedCellsAndGrowsFromFiveByFive) {
   DisplayGrid scaled(ansi("x"), DisplayGrid::WindowScale(150));
   EXPECT_EQ(scaled.scale(), 120);
   scaled.PutCell(wide);
-  EXPECT_EQ(scaled.columnWidth(0), RoundHalfEven(g.columnWidth(0) * 1.2));
+  EXPECT_EQ(scaled.columnWidth(0), print::RoundHalfEven(g.columnWidth(0) * 1.2));
 }
 
 TEST(GridExports, HtmlWritesTheHeaderRowTwiceAndEveryColumn) {
@@ -154,7 +154,7 @@ TEST(GridExports, ConsumersReadEveryCell) {
   FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
   SeededRandom random{3};
   PdfPageState pages;
-  DisplayExportEnv env{messages, clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+  DisplayExportEnv env{messages, clock, random, pages, print::DefaultPrintSetting(), "LigoRW64"};
   const std::string html = (dir / "v.htm").string();
   ASSERT_TRUE(ExportDisplay(g, ExportKind::Html, html, env));
   const std::string xml = (dir / "v.xml").string();
@@ -196,8 +196,8 @@ TEST(GridExports, PdfPageSizeFollowsThePreviousExport) {
     PdfPageState state{c.previous};
     const PdfLayout lay = LayoutPdf(g, state, 0);
     EXPECT_EQ(lay.width, 40 + g.totalWidth());
-    EXPECT_EQ(lay.height,
-              c.landscape ? RoundHalfEven(lay.width / 1.375) : RoundHalfEven(lay.width * 1.375))
+    EXPECT_EQ(lay.height, c.landscape ? print::RoundHalfEven(lay.width / 1.375)
+                                      : print::RoundHalfEven(lay.width * 1.375))
         << c.columns << " " << c.previous;
     EXPECT_EQ(state.lastHeight, lay.height);
   }
@@ -304,10 +304,11 @@ TEST(GridExports, PdfDateCarriesTheLocalOffset) {
 // A display exported as PDF says when it was made, as readers show it: the clock's time.
 TEST(GridExports, PdfCreationDateIsTheClocks) {
   TimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
-  exchange::test::ExchangeEnv x;  // its clock stands at 2024-04-16 19:30:05
+  textfile::test::TextFileEnv x;  // its clock stands at 2024-04-16 19:30:05
   SeededRandom random{3};
   PdfPageState pages;
-  DisplayExportEnv env{x.messages, x.clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+  DisplayExportEnv env{x.messages, x.clock, random, pages, print::DefaultPrintSetting(),
+                       "LigoRW64"};
   test::TempDir dir;
   const std::string path = (dir / "v.pdf").string();
   ASSERT_TRUE(ExportDisplay(Grid({{"Nr", "Lag"}, {"1", "Åby"}}), ExportKind::Pdf, path, env));
@@ -349,17 +350,18 @@ TEST(GridExports, ExportThroughTheFrameworksSaveDialog) {
   };
   const DisplayGrid g = Grid({{"Nr", "Lag"}, {"1", "Åby"}});
   for (const Case& c : cases) {
-    exchange::test::ExchangeEnv x;
+    textfile::test::TextFileEnv x;
     SeededRandom random{3};
     PdfPageState pages;
-    DisplayExportEnv env{x.messages, x.clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+    DisplayExportEnv env{x.messages, x.clock, random, pages, print::DefaultPrintSetting(),
+                         "LigoRW64"};
     env.fs = &x.mem;
     x.chooser.answers.push_back(c.chosen);
     std::string folder = "/start";
     ASSERT_TRUE(ExportDisplayByDialog(g, c.kind, x.chooser, folder, env)) << c.chosen << x.myMsg();
     ASSERT_EQ(x.chooser.requests.size(), 1u);
-    const exchange::FileDialogRequest& r = x.chooser.requests[0];
-    EXPECT_EQ(r.mode, exchange::Mode::Create);
+    const textfile::FileDialogRequest& r = x.chooser.requests[0];
+    EXPECT_EQ(r.mode, textfile::Mode::Create);
     EXPECT_EQ(r.title, "Spara fil som...");
     EXPECT_NE(r.filter.find("|" + c.filter), std::string::npos) << r.filter;
     EXPECT_EQ(r.defaultExt, c.ext);
@@ -374,10 +376,11 @@ TEST(GridExports, ExportThroughTheFrameworksSaveDialog) {
 
   // Cancelled: nothing written, the folder as it was. A file that cannot be created: false,
   // with the framework's text.
-  exchange::test::ExchangeEnv x;
+  textfile::test::TextFileEnv x;
   SeededRandom random{3};
   PdfPageState pages;
-  DisplayExportEnv env{x.messages, x.clock, random, pages, DefaultPrintSetting(), "LigoRW64"};
+  DisplayExportEnv env{x.messages, x.clock, random, pages, print::DefaultPrintSetting(),
+                       "LigoRW64"};
   env.fs = &x.mem;
   std::string folder = "/start";
   EXPECT_FALSE(ExportDisplayByDialog(g, ExportKind::Html, x.chooser, folder, env));
@@ -411,8 +414,8 @@ TEST(GridPrint, PrintsEveryCellAndWrapsWideRows) {
   const std::string path = (dir / "grid.pdf").string();
   {
     auto printer = test::PdfPrinter(path);
-    ReportWriter w(messages, clock);
-    PrintSetting s = DefaultPrintSetting();
+    print::ReportWriter w(messages, clock);
+    print::PrintSetting s = print::DefaultPrintSetting();
     s.pictures[0].active = false;
     ASSERT_TRUE(PrintGrid(w, g, s, printer.get()));
   }

@@ -5,11 +5,11 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "ReportTestSupport.h"
 #include "common/Cp1252.h"
 #include "registers/GameFixture.h"
 #include "reports/LeagueReports.h"
 #include "support/TempDir.h"
+#include "support/print/ReportTestSupport.h"
 
 namespace ligora::reports {
 namespace {
@@ -86,9 +86,9 @@ struct LeagueReportsTest : registers::test::GameFixture {
     const std::string path = (dir / (std::string(LeagueReportName(r)) + ".pdf")).string();
     {
       auto printer = test::PdfPrinter(path);
-      ReportWriter w(env.messages, env.clock);
+      print::ReportWriter w(env.messages, env.clock);
       ReportContext ctx = Ctx();
-      PrintSetting s = DefaultPrintSetting();
+      print::PrintSetting s = print::DefaultPrintSetting();
       s.pictures[0].active = false;
       EXPECT_TRUE(PrintLeagueReport(r, ctx, picks, w, s, printer.get()));
     }

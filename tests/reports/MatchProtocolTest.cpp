@@ -4,11 +4,11 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "ReportTestSupport.h"
 #include "common/Cp1252.h"
 #include "registers/GameFixture.h"
 #include "reports/MatchProtocol.h"
 #include "support/TempDir.h"
+#include "support/print/ReportTestSupport.h"
 
 namespace ligora::reports {
 namespace {
@@ -63,10 +63,10 @@ struct MatchProtocolTest : registers::test::GameFixture {
     const std::string pdf = (dir / name).string();
     auto printer = test::PdfPrinter(pdf);
     test::RecordingProgress progress;
-    ReportWriter w(env.messages, env.clock);
+    print::ReportWriter w(env.messages, env.clock);
     ReportContext ctx{db, env.messages};
-    EXPECT_TRUE(PrintMatchProtocols(layout, ctx, {time}, w, DefaultPrintSetting(), printer.get(),
-                                    &progress));
+    EXPECT_TRUE(PrintMatchProtocols(layout, ctx, {time}, w, print::DefaultPrintSetting(),
+                                    printer.get(), &progress));
     printer.reset();
     EXPECT_TRUE(test::QpdfAccepts(pdf));
     std::vector<std::vector<std::string>> pages;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "common/ui/QtText.h"
-#include "exchange/ui/IxportDialogs.h"
+#include "textfile/ui/IxportDialogs.h"
 
 namespace ligora::exchange::ui {
 
@@ -17,13 +17,13 @@ std::string IxportStartFolder(const config::Settings& settings) {
 void RunExportCommand(ExportKind kind, QWidget* owner, int formScale, league::LeagueDb& db,
                       Messages& messages, Progress& progress, Clock& clock,
                       config::Settings& settings) {
-  QtFileChooser chooser(owner, formScale);
-  const IxportEnv env{store::RealFileSystem(),
-                      messages,
-                      progress,
-                      clock,
-                      &chooser,
-                      owner ? cp(owner->windowTitle()) : std::string()};
+  textfile::ui::QtFileChooser chooser(owner, formScale);
+  const textfile::IxportEnv env{store::RealFileSystem(),
+                                messages,
+                                progress,
+                                clock,
+                                &chooser,
+                                owner ? cp(owner->windowTitle()) : std::string()};
   const std::string start = IxportStartFolder(settings);
   std::string folder = start;
   const bool written = RunLeagueExport(db, env, kind, folder);

@@ -4,11 +4,11 @@
 #include <QPrinter>
 
 #include "common/ui/QtText.h"
-#include "exchange/FileList.h"
 #include "exchange/LeagueImport.h"
 #include "exchange/ui/ExchangeCommands.h"
-#include "exchange/ui/TFileDlgActionForm.h"
-#include "reports/LogListPrinter.h"
+#include "print/LogListPrinter.h"
+#include "textfile/FileList.h"
+#include "textfile/ui/TFileDlgActionForm.h"
 
 namespace ligora::exchange::ui {
 namespace {
@@ -35,13 +35,14 @@ void ShowLogPreview(QWidget* owner, const std::vector<std::string>& lines) {
   QPrintPreviewDialog preview(&printer, owner);
   preview.setWindowTitle("importlogg");
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                   [&lines](QPrinter* p) { reports::PaintLogList(*p, lines); });
+                   [&lines](QPrinter* p) { print::PaintLogList(*p, lines); });
   preview.exec();
 }
 
 namespace {
 
-IxportEnv ImportEnv(QWidget* owner, Messages& messages, Progress& progress, Clock& clock) {
+textfile::IxportEnv ImportEnv(QWidget* owner, Messages& messages, Progress& progress,
+                              Clock& clock) {
   return {store::RealFileSystem(),
           messages,
           progress,
@@ -73,9 +74,9 @@ void RunImportCommand(QWidget* owner, int formScale, league::LeagueDb& db, Messa
   LeagueImport import(db, ImportEnv(owner, messages, progress, clock), log);
   const std::string start = IxportStartFolder(settings);
   std::string folder = start;
-  const bool chosen = RunFileDlgAction(
-      owner, kImportTitle, std::string(kImportNotAllowed), std::string(kImportSorter),
-      std::string(kImportFilter), folder,
+  const bool chosen = textfile::ui::RunFileDlgAction(
+      owner, kImportTitle, std::string(textfile::kImportNotAllowed),
+      std::string(textfile::kImportSorter), std::string(textfile::kImportFilter), folder,
       [&](const std::string& path, const std::string&, int position, int count) {
         // A file that ended early says why in the log; the status line keeps the last reason.
         if (!import.ImportFile(path, position, count)) messages.setMyMsg(import.endReason());

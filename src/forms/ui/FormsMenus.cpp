@@ -4,8 +4,8 @@
 
 #include "forms/ui/GiroRegForm.h"
 #include "forms/ui/LabelRegForm.h"
+#include "print/ui/ReportPrint.h"
 #include "reports/ui/LeagueReportMenus.h"
-#include "reports/ui/ReportPrint.h"
 
 namespace ligora::forms::ui {
 
@@ -16,9 +16,9 @@ void FormsMenus::PrintLabels(LabelRun run, int selection) {
   if (!picks) return;
   const std::vector<int32_t>& chosen = run == LabelRun::Klassvis ? picks->classes : picks->teams;
   const LabelJob job = env_.printing.job();
-  reports::ui::PrintReport(
+  print::ui::PrintReport(
       env_.owner, job.printer,
-      [&](QPrinter& printer, reports::ReportProgress* progress) {
+      [&](QPrinter& printer, print::ReportProgress* progress) {
         LabelPrinter labels(*env_.printing.writer, env_.messages);
         reports::ReportContext ctx = context();
         PrintLeagueLabels(run, selection, ctx, chosen, labels, job, &printer, progress);
@@ -35,9 +35,9 @@ void FormsMenus::PrintFees(int selection) {
       reports::ui::AskPickSteps(env_.owner, env_.db, env_.formScale(), FeePickSteps());
   if (!picks) return;
   const LabelJob job = env_.printing.job();
-  reports::ui::PrintReport(
+  print::ui::PrintReport(
       env_.owner, job.printer,
-      [&](QPrinter& printer, reports::ReportProgress* progress) {
+      [&](QPrinter& printer, print::ReportProgress* progress) {
         LabelPrinter labels(*env_.printing.writer, env_.messages);
         PrintFeeForms(*run, selection, ctx, picks->teams, labels, job, &printer, progress);
       },

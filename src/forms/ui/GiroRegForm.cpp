@@ -9,17 +9,17 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "forms/GiroLayout.h"
-#include "registers/ui/FormParts.h"
 
 namespace ligora::forms::ui {
 namespace {
 
-using registers::ui::MakeButton;
-using registers::ui::MakeEdit;
-using registers::ui::SetHint;
+using ligora::MakeButton;
+using ligora::MakeEdit;
+using ligora::SetHint;
 
 QTextEdit* MakeMemo(QWidget* parent, const char* name, const QFont& font, size_t maxStored,
                     Qt::Alignment align) {
@@ -94,8 +94,8 @@ TGiroDlg::TGiroDlg(QWidget* owner, GiroEdit& edit, const Names& n, const GiroFon
   buttons->addStretch(1);
   buttons->addWidget(okButton);
   buttons->addWidget(cancelButton);
-  StatusBar1 = registers::ui::MakeStatusBar(this);
-  registers::ui::LayOutForm(this, form, nullptr, buttons, StatusBar1);
+  StatusBar1 = ligora::MakeStatusBar(this);
+  ligora::LayOutForm(this, form, nullptr, buttons, StatusBar1);
 
   connect(okButton, &QPushButton::clicked, this, [this] { okClick(); });
   connect(cancelButton, &QPushButton::clicked, this, &TGiroDlg::reject);
@@ -148,7 +148,7 @@ void TGiroDlg::reject() {
 }
 
 bool TGiroDlg::event(QEvent* e) {
-  if (registers::ui::ShowStatusTip(e, StatusBar1, qs(edit_.Error()))) return true;
+  if (ligora::ShowStatusTip(e, StatusBar1, qs(edit_.Error()))) return true;
   return QDialog::event(e);
 }
 

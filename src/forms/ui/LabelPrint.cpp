@@ -4,8 +4,8 @@
 #include <QTextEdit>
 
 #include "common/ui/QtText.h"
-#include "reports/ReportText.h"
-#include "reports/ui/ReportPrint.h"
+#include "print/ReportText.h"
+#include "print/ui/ReportPrint.h"
 
 namespace ligora::forms::ui {
 
@@ -13,9 +13,9 @@ bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& mess
                    const std::function<void(LabelHost&)>& body) {
   if (!printing.writer || !printing.job || printing.writer->IsOpen()) return false;
   const LabelJob job = printing.job();
-  return reports::ui::PrintReport(
+  return print::ui::PrintReport(
       owner, job.printer,
-      [&](QPrinter& printer, reports::ReportProgress* progress) {
+      [&](QPrinter& printer, print::ReportProgress* progress) {
         LabelPrinter labels(*printing.writer, messages);
         DeviceLabelHost host(labels, job, &printer, progress);
         body(host);
@@ -38,8 +38,8 @@ void LimitMemo(QTextEdit* memo, size_t maxStored) {
   });
 }
 
-QFont DialogFont(const reports::FontSpec& font) {
-  QFont f(reports::ToQString(font.name));
+QFont DialogFont(const print::FontSpec& font) {
+  QFont f(print::ToQString(font.name));
   f.setPointSize(font.pointSize > 0 ? font.pointSize : 10);
   f.setBold(font.bold);
   f.setItalic(font.italic);

@@ -7,14 +7,14 @@
 
 #include "common/Messages.h"
 #include "forms/LabelRegister.h"
-#include "reports/ReportWriter.h"
+#include "print/ReportWriter.h"
 
 class QTextEdit;
 
 namespace ligora::forms::ui {
 
 struct LabelPrinting {
-  reports::ReportWriter* writer = nullptr;  // none: nothing is printed
+  print::ReportWriter* writer = nullptr;    // none: nothing is printed
   std::function<LabelJob()> job;            // the current label setting
 };
 
@@ -28,6 +28,6 @@ bool PrintOnLabels(QWidget* owner, const LabelPrinting& printing, Messages& mess
 void LimitMemo(QTextEdit* memo, size_t maxStored);
 
 // A font of a label setting for a dialog's controls.
-QFont DialogFont(const reports::FontSpec& font);
+QFont DialogFont(const print::FontSpec& font);
 
 }  // namespace ligora::forms::ui

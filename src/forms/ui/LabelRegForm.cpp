@@ -13,15 +13,16 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "common/TextUtils.h"
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "registers/Register.h"
-#include "registers/ui/FormParts.h"
 
 namespace ligora::forms::ui {
 
-using registers::ui::MakeStatusBar;
-using registers::ui::SetHint;
+using ligora::MakeStatusBar;
+using ligora::SetHint;
 
 // ---- TEtikettDlg
 
@@ -48,20 +49,20 @@ TEtikettDlg::TEtikettDlg(QWidget* owner, EtikettEdit& edit, const QFont& memoFon
   SetHint(Image1, "klicka för att välja bild för etikett");
   Image1->installEventFilter(this);
 
-  Edit1 = registers::ui::MakeEdit(this, "Edit1", "antal kopior", 3);
+  Edit1 = ligora::MakeEdit(this, "Edit1", "antal kopior", 3);
   Edit1->setText("1");
   printbtn = new QPushButton(QString::fromUtf8("S&kriv"), this);
   printbtn->setObjectName("printbtn");
   SetHint(printbtn, "skriv ut valda etiketter");
   printbtn->setAutoDefault(false);
   auto* printRow = new QHBoxLayout;
-  printRow->addWidget(registers::ui::WithUpDown(this, Edit1, UpDown1, "UpDown1",
-                                                EtikettEdit::kCopiesMin, EtikettEdit::kCopiesMax));
+  printRow->addWidget(ligora::WithUpDown(this, Edit1, UpDown1, "UpDown1", EtikettEdit::kCopiesMin,
+                                         EtikettEdit::kCopiesMax));
   printRow->addWidget(printbtn);
   printRow->addStretch(1);
 
   QHBoxLayout* buttons =
-      registers::ui::OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
+      ligora::OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
   StatusBar1 = MakeStatusBar(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(etikettMemo, 1);
@@ -85,9 +86,7 @@ std::string TEtikettDlg::memoText() const {
 
 int TEtikettDlg::copies() const {
   int n = 1;
-  if (!registers::ParseWhole(cp(Edit1->text()), n, EtikettEdit::kCopiesMin,
-                             EtikettEdit::kCopiesMax))
-    n = 1;
+  if (!ParseWhole(cp(Edit1->text()), n, EtikettEdit::kCopiesMin, EtikettEdit::kCopiesMax)) n = 1;
   return n;
 }
 
@@ -125,7 +124,7 @@ bool TEtikettDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool TEtikettDlg::event(QEvent* e) {
-  if (registers::ui::ShowStatusTip(e, StatusBar1, status_)) return true;
+  if (ligora::ShowStatusTip(e, StatusBar1, status_)) return true;
   return QDialog::event(e);
 }
 

@@ -14,7 +14,7 @@ class QPushButton;
 class QStatusBar;
 class QTextEdit;
 
-namespace ligora::registers::ui {
+namespace ligora {
 class TUpDown;
 }
 
@@ -36,7 +36,7 @@ class TEtikettDlg : public QDialog {
   QTextEdit* etikettMemo = nullptr;
   QLabel* Image1 = nullptr;
   QLineEdit* Edit1 = nullptr;
-  registers::ui::TUpDown* UpDown1 = nullptr;
+  ligora::TUpDown* UpDown1 = nullptr;
   QPushButton* printbtn = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;

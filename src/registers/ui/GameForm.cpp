@@ -13,10 +13,10 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "common/ui/RowHeight.h"
-#include "registers/ui/FormParts.h"
 #include "registers/ui/PickForm.h"
 
 namespace ligora::registers::ui {

@@ -13,9 +13,11 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 
-namespace ligora::registers::ui {
-
+namespace ligora {
 class TUpDown;
+}
+
+namespace ligora::registers::ui {
 
 class TGameForm : public QDialog {
   Q_OBJECT

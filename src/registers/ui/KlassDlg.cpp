@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
-#include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
 

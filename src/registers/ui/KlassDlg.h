@@ -8,9 +8,11 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
-namespace ligora::registers::ui {
-
+namespace ligora {
 class TUpDown;
+}
+
+namespace ligora::registers::ui {
 
 class TklassDlg : public QDialog {
   Q_OBJECT

@@ -11,9 +11,11 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 
-namespace ligora::registers::ui {
-
+namespace ligora {
 class TUpDown;
+}
+
+namespace ligora::registers::ui {
 
 class TLagForm : public QDialog {
   Q_OBJECT

@@ -8,10 +8,10 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "common/ui/RowHeight.h"
-#include "registers/ui/FormParts.h"
 
 namespace ligora::registers::ui {
 

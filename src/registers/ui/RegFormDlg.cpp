@@ -9,13 +9,13 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "common/ui/RowHeight.h"
+#include "print/ReportWriter.h"
+#include "print/ui/ReportPrint.h"
 #include "registers/RegisterPrint.h"
-#include "registers/ui/FormParts.h"
-#include "reports/ReportWriter.h"
-#include "reports/ui/ReportPrint.h"
 
 namespace ligora::registers::ui {
 
@@ -157,9 +157,9 @@ void TERegFormDlg::PrintSelected() {
     SyncFromRegister();
     return;
   }
-  reports::ui::PrintReport(
+  print::ui::PrintReport(
       this, printing_.setting,
-      [this](QPrinter& printer, reports::ReportProgress* progress) {
+      [this](QPrinter& printer, print::ReportProgress* progress) {
         WriterReportHost host(*printing_.writer, printing_.setting, &printer, progress,
                               printing_.mainCaption);
         reg_.SetReportHost(&host);

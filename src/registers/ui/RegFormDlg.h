@@ -5,14 +5,14 @@
 #include <QDialog>
 #include <functional>
 
+#include "print/PrintSetting.h"
 #include "registers/Register.h"
-#include "reports/PrintSetting.h"
 
 class QListWidget;
 class QPushButton;
 class QStatusBar;
 
-namespace ligora::reports {
+namespace ligora::print {
 class ReportWriter;
 }
 
@@ -20,8 +20,8 @@ namespace ligora::registers::ui {
 
 // What a register listing is printed with; without a writer "S&kriv" does nothing.
 struct RegisterPrinting {
-  reports::ReportWriter* writer = nullptr;
-  reports::PrintSetting setting;
+  print::ReportWriter* writer = nullptr;
+  print::PrintSetting setting;
   std::string mainCaption;  // cp1252: the main window's caption, first part of the title
 };
 

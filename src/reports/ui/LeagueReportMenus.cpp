@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPrinter>
 
+#include "print/ui/ReportPrint.h"
 #include "registers/LeaguePicks.h"
 #include "registers/ui/PickForm.h"
-#include "reports/ui/ReportPrint.h"
 
 namespace ligora::reports::ui {
 
@@ -59,10 +59,10 @@ void LeagueReportMenus::Print(LeagueReport r) {
   if (env_.writer.IsOpen()) return;
   const std::optional<ReportPicks> picks = AskPicks(r, false);
   if (!picks) return;
-  const PrintSetting setting = env_.setting();
-  PrintReport(
+  const print::PrintSetting setting = env_.setting();
+  print::ui::PrintReport(
       env_.owner, setting,
-      [&](QPrinter& printer, ReportProgress* progress) {
+      [&](QPrinter& printer, print::ReportProgress* progress) {
         ReportContext ctx = context();
         PrintLeagueReport(r, ctx, *picks, env_.writer, setting, &printer, progress);
       },
@@ -74,10 +74,10 @@ void LeagueReportMenus::PrintProtocols(ProtocolLayout layout) {
   const std::optional<ReportPicks> picks =
       AskPickSteps(env_.owner, env_.db, env_.formScale(), ProtocolPickSteps());
   if (!picks) return;
-  const PrintSetting setting = env_.setting();
-  PrintReport(
+  const print::PrintSetting setting = env_.setting();
+  print::ui::PrintReport(
       env_.owner, setting,
-      [&](QPrinter& printer, ReportProgress* progress) {
+      [&](QPrinter& printer, print::ReportProgress* progress) {
         ReportContext ctx = context();
         PrintMatchProtocols(layout, ctx, picks->times, env_.writer, setting, &printer, progress);
       },

@@ -10,9 +10,9 @@
 #include "common/Messages.h"
 #include "common/Progress.h"
 #include "league/LeagueDb.h"
+#include "print/ReportWriter.h"
 #include "reports/LeagueReports.h"
 #include "reports/MatchProtocol.h"
-#include "reports/ReportWriter.h"
 #include "reports/ui/Tgridform.h"
 
 namespace ligora::reports::ui {
@@ -31,8 +31,8 @@ class LeagueReportMenus {
     Progress& progress;
     Clock& clock;
     Random& random;
-    ReportWriter& writer;
-    std::function<PrintSetting()> setting;      // the current report setting
+    print::ReportWriter& writer;
+    std::function<print::PrintSetting()> setting;  // the current report setting
     std::function<std::string()> exportFolder;  // UTF-8
     std::function<int()> formScale;
     std::string creator;  // the main window's caption, cp1252

@@ -22,12 +22,12 @@
 #include "common/ui/QtText.h"
 #include "config/LigoraIni.h"
 #include "config/SettingsPaths.h"
-#include "exchange/ui/IxportDialogs.h"
+#include "print/ReportWriter.h"
+#include "print/ui/ReportPrint.h"
 #include "reports/GridPrint.h"
-#include "reports/ReportWriter.h"
 #include "reports/TeamCalendar.h"
-#include "reports/ui/ReportPrint.h"
 #include "reports/ui/TIcalDlg.h"
+#include "textfile/ui/IxportDialogs.h"
 
 namespace ligora::reports::ui {
 
@@ -137,8 +137,8 @@ Tgridform::Tgridform(QWidget* owner, DisplayGrid grid, const GridWindowEnv& env)
   setMinimumSize(625, 526);
   resize(617 + 8, 492 + 34);
   ApplyFormScale(this, grid_.scale());
-  chooseFile = [this](const exchange::FileDialogRequest& r) {
-    return exchange::ui::QtFileChooser(this, env_.formScale).Choose(r);
+  chooseFile = [this](const textfile::FileDialogRequest& r) {
+    return textfile::ui::QtFileChooser(this, env_.formScale).Choose(r);
   };
 }
 
@@ -188,9 +188,9 @@ void Tgridform::showMessage() {
 
 void Tgridform::printBtnClick() {
   if (!env_.writer || env_.writer->IsOpen()) return;
-  PrintReport(
+  print::ui::PrintReport(
       this, env_.setting,
-      [this](QPrinter& printer, ReportProgress* progress) {
+      [this](QPrinter& printer, print::ReportProgress* progress) {
         PrintGrid(*env_.writer, grid_, env_.setting, &printer, progress);
       },
       false, env_.formScale);
@@ -200,9 +200,9 @@ void Tgridform::printBtnClick() {
 namespace {
 
 // The framework's dialogs, shown through the window's replaceable chooseFile.
-struct WindowChooser : exchange::FileChooser {
+struct WindowChooser : textfile::FileChooser {
   explicit WindowChooser(Tgridform& w) : w_(w) {}
-  std::optional<std::string> Choose(const exchange::FileDialogRequest& r) override {
+  std::optional<std::string> Choose(const textfile::FileDialogRequest& r) override {
     return w_.chooseFile ? w_.chooseFile(r) : std::nullopt;
   }
   Tgridform& w_;

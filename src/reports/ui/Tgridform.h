@@ -12,19 +12,19 @@
 
 #include "common/Clock.h"
 #include "common/Messages.h"
-#include "exchange/IxportFile.h"
+#include "print/PrintSetting.h"
 #include "reports/DisplayExport.h"
 #include "reports/DisplayGrid.h"
 #include "reports/GridExports.h"
 #include "reports/LeagueData.h"
-#include "reports/PrintSetting.h"
+#include "textfile/IxportFile.h"
 
 class QGroupBox;
 class QPushButton;
 class QStatusBar;
 class QTableView;
 
-namespace ligora::reports {
+namespace ligora::print {
 class ReportWriter;
 }
 
@@ -36,8 +36,8 @@ struct GridWindowEnv {
   Clock* clock = nullptr;
   Random* random = nullptr;
   PdfPageState* pdfPages = nullptr;  // lives as long as the program run
-  ReportWriter* writer = nullptr;    // without one, "skriv" does nothing
-  PrintSetting setting;              // the current report setting
+  print::ReportWriter* writer = nullptr;  // without one, "skriv" does nothing
+  print::PrintSetting setting;            // the current report setting
   std::string creator;               // the main window's caption (cp1252)
   std::string exportFolder;          // where the save dialogs start (UTF-8)
   int formScale = 100;
@@ -67,7 +67,7 @@ class Tgridform : public QWidget {
   const DisplayGrid& grid() const { return grid_; }
   // The framework's save dialog of an export; tests replace it. Returns a UTF-8 path, nothing
   // on cancel.
-  std::function<std::optional<std::string>(const exchange::FileDialogRequest&)> chooseFile;
+  std::function<std::optional<std::string>(const textfile::FileDialogRequest&)> chooseFile;
 
   QTableView* estringgrid = nullptr;
   QPushButton* BitBtn1 = nullptr;

@@ -11,15 +11,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
-#include "registers/ui/FormParts.h"
 #include "results/ui/SlotGrid.h"
 
 namespace ligora::ui {
 
-using registers::ui::MakeStatusBar;
-using registers::ui::SetHint;
+using ligora::MakeStatusBar;
+using ligora::SetHint;
 
 TResultForm::TResultForm(QWidget* owner, ResultEdit& edit, int formScale)
     : QDialog(owner), edit_(edit) {
@@ -176,7 +176,7 @@ bool TResultForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool TResultForm::event(QEvent* e) {
-  if (registers::ui::ShowStatusTip(e, StatusBar1, qs(edit_.Error()))) return true;
+  if (ligora::ShowStatusTip(e, StatusBar1, qs(edit_.Error()))) return true;
   return QDialog::event(e);
 }
 

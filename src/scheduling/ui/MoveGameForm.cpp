@@ -11,16 +11,16 @@
 #include <QVBoxLayout>
 
 #include "common/Progress.h"
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
-#include "registers/ui/FormParts.h"
 #include "results/ui/SlotGrid.h"
 #include "scheduling/ScheduleFile.h"
 
 namespace ligora::ui {
 
-using registers::ui::MakeStatusBar;
-using registers::ui::SetHint;
+using ligora::MakeStatusBar;
+using ligora::SetHint;
 
 namespace {
 constexpr const char* kHint = "flytta match från vänster speltid till höger speltid";
@@ -119,7 +119,7 @@ void TMoveGameForm::matcherDblClick(int side, int row) {
 }
 
 bool TMoveGameForm::event(QEvent* e) {
-  if (registers::ui::ShowStatusTip(e, StatusBar1, QString())) return true;
+  if (ligora::ShowStatusTip(e, StatusBar1, QString())) return true;
   return QDialog::event(e);
 }
 

@@ -13,15 +13,15 @@
 #include <array>
 #include <filesystem>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
-#include "registers/ui/FormParts.h"
 
 namespace ligora::scheduling::ui {
 namespace {
 
-using registers::ui::TUpDown;
-using registers::ui::WithUpDown;
+using ligora::TUpDown;
+using ligora::WithUpDown;
 
 QString u(const char* utf8) {
   return QString::fromUtf8(utf8);
@@ -60,7 +60,7 @@ std::optional<int> number(const QLineEdit* e) {
 
 TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& session,
                              Messages& messages, ScheduleFiles& files,
-                             exchange::FileChooser& chooser,
+                             textfile::FileChooser& chooser,
                              std::function<void(const std::string&)> rememberFolder, int formScale)
     : QDialog(owner),
       lrec_(lrec),
@@ -154,9 +154,9 @@ TLottnDlgForm::TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& se
   fields->addWidget(CheckBoxUnplaced);
 
   QHBoxLayout* buttons =
-      registers::ui::OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
-  StatusBar1 = registers::ui::MakeStatusBar(this);
-  registers::ui::LayOutForm(this, fields, nullptr, buttons, StatusBar1);
+      ligora::OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton");
+  StatusBar1 = ligora::MakeStatusBar(this);
+  ligora::LayOutForm(this, fields, nullptr, buttons, StatusBar1);
 
   const auto n = [](int32_t v) { return QString::number(v); };
   Edit1->setText(n(lrec.classCount));
@@ -226,7 +226,7 @@ void TLottnDlgForm::Edit10Change() {
 void TLottnDlgForm::chooseFile(bool output, QLineEdit* e) {
   if (auto path = chooser_.Choose(files_.DialogRequest(output, pathIn(e)))) {
     e->setText(QString::fromStdString(*path));
-    if (rememberFolder_) rememberFolder_(exchange::FolderOf(*path));
+    if (rememberFolder_) rememberFolder_(textfile::FolderOf(*path));
   }
 }
 
@@ -284,7 +284,7 @@ void TLottnDlgForm::okButtonClick() {
 }
 
 QtDrawDialog::QtDrawDialog(QWidget* owner, DrawSession& session, Messages& messages,
-                           ScheduleFiles& files, exchange::FileChooser& chooser,
+                           ScheduleFiles& files, textfile::FileChooser& chooser,
                            std::function<void(const std::string&)> rememberFolder, int formScale)
     : owner_(owner),
       session_(session),

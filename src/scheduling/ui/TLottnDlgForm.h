@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 
-namespace ligora::registers::ui {
+namespace ligora {
 class TUpDown;
 }
 
@@ -27,7 +27,7 @@ class TLottnDlgForm : public QDialog {
   // `chooser` shows the file dialogs that `files` asks for; `rememberFolder` keeps a chosen
   // file's folder for the next file dialog.
   TLottnDlgForm(QWidget* owner, DrawSettings& lrec, DrawSession& session, Messages& messages,
-                ScheduleFiles& files, exchange::FileChooser& chooser,
+                ScheduleFiles& files, textfile::FileChooser& chooser,
                 std::function<void(const std::string&)> rememberFolder, int formScale);
 
   DrawForm form() const;
@@ -37,16 +37,16 @@ class TLottnDlgForm : public QDialog {
             *Edit5 = nullptr;
   // "önskade"
   QLineEdit* Edit8 = nullptr;
-  registers::ui::TUpDown* UpDown8 = nullptr;
+  ligora::TUpDown* UpDown8 = nullptr;
   QLineEdit* Edit10 = nullptr;
-  registers::ui::TUpDown* UpDown10 = nullptr;
+  ligora::TUpDown* UpDown10 = nullptr;
   // "tillåtna"
   QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr,
             *Edit15 = nullptr;
   // "sorteringar"
   QCheckBox* CheckBox1 = nullptr;
   QLineEdit* Edit9 = nullptr;
-  registers::ui::TUpDown* UpDown1 = nullptr;
+  ligora::TUpDown* UpDown1 = nullptr;
   QRadioButton* RadioGroup1[2] = {};
   QRadioButton* RadioGroup2[2] = {};
   QPushButton* bnMaskfil = nullptr;
@@ -76,7 +76,7 @@ class TLottnDlgForm : public QDialog {
   DrawSession& session_;
   Messages& messages_;
   ScheduleFiles& files_;
-  exchange::FileChooser& chooser_;
+  textfile::FileChooser& chooser_;
   std::function<void(const std::string&)> rememberFolder_;
   std::string folder_;  // of the output offered: where a bare file name goes
   bool updating_ = false;
@@ -86,7 +86,7 @@ class TLottnDlgForm : public QDialog {
 class QtDrawDialog : public DrawDialog {
  public:
   QtDrawDialog(QWidget* owner, DrawSession& session, Messages& messages, ScheduleFiles& files,
-               exchange::FileChooser& chooser,
+               textfile::FileChooser& chooser,
                std::function<void(const std::string&)> rememberFolder, int formScale);
   bool Run(DrawSettings& lrec) override;
 
@@ -95,7 +95,7 @@ class QtDrawDialog : public DrawDialog {
   DrawSession& session_;
   Messages& messages_;
   ScheduleFiles& files_;
-  exchange::FileChooser& chooser_;
+  textfile::FileChooser& chooser_;
   std::function<void(const std::string&)> rememberFolder_;
   int formScale_;
 };

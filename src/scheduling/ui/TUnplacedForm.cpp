@@ -12,12 +12,12 @@
 #include "common/ui/FormScale.h"
 #include "common/ui/QtText.h"
 #include "config/SettingsPaths.h"
-#include "reports/ui/ReportPrint.h"
+#include "print/ui/ReportPrint.h"
 
 namespace ligora::scheduling::ui {
 
-TUnplacedForm::TUnplacedForm(QWidget* owner, UnplacedReport report, reports::ReportWriter& writer,
-                             reports::PrintSetting setting, int formScale)
+TUnplacedForm::TUnplacedForm(QWidget* owner, UnplacedReport report, print::ReportWriter& writer,
+                             print::PrintSetting setting, int formScale)
     : QDialog(owner),
       report_(std::move(report)),
       writer_(writer),
@@ -78,17 +78,17 @@ TUnplacedForm::TUnplacedForm(QWidget* owner, UnplacedReport report, reports::Rep
 }
 
 void TUnplacedForm::printButtonClick() {
-  reports::ui::PrintReport(
+  print::ui::PrintReport(
       this, setting_,
-      [this](QPrinter& printer, reports::ReportProgress* progress) {
+      [this](QPrinter& printer, print::ReportProgress* progress) {
         PrintUnplaced(writer_, setting_, &printer, progress, report_);
       },
       false, formScale_);
 }
 
 void ShowUnplacedList(QWidget* owner, const DrawOutcome& outcome, league::LeagueDb& db,
-                      Clock& clock, reports::ReportWriter& writer,
-                      const reports::PrintSetting& setting, int formScale) {
+                      Clock& clock, print::ReportWriter& writer, const print::PrintSetting& setting,
+                      int formScale) {
   if (!outcome.written || !outcome.unplaced) return;
   TimeStamp now;
   now.refresh(clock);

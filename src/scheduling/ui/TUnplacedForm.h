@@ -6,7 +6,7 @@
 
 #include "common/Clock.h"
 #include "league/LeagueDb.h"
-#include "reports/ReportWriter.h"
+#include "print/ReportWriter.h"
 #include "scheduling/DrawCommand.h"
 #include "scheduling/UnplacedReport.h"
 
@@ -19,8 +19,8 @@ namespace ligora::scheduling::ui {
 class TUnplacedForm : public QDialog {
   Q_OBJECT
  public:
-  TUnplacedForm(QWidget* owner, UnplacedReport report, reports::ReportWriter& writer,
-                reports::PrintSetting setting, int formScale);
+  TUnplacedForm(QWidget* owner, UnplacedReport report, print::ReportWriter& writer,
+                print::PrintSetting setting, int formScale);
 
   QLabel* lblSummary = nullptr;
   QTreeWidget* tvMatches = nullptr;  // a class per item, its matches below it
@@ -31,15 +31,15 @@ class TUnplacedForm : public QDialog {
   void printButtonClick();
 
   UnplacedReport report_;
-  reports::ReportWriter& writer_;
-  reports::PrintSetting setting_;
+  print::ReportWriter& writer_;
+  print::PrintSetting setting_;
   int formScale_;
 };
 
 // After "spelfördela": the window on the draw's list, when the dialog asked for one and the
 // schedule file was written; the competition and the date head the printout.
 void ShowUnplacedList(QWidget* owner, const DrawOutcome& outcome, league::LeagueDb& db,
-                      Clock& clock, reports::ReportWriter& writer,
-                      const reports::PrintSetting& setting, int formScale);
+                      Clock& clock, print::ReportWriter& writer, const print::PrintSetting& setting,
+                      int formScale);
 
 }  // namespace ligora::scheduling::ui

@@ -11,16 +11,15 @@
 #include "config/ui/TEKonfigDlg.h"
 #include "exchange/ui/ExchangeCommands.h"
 #include "exchange/ui/ImportCommand.h"
-#include "exchange/ui/IxportDialogs.h"
 #include "forms/LabelPrinter.h"
 #include "league/Backup.h"
 #include "league/Rebuild.h"
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/Tedatadir.h"
 #include "mail/ui/TFormSendEmail.h"
+#include "print/SettingsPrintSetting.h"
 #include "registers/ui/GameRegisters.h"
 #include "registers/ui/Registers.h"
-#include "reports/SettingsPrintSetting.h"
 #include "results/ui/RepairCommand.h"
 #include "results/ui/ResultForm.h"
 #include "scheduling/DrawCommand.h"
@@ -31,6 +30,7 @@
 #include "shell/Launch.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
+#include "textfile/ui/IxportDialogs.h"
 
 namespace ligora::shell {
 
@@ -207,7 +207,7 @@ void Program::registerReportCommands() {
   reportMenus_ =
       std::make_unique<reports::ui::LeagueReportMenus>(reports::ui::LeagueReportMenus::Env{
           form_.get(), league_, messages_, progress_, clock_, *random_, writer_,
-          [this] { return reports::PrintSettingFrom(settings_.report()); },
+          [this] { return print::PrintSettingFrom(settings_.report()); },
           [this] { return exchange::ui::IxportStartFolder(settings_); },
           [this] { return form_->formScale(); }, cp(form_->windowTitle()),
           [this](const std::string& folder) { settings_.setIxportDirPath(folder); }});
@@ -264,7 +264,7 @@ void Program::distribute() {
       settings_.config().ixportDir().empty() ? std::string() : settings_.ixportDirPath().string();
   const auto remember = [this](const std::string& f) { settings_.setIxportDirPath(f); };
   scheduling::IxportScheduleFiles files(store::RealFileSystem(), messages_, progress_, clock_);
-  exchange::ui::QtFileChooser chooser(form_.get(), form_->formScale());
+  textfile::ui::QtFileChooser chooser(form_.get(), form_->formScale());
   scheduling::ui::QtDrawDialog dialog(form_.get(), drawSession_, messages_, files, chooser,
                                       remember, form_->formScale());
   const std::unique_ptr<Random> random = MakeClockSeededRandom(clock_);
@@ -273,8 +273,7 @@ void Program::distribute() {
   if (!folder.empty()) remember(folder);
   scheduling::RememberDraw(drawSession_, outcome);
   scheduling::ui::ShowUnplacedList(form_.get(), outcome, league_, clock_, writer_,
-                                   reports::PrintSettingFrom(settings_.report()),
-                                   form_->formScale());
+                                   print::PrintSettingFrom(settings_.report()), form_->formScale());
   // The file fills the play times only once imported: offered at once, as the menu imports it.
   if (scheduling::OfferImport(port_, outcome) &&
       exchange::ui::ImportFiles(form_.get(), league_, messages_, progress_, clock_,
@@ -337,7 +336,7 @@ void Program::competitionDialog(bool add) {
 }
 
 registers::ui::RegisterPrinting Program::registerPrinting() {
-  return {&writer_, reports::PrintSettingFrom(settings_.report()), cp(form_->windowTitle())};
+  return {&writer_, print::PrintSettingFrom(settings_.report()), cp(form_->windowTitle())};
 }
 
 void Program::runSettingsDialog() {

@@ -11,8 +11,8 @@
 #include "config/Settings.h"
 #include "forms/ui/FormsMenus.h"
 #include "league/LeagueDb.h"
+#include "print/ReportWriter.h"
 #include "registers/ui/RegFormDlg.h"
-#include "reports/ReportWriter.h"
 #include "reports/ui/LeagueReportMenus.h"
 #include "scheduling/DrawSetup.h"
 #include "shell/ui/MainForm.h"
@@ -63,7 +63,7 @@ class Program : public QObject {
   config::Settings settings_;
   store::Isam isam_;
   league::LeagueDb league_{isam_, messages_, progress_, clock_};
-  reports::ReportWriter writer_{messages_, clock_};
+  print::ReportWriter writer_{messages_, clock_};
   scheduling::DrawSession drawSession_;  // the output file last confirmed
   std::unique_ptr<reports::ui::LeagueReportMenus> reportMenus_;
   std::unique_ptr<forms::ui::FormsMenus> formsMenus_;

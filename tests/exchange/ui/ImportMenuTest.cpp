@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "exchange/ImportEnv.h"
-#include "exchange/ui/TFileDlgActionForm.h"
 #include "league/Check.h"
 #include "shell/ui/Program.h"
 #include "support/OnModal.h"
 #include "support/ScriptedUserPort.h"
 #include "support/TempDir.h"
+#include "textfile/ui/TFileDlgActionForm.h"
 
 namespace ligora::exchange::ui {
 namespace {
@@ -41,25 +41,26 @@ TEST(ImportMenu, ImportsTheChosenFilesAndShowsTheLog) {
   shell::TMainForm* form = program.start();
   const char* shots = std::getenv("LIGORA_SCREENSHOTS");  // a folder for the windows' pictures
   std::vector<std::string> previewed;
-  ligora::test::OnModal<TFileDlgActionForm>([&](TFileDlgActionForm* dlg) {
-    EXPECT_EQ(dlg->windowTitle(), "Import");
-    EXPECT_EQ(dlg->folder(), paths.textDir().string());
-    for (int i = 0; i < dlg->FileListBox1->count(); ++i)
-      dlg->FileListBox1->item(i)->setSelected(true);
-    QTest::mouseClick(dlg->IncludeBtn, Qt::LeftButton);
-    ASSERT_EQ(dlg->ActionFilesList->count(), 2);
-    EXPECT_TRUE(dlg->ActionFilesList->item(0)->text().startsWith("01 *Bas"));
-    if (shots) dlg->grab().save(QString(shots) + "/import-filelist.png");
-    // The preview opens once the files are read.
-    QTimer::singleShot(300, [&] {
-      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(preview, nullptr);
-      if (shots) preview->grab().save(QString(shots) + "/import-log.png");
-      previewed.push_back(preview->windowTitle().toStdString());
-      preview->reject();
-    });
-    QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
-  });
+  ligora::test::OnModal<textfile::ui::TFileDlgActionForm>(
+      [&](textfile::ui::TFileDlgActionForm* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), "Import");
+        EXPECT_EQ(dlg->folder(), paths.textDir().string());
+        for (int i = 0; i < dlg->FileListBox1->count(); ++i)
+          dlg->FileListBox1->item(i)->setSelected(true);
+        QTest::mouseClick(dlg->IncludeBtn, Qt::LeftButton);
+        ASSERT_EQ(dlg->ActionFilesList->count(), 2);
+        EXPECT_TRUE(dlg->ActionFilesList->item(0)->text().startsWith("01 *Bas"));
+        if (shots) dlg->grab().save(QString(shots) + "/import-filelist.png");
+        // The preview opens once the files are read.
+        QTimer::singleShot(300, [&] {
+          auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(preview, nullptr);
+          if (shots) preview->grab().save(QString(shots) + "/import-log.png");
+          previewed.push_back(preview->windowTitle().toStdString());
+          preview->reject();
+        });
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+      });
   form->runCommand("importera");
   EXPECT_EQ(previewed, std::vector<std::string>{"importlogg"});
   EXPECT_EQ(program.settings().ixportDirPath(), paths.textDir());

@@ -17,11 +17,11 @@
 #include <functional>
 
 #include "common/Cp1252.h"
+#include "common/ui/FormParts.h"
 #include "common/ui/QtText.h"
 #include "registers/FakeRegister.h"
 #include "registers/GameFixture.h"
 #include "registers/LeagueNav.h"
-#include "registers/ui/FormParts.h"
 #include "registers/ui/GameForm.h"
 #include "registers/ui/GameRegisterDlg.h"
 #include "registers/ui/PickForm.h"

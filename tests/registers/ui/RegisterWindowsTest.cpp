@@ -18,16 +18,16 @@
 #include <functional>
 
 #include "common/Cp1252.h"
+#include "common/ui/FormParts.h"
 #include "common/ui/QtText.h"
+#include "print/ReportWriter.h"
 #include "registers/LeagueFixture.h"
 #include "registers/LeaguePicks.h"
 #include "registers/RegisterPrint.h"
-#include "registers/ui/FormParts.h"
 #include "registers/ui/KlassDlg.h"
 #include "registers/ui/LagForm.h"
 #include "registers/ui/PickForm.h"
 #include "registers/ui/Registers.h"
-#include "reports/ReportWriter.h"
 #include "support/OnModal.h"
 
 namespace ligora::registers::ui {
@@ -361,8 +361,8 @@ TEST_F(RegisterWindows, ListingIsPrintedThroughTheReportWriter) {
   {
     QPdfWriter writer(QString::fromStdString(pdf));
     FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
-    reports::ReportWriter report(env.messages, clock);
-    const reports::PrintSetting setting = reports::DefaultPrintSetting();
+    print::ReportWriter report(env.messages, clock);
+    const print::PrintSetting setting = print::DefaultPrintSetting();
     WriterReportHost host(report, setting, &writer, nullptr, "ligora");
     reg.SetReportHost(&host);
     reg.PrintClick();

@@ -75,7 +75,7 @@ TEST_F(TgridformTest, ShowsTheCellsAndExportsWithoutBlocking) {
   for (auto [button, name] :
        {std::pair{w->bnHtm, "ut/v.htm"}, {w->bnXml, "ut/v.xml"}, {w->bnPdf, "ut/v.pdf"}}) {
     const std::string path = (dir / name).string();
-    w->chooseFile = [&](const exchange::FileDialogRequest& r) {
+    w->chooseFile = [&](const textfile::FileDialogRequest& r) {
       starts.push_back(r.folder);
       return std::optional<std::string>(path);
     };
@@ -90,7 +90,7 @@ TEST_F(TgridformTest, ShowsTheCellsAndExportsWithoutBlocking) {
   EXPECT_NE(test::ReadFileBytes(dir / "ut" / "v.htm").find("&Aring;by &lt;IF&gt;"),
             std::string::npos);
   // Cancelling the save dialog writes nothing.
-  w->chooseFile = [](const exchange::FileDialogRequest&) { return std::optional<std::string>(); };
+  w->chooseFile = [](const textfile::FileDialogRequest&) { return std::optional<std::string>(); };
   std::filesystem::remove(dir / "ut" / "v.htm");
   QTest::mouseClick(w->bnHtm, Qt::LeftButton);
   EXPECT_FALSE(std::filesystem::exists(dir / "ut" / "v.htm"));
@@ -111,10 +111,11 @@ TEST_F(TgridformTest, MenuCommandShowsTheTeamListOfThePickedClasses) {
   ASSERT_TRUE(Add("2024-09-02 18:00", {{1, alfa, beta}}));
   GiveResult(GameRecOf("2024-09-02 18:00"), 1, 3, 1);
   Progress progress(env.messages);
-  ReportWriter writer(env.messages, env.clock);
+  print::ReportWriter writer(env.messages, env.clock);
   LeagueReportMenus menus({&owner, db, env.messages, progress, env.clock, random, writer,
-                           [] { return DefaultPrintSetting(); }, [this] { return dir.str(); },
-                           [] { return 100; }, "LigoRW64.2024 240416"});
+                           [] { return print::DefaultPrintSetting(); },
+                           [this] { return dir.str(); }, [] { return 100; },
+                           "LigoRW64.2024 240416"});
   // The pick list: "&Alla", then OK.
   int picks = 0;
   auto* timer = new QTimer(&owner);
@@ -157,10 +158,11 @@ TEST_F(TgridformTest, IcalWritesTheCalendarsOfTheTeamsShown) {
     ASSERT_TRUE(db.PutGame(false));
   }
   Progress progress(env.messages);
-  ReportWriter writer(env.messages, env.clock);
+  print::ReportWriter writer(env.messages, env.clock);
   LeagueReportMenus menus({&owner, db, env.messages, progress, env.clock, random, writer,
-                           [] { return DefaultPrintSetting(); }, [this] { return dir.str(); },
-                           [] { return 100; }, "LigoRW64.2024 240416"});
+                           [] { return print::DefaultPrintSetting(); },
+                           [this] { return dir.str(); }, [] { return 100; },
+                           "LigoRW64.2024 240416"});
   const std::string out = (dir / "kalendrar").string();
   std::filesystem::create_directory(out);
   const char* shots = std::getenv("LIGORA_SCREENSHOTS");
@@ -201,7 +203,7 @@ TEST_F(TgridformTest, IcalWritesTheCalendarsOfTheTeamsShown) {
       << boxText.toStdString();
   // The window's next export starts in the folder the calendars went to.
   std::string start;
-  w->chooseFile = [&](const exchange::FileDialogRequest& r) {
+  w->chooseFile = [&](const textfile::FileDialogRequest& r) {
     start = r.folder;
     return std::optional<std::string>();
   };

@@ -277,7 +277,7 @@ TEST(UnplacedForm, AListWithoutMatchesSaysEveryMatchGotAPlayTime) {
   test::ScriptedUserPort port;
   Messages messages(port);
   SystemClock clock;
-  reports::ReportWriter writer(messages, clock);
+  print::ReportWriter writer(messages, clock);
   TUnplacedForm w(nullptr, UnplacedReport{}, writer, {}, 100);
   EXPECT_EQ(w.lblSummary->text(), "Alla matcher fick en speltid.");
   EXPECT_TRUE(w.tvMatches->isHidden());

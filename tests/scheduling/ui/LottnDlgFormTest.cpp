@@ -10,12 +10,12 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/QtText.h"
-#include "exchange/ExchangeEnv.h"
-#include "registers/ui/FormParts.h"
 #include "scheduling/ui/TLottnDlgForm.h"
 #include "support/ScriptedUserPort.h"
 #include "support/store/MemFileSystem.h"
+#include "textfile/TextFileEnv.h"
 
 namespace ligora::scheduling::ui {
 namespace {
@@ -27,7 +27,7 @@ struct LottnDlgFormTest : ::testing::Test {
   FixedClock clock{LocalDateTime{2024, 4, 16, 19, 30, 5, 2}};
   store::MemFileSystem fs;
   IxportScheduleFiles files{fs, messages, progress, clock};
-  exchange::test::ScriptedChooser chooser;
+  textfile::test::ScriptedChooser chooser;
   DrawSession session;
   DrawSettings lrec;
   std::string remembered;
@@ -154,8 +154,8 @@ TEST_F(LottnDlgFormTest, FileButtonsOpenTheirDialogsOnTheEditsText) {
   chooser.answers.push_back("/hem/lottning/V2.LOT");
   QTest::mouseClick(d->bnUtfil, Qt::LeftButton);
   ASSERT_EQ(chooser.requests.size(), 1u);
-  const exchange::FileDialogRequest& out = chooser.requests[0];
-  EXPECT_EQ(out.mode, exchange::Mode::Create);  // no question of its own: OK asks, once per name
+  const textfile::FileDialogRequest& out = chooser.requests[0];
+  EXPECT_EQ(out.mode, textfile::Mode::Create);  // no question of its own: OK asks, once per name
   EXPECT_EQ((std::array{out.folder, out.fileName, out.filter, out.defaultExt}),
             (std::array<std::string, 4>{"/ut", "SPELDAG.LOT", "export|*.*|", "lot"}));
   EXPECT_EQ(d->Edit6->text(), "/hem/lottning/V2.LOT");
@@ -165,8 +165,8 @@ TEST_F(LottnDlgFormTest, FileButtonsOpenTheirDialogsOnTheEditsText) {
   d->Edit7->setText("lag.msk");
   QTest::mouseClick(d->bnMaskfil, Qt::LeftButton);
   ASSERT_EQ(chooser.requests.size(), 2u);
-  const exchange::FileDialogRequest& mask = chooser.requests[1];
-  EXPECT_EQ(mask.mode, exchange::Mode::Open);
+  const textfile::FileDialogRequest& mask = chooser.requests[1];
+  EXPECT_EQ(mask.mode, textfile::Mode::Open);
   EXPECT_EQ((std::array{mask.folder, mask.fileName, mask.filter, mask.defaultExt}),
             (std::array<std::string, 4>{"/ut", "lag.msk", "alla|*.*|", "msk"}));
   EXPECT_EQ(d->Edit7->text(), "lag.msk");
