@@ -72,7 +72,7 @@ int PdfPages(const std::string& path) {
 constexpr int kClasses = 9, kTeams = 16, kPerTime = 16;
 
 void BuildLeague(league::LeagueDb& db, Messages& messages) {
-  db.MenuCreateDataFiles();
+  if (!db.CreateDataFiles()) Die("no data files");
   auto edit = league::CompetitionEdit::Begin(db, true);
   if (!edit) Die("no competition");
   league::CompetitionForm f = edit->form();

@@ -1,5 +1,6 @@
-// The league database from the command line: the competition slots, "skapa nya", listings of
-// a competition's classes, teams and play times, and a consistency check.
+// The league database from the command line: the competition slots, "skapa nya", "radera" and
+// "radera alla lag", listings of a competition's classes, teams and play times, and a
+// consistency check.
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "league/LeagueDb.h"
 #include "results/Repair.h"
 #include "results/ResultCheck.h"
+#include "shell/CompetitionCommands.h"
 #include "store/Inspect.h"
 
 namespace ligora::cli {
@@ -61,6 +63,39 @@ int createDataFilesCommand(Context& ctx, const std::vector<std::string>& args) {
   return 1;
 }
 
+// "radera" item n: the menu's question, answered by --yes; status 0 once the competition is gone.
+int deleteCompetitionCommand(Context& ctx, const std::vector<std::string>& args) {
+  int32_t n = 0;
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
+  if (!s.start() || !s.dataFiles()) return 1;
+  LeagueDb& db = s.db();
+  const size_t slot = static_cast<size_t>(n - 1);
+  if (!db.RebuildCompetitionSlots()[slot].enabled) {
+    ctx.err << "tävling " << n << " finns inte i " << db.dataDir() << '\n';
+    return 1;
+  }
+  ctx.messages.clearMyMsg();
+  shell::MenuDeleteCompetition(db, ctx.messages, n);
+  const bool deleted = !db.RebuildCompetitionSlots()[slot].enabled;
+  // The files named, or those that could not be removed.
+  if (!ctx.messages.myMsg().empty())
+    (deleted ? ctx.out : ctx.err) << U8(ctx.messages.myMsg()) << '\n';
+  return deleted ? 0 : 1;
+}
+
+// "radera alla lag" in competition n: the menu's question, answered by --yes.
+int deleteTeamsCommand(Context& ctx, const std::vector<std::string>& args) {
+  int32_t n = 0;
+  if (!ParseCompetition(args, ctx, n)) return 2;
+  LeagueSession s(ctx);
+  if (!s.openCompetition(n)) return 1;
+  ctx.messages.clearMyMsg();
+  if (shell::MenuDeleteAllTeams(s.db(), ctx.messages)) return 0;
+  if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
+  return 1;
+}
+
 int classesCommand(Context& ctx, const std::vector<std::string>& args) {
   int32_t n = 0;
   if (!ParseCompetition(args, ctx, n)) return 2;
@@ -84,8 +119,9 @@ int teamsCommand(Context& ctx, const std::vector<std::string>& args) {
   LeagueDb& db = s.db();
   walk(db, FileKind::KV, [&](int32_t ref) {
     const league::KVRec& t = db.kv();
-    // The team find reads the team's class; a team of a missing class shows none.
-    const std::string klass = db.ref(FileKind::Klass) == t.ClassNdx() ? db.klass().Bet() : "";
+    // A team of a missing class shows none.
+    const std::optional<league::KlassRec> cls = db.Klass(t.ClassNdx());
+    const std::string klass = cls ? cls->Bet() : "";
     ctx.out << ref << '\t' << U8(t.Snr()) << '\t' << U8(t.Klubb()) << '\t' << U8(klass) << '\t'
             << t.nGames() << '\t' << t.nWon() << '\t' << t.nSame() << '\t' << t.nLost() << '\t'
             << t.nV() << '\t' << t.nL() << '\t' << t.nPoints() << '\t' << t.Plats() << '\t'
@@ -167,6 +203,12 @@ const bool registered[] = {
               competitionsCommand}),
     Register({"create-datafiles", "", "skapar en ny, tom tävlingsfil (\"skapa nya\", utan fråga)",
               createDataFilesCommand}),
+    Register({"delete-competition", "N",
+              "raderar tävling N och dess filer (\"radera\"; frågar, --yes svarar Ja)",
+              deleteCompetitionCommand}),
+    Register({"delete-teams", "N",
+              "raderar alla lag i tävling N (\"radera alla lag\"; frågar, --yes svarar Ja)",
+              deleteTeamsCommand}),
     Register({"classes", "N",
               "klasserna i tävling N: post, klass, startnr, lag, omgångar, matcher, utan resultat, "
               "poäng vinst, poäng oavgjort",

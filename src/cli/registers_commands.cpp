@@ -2,6 +2,7 @@
 // team's list of encounters, as the play-time register keeps them in step.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,12 +15,10 @@ namespace ligora::cli {
 namespace {
 
 using league::FileKind;
-using league::kByNumber;
 
 // A team by its number, or "?" and the record number when it cannot be read.
 std::string teamText(league::LeagueDb& db, int32_t rec) {
-  int32_t r = rec;
-  if (rec > 0 && db.FindKV(kByNumber, "", r)) return U8(db.kv().Snr());
+  if (const std::optional<league::KVRec> t = db.Team(rec)) return U8(t->Snr());
   return "?" + std::to_string(rec);
 }
 
@@ -70,10 +69,8 @@ int encountersCommand(Context& ctx, const std::vector<std::string>& args) {
     for (int k = 1; k <= count; ++k) {
       const league::TMatchSlot e = t.Encounter(k);
       if (e.nr == 0 && e.first == 0) continue;
-      int32_t p = e.second;
-      const std::string when = p > 0 && db.FindGame(kByNumber, "", p)
-                                   ? U8(db.game().DateTid())
-                                   : "?" + std::to_string(e.second);
+      const std::optional<league::GameRec> g = db.Game(e.second);
+      const std::string when = g ? U8(g->DateTid()) : "?" + std::to_string(e.second);
       ctx.out << U8(t.Snr()) << '\t' << k << '\t' << e.nr << '\t'
               << (e.first < 0 ? "borta" : "hemma") << '\t' << teamText(db, std::abs(e.first))
               << '\t' << when << '\t' << scoreText(e.score1) << '\t' << scoreText(e.score2) << '\n';

@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@ namespace ligora::cli {
 namespace {
 
 using league::FileKind;
-using league::kByNumber;
 
 bool parseNumber(const std::string& s, int32_t lo, int32_t hi, int32_t& out) {
   if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
@@ -31,11 +31,11 @@ int32_t findClass(league::LeagueDb& db, const std::string& name) {
   const std::string wanted = UpperSwe(utf8ToCp1252(name));
   const int32_t last = db.FileLen(FileKind::Klass) - 1;
   for (int32_t rec = 1; rec <= last; ++rec) {
-    int32_t r = rec;
-    if (db.FindKlass(kByNumber, "", r) && UpperSwe(db.klass().Bet()) == wanted) return rec;
+    const std::optional<league::KlassRec> k = db.Klass(rec);
+    if (k && UpperSwe(k->Bet()) == wanted) return rec;
   }
   int32_t rec = 0;
-  if (parseNumber(name, 1, last, rec) && db.FindKlass(kByNumber, "", rec)) return rec;
+  if (parseNumber(name, 1, last, rec) && db.Klass(rec)) return rec;
   return 0;
 }
 
@@ -58,9 +58,9 @@ int printStandings(Context& ctx, league::LeagueDb& db, const std::string& classN
     ok = builder.BuildTeamList(source, {cls, SortKind::kStandings}, list);
   }
   for (int32_t rec : list) {
-    int32_t r = rec;
-    if (!db.FindKV(kByNumber, "", r)) continue;
-    const league::KVRec& t = db.kv();
+    const std::optional<league::KVRec> read = db.Team(rec);
+    if (!read) continue;
+    const league::KVRec& t = *read;
     ctx.out << t.Plats() << '\t' << t.iSNr() << '\t' << U8(t.Klubb()) << '\t' << t.nGames() << '\t'
             << t.nWon() << '\t' << t.nSame() << '\t' << t.nLost() << '\t' << t.nV() << '\t'
             << t.nL() << '\t';
@@ -108,9 +108,9 @@ int resultsCommand(Context& ctx, const std::vector<std::string>& args) {
   league::LeagueDb& db = session.db();
   Progress progress(ctx.messages);
   for (const PlayTimeItem& item : ListPlayTimes(db, progress)) {
-    int32_t r = item.rec;
-    if (!db.FindGame(kByNumber, "", r)) continue;
-    const league::GameRec g = db.game();
+    const std::optional<league::GameRec> read = db.Game(item.rec);
+    if (!read) continue;
+    const league::GameRec& g = *read;
     const SlotNames names = ReadSlotNames(db, g);
     for (int row = 1; row <= league::kMaxGamesPerTime; ++row) {
       ctx.out << U8(item.text) << '\t' << row;

@@ -1,6 +1,7 @@
 #include "exchange/LeagueExport.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "common/Cp1252.h"
@@ -86,10 +87,11 @@ class Exporter {
     const int total = db_.UsedRecs(FileKind::KV);
     const int32_t len = db_.FileLen(FileKind::KV);
     for (int32_t r = 1; r < len; ++r) {
-      int32_t ref = r;
-      if (!db_.FindKV(league::kByNumber, "", ref)) continue;  // deleted or unreadable
-      const league::KVRec t = db_.kv();
-      const std::string klass = db_.ref(FileKind::Klass) == t.ClassNdx() ? db_.klass().Bet() : "";
+      const std::optional<league::KVRec> read = db_.Team(r);
+      if (!read) continue;  // deleted or unreadable
+      const league::KVRec& t = *read;
+      const std::optional<league::KlassRec> cls = db_.Klass(t.ClassNdx());
+      const std::string klass = cls ? cls->Bet() : "";
       const std::string name = league::PrintedName(t.Klubb(), gemen_);
       const std::string rec = "lag " + FourDigits(t.Snr()) + " " + name;
       auto f = [&](const std::string& text) { return field(text, rec); };
@@ -164,9 +166,9 @@ class Exporter {
   }
 
   bool teamNumber(int32_t rec, std::string& snr) {
-    int32_t r = rec;
-    if (rec <= 0 || !db_.FindKV(league::kByNumber, "", r)) return false;
-    snr = FourDigits(db_.kv().Snr());
+    const std::optional<league::KVRec> t = db_.Team(rec);
+    if (!t) return false;
+    snr = FourDigits(t->Snr());
     return true;
   }
 

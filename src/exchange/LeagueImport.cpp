@@ -178,10 +178,6 @@ class FileImport {
     stop_ = true;
     if (reason_.empty()) reason_ = reason;
   }
-  [[nodiscard]] bool readTeam(int32_t ref, KVRec& out);
-  [[nodiscard]] bool readClass(int32_t ref, KlassRec& out);
-  [[nodiscard]] bool writeTeam(int32_t ref, const KVRec& t);
-  [[nodiscard]] bool writeGame(int32_t ref, const GameRec& g);
   [[nodiscard]] bool saveCompetition() { return db_.SaveCompetition(db_.CurrentCompetition()); }
 
   league::LeagueDb& db_;
@@ -491,8 +487,14 @@ void FileImport::teamLine(const std::string& line) {
         declined = true;
     }
   }
+  // The class found or added is in the buffer too: the team's defaults take its start number.
   KlassRec klass;
-  if (classRef > 0 && !readClass(classRef, klass)) declined = true;
+  if (classRef > 0) {
+    if (const std::optional<KlassRec> read = db_.Klass(classRef))
+      klass = *read;
+    else
+      declined = true;
+  }
 
   db_.SetKVDefaults();
   KVRec team = db_.kv();
@@ -572,12 +574,13 @@ void FileImport::teamLine(const std::string& line) {
 void FileImport::memberLine(const std::string& line) {
   const std::string f1 = textfile::GetField(line, ',', 1);
   long long m = 0;
-  KVRec team;
+  std::optional<KVRec> read;
   if (f1.rfind("*#", 0) != 0 || !ReadImportNumber(f1.substr(2), m) || m < 0 || m > 32767 ||
-      !readTeam(currentTeam_, team)) {
+      !(read = db_.Team(currentTeam_))) {
     lineError("felaktig", "felaktig adderad ", line);
     return;
   }
+  KVRec& team = *read;
   int entry = -1;
   if (m == 0) {
     entry = 0;
@@ -604,7 +607,7 @@ void FileImport::memberLine(const std::string& line) {
     p.adress.lines[4] = UpperText(email, 22);
   }
   team.setPerson(entry, p);
-  if (!writeTeam(currentTeam_, team)) {
+  if (!db_.StoreTeam(currentTeam_, team)) {
     lineError("felaktig", messages_.myMsg(), line);
     stop(messages_.myMsg());
     return;
@@ -690,7 +693,7 @@ bool FileImport::resetSchedule() {
     progress_.setLine(2, "Spel:" + IntToStrS(n, 4));
     GameRec cleared = g;
     for (int i = 0; i <= league::kMaxGamesPerTime; ++i) cleared.setG(i, TMatchSlot{});
-    if (!writeGame(n, cleared)) return false;
+    if (!db_.StoreGame(n, cleared)) return false;
   }
   const auto classes = league::LiveRecords<KlassRec>(db_, FileKind::Klass);
   const auto teams = league::LiveRecords<KVRec>(db_, FileKind::KV);
@@ -700,13 +703,13 @@ bool FileImport::resetSchedule() {
     for (int i = 0; i <= league::kMaxEncounters; ++i) cleared.setEncounter(i, TMatchSlot{});
     const auto k = classes.find(t.ClassNdx());
     TeamStats(cleared, k != classes.end() ? k->second : KlassRec{});
-    if (!writeTeam(n, cleared)) return false;
+    if (!db_.StoreTeam(n, cleared)) return false;
   }
   for (const auto& entry : classes) {
-    KlassRec k;
-    if (!readClass(entry.first, k)) return false;
-    db_.klass().setGameCount(k.GameCount0());
-    if (!db_.UpdateKlass()) return false;
+    std::optional<KlassRec> k = db_.Klass(entry.first);
+    if (!k) return false;
+    k->setGameCount(k->GameCount0());
+    if (!db_.StoreKlass(entry.first, *k)) return false;
   }
   info.setGameCount(info.GameCount0());
   info.setInmCount(0);
@@ -751,18 +754,18 @@ void FileImport::matchText(const std::string& text) {
   if (!find(homeNr, homeRef) || !find(awayNr, awayRef))
     return refuse("Hittar ej lag enligt nummer!");
   if (homeRef == awayRef) return refuse("Lag inte spela mot sig själv!");
-  KVRec home, away;
-  if (!readTeam(homeRef, home) || !readTeam(awayRef, away))
-    return refuse("Hittar ej lag enligt nummer!");
+  const std::optional<KVRec> homeRead = db_.Team(homeRef), awayRead = db_.Team(awayRef);
+  if (!homeRead || !awayRead) return refuse("Hittar ej lag enligt nummer!");
+  KVRec home = *homeRead, away = *awayRead;
   if (home.ClassNdx() != away.ClassNdx()) return refuse("Olika klasser!");
-  KlassRec klass;
-  const bool classRead = readClass(home.ClassNdx(), klass);
+  const std::optional<KlassRec> classRead = db_.Klass(home.ClassNdx());
+  const KlassRec klass = classRead.value_or(KlassRec{});
   const int rounds = classRead ? klass.RoundCount() : 1;
 
-  GameRec game;
-  int32_t timeRef = currentTime_;
-  if (!db_.FindGame(league::kByNumber, "", timeRef)) return refuse("Hittar ej speltiden!");
-  game = db_.game();
+  const int32_t timeRef = currentTime_;
+  const std::optional<GameRec> timeRead = db_.Game(timeRef);
+  if (!timeRead) return refuse("Hittar ej speltiden!");
+  GameRec game = *timeRead;
   const int used = std::clamp<int>(game.gCount(), 0, league::kMaxGamesPerTime);
   int slot = 0;
   for (int i = 1; i <= used && slot == 0; ++i)
@@ -834,51 +837,19 @@ void FileImport::matchText(const std::string& text) {
     db_.info().setInmCount(nr);
     if (!saveCompetition()) return failed();
   }
-  if (!writeTeam(homeRef, home)) return failed();
-  if (!writeTeam(awayRef, away)) {
-    static_cast<void>(writeTeam(homeRef, homeBefore));  // the mend is named whatever it does
+  if (!db_.StoreTeam(homeRef, home)) return failed();
+  if (!db_.StoreTeam(awayRef, away)) {
+    static_cast<void>(db_.StoreTeam(homeRef, homeBefore));  // the mend is named whatever it does
     return failed();
   }
-  if (!writeGame(timeRef, game)) {
-    static_cast<void>(writeTeam(awayRef, awayBefore));
-    static_cast<void>(writeTeam(homeRef, homeBefore));
+  if (!db_.StoreGame(timeRef, game)) {
+    static_cast<void>(db_.StoreTeam(awayRef, awayBefore));
+    static_cast<void>(db_.StoreTeam(homeRef, homeBefore));
     return failed();
   }
   // The match stands; counters a failure leaves behind are the repair's.
-  if (hasResult && !hadResult && classRead &&
-      (!readClass(home.ClassNdx(), klass) || !db_.ResultAdded() || !db_.UpdateKlass()))
-    return failed();
+  if (hasResult && !hadResult && classRead && !db_.ResultAdded(home.ClassNdx())) return failed();
   file_.ImportProgress(text, reused ? 0 : 1, reused ? 1 : 0);
-}
-
-// ---------------------------------------------------------------- records by number
-
-bool FileImport::readTeam(int32_t ref, KVRec& out) {
-  int32_t r = ref;
-  if (ref <= 0 || !db_.FindKV(league::kByNumber, "", r)) return false;
-  out = db_.kv();
-  return true;
-}
-
-bool FileImport::readClass(int32_t ref, KlassRec& out) {
-  int32_t r = ref;
-  if (ref <= 0 || !db_.FindKlass(league::kByNumber, "", r)) return false;
-  out = db_.klass();
-  return true;
-}
-
-bool FileImport::writeTeam(int32_t ref, const KVRec& t) {
-  int32_t r = ref;
-  if (!db_.FindKV(league::kByNumber, "", r)) return false;
-  db_.kv() = t;
-  return db_.UpdateKV();
-}
-
-bool FileImport::writeGame(int32_t ref, const GameRec& g) {
-  int32_t r = ref;
-  if (!db_.FindGame(league::kByNumber, "", r)) return false;
-  db_.game() = g;
-  return db_.UpdateGame();
 }
 
 }  // namespace

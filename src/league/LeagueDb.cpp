@@ -382,6 +382,52 @@ void LeagueDb::ResetWalk(FileKind k) {
   find(k, kClearKey, "", ref);
 }
 
+// ---------------------------------------------------------------- records by value
+
+template <typename Rec>
+std::optional<Rec> LeagueDb::readByValue(FileKind k, int32_t ref) {
+  const OpenFile& f = files_[idx(k)];
+  if (!competitionOpen_ || !f.block) return std::nullopt;
+  Rec r;
+  if (!readRecord(f.block, ref, r.data(), r.size())) return std::nullopt;
+  r.ConvertAfterRead();
+  return r;
+}
+
+template <typename Rec>
+bool LeagueDb::storeByValue(FileKind k, int32_t ref, const Rec& rec) {
+  const OpenFile& f = files_[idx(k)];
+  if (!competitionOpen_ || !f.block) return false;
+  // A change goes only to a record in use: a free slot holds the store's chain link.
+  Rec probe;
+  if (!readRecord(f.block, ref, probe.data(), probe.size())) return false;
+  Rec out = rec;
+  out.ConvertBeforeWrite();
+  isam_.PutRec(f.block, ref, out.data());
+  if (isam_.IsamSucceeded()) return true;
+  reportStoreError();
+  return false;
+}
+
+std::optional<KlassRec> LeagueDb::Klass(int32_t ref) {
+  return readByValue<KlassRec>(FileKind::Klass, ref);
+}
+std::optional<KVRec> LeagueDb::Team(int32_t ref) {
+  return readByValue<KVRec>(FileKind::KV, ref);
+}
+std::optional<GameRec> LeagueDb::Game(int32_t ref) {
+  return readByValue<GameRec>(FileKind::Game, ref);
+}
+bool LeagueDb::StoreKlass(int32_t ref, const KlassRec& rec) {
+  return storeByValue(FileKind::Klass, ref, rec);
+}
+bool LeagueDb::StoreTeam(int32_t ref, const KVRec& rec) {
+  return storeByValue(FileKind::KV, ref, rec);
+}
+bool LeagueDb::StoreGame(int32_t ref, const GameRec& rec) {
+  return storeByValue(FileKind::Game, ref, rec);
+}
+
 // ---------------------------------------------------------------- put, update, delete
 
 bool LeagueDb::put(FileKind k, bool adding) {
@@ -562,16 +608,20 @@ bool LeagueDb::teamCounters(int delta, bool adding) {
   return stored;
 }
 
-bool LeagueDb::ResultAdded() {
-  klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() - 1));
-  info_.setGameCount(static_cast<int16_t>(info_.gameCount() - 1));
-  return saveOpenCompetition();
+bool LeagueDb::resultCount(int32_t classRef, int delta) {
+  std::optional<KlassRec> k = Klass(classRef);
+  if (!k) return false;
+  k->setGameCount(static_cast<int16_t>(k->gameCount() + delta));
+  info_.setGameCount(static_cast<int16_t>(info_.gameCount() + delta));
+  return saveOpenCompetition() && StoreKlass(classRef, *k);
 }
 
-bool LeagueDb::ResultRemoved() {
-  klass_.setGameCount(static_cast<int16_t>(klass_.gameCount() + 1));
-  info_.setGameCount(static_cast<int16_t>(info_.gameCount() + 1));
-  return saveOpenCompetition();
+bool LeagueDb::ResultAdded(int32_t classRef) {
+  return resultCount(classRef, -1);
+}
+
+bool LeagueDb::ResultRemoved(int32_t classRef) {
+  return resultCount(classRef, +1);
 }
 
 // ---------------------------------------------------------------- competition records
@@ -849,13 +899,15 @@ bool LeagueDb::CloseCompetition() {
   return saved;
 }
 
-bool LeagueDb::DeleteCompetition(int32_t n) {
+bool LeagueDb::CanDeleteCompetition(int32_t n) {
   if (competitionOpen_ || !dataFilesExist_ || n < 1 || n >= competitionFileLen_ ||
       n > kMaxCompetitions)
     return false;
-  if (ReadCompetition(kByNumber, "", n) == 0) return false;
-  if (messages_.port().askDefaultNo("??", "KVDataBas: " + info_.Tvl() + " raderas ") != Answer::Yes)
-    return false;
+  return ReadCompetition(kByNumber, "", n) != 0;
+}
+
+bool LeagueDb::DeleteCompetition(int32_t n) {
+  if (!CanDeleteCompetition(n)) return false;
   // The record goes first: once it is gone, so is the competition, and files a failed removal
   // leaves behind are replaced when the number is taken again. Files removed first would leave
   // a competition that no longer opens should its record then stay.
@@ -904,8 +956,6 @@ bool LeagueDb::CreateDataFiles() {
 
 bool LeagueDb::DeleteAllTeams() {
   if (!competitionOpen_ || UsedRecs(FileKind::KV) <= 0) return false;
-  if (messages_.port().askDefaultNo("??", "Alla LagData kommer att raderas Ok!") != Answer::Yes)
-    return false;
   ProgressScope window(progress_, "Skapar nya personfiler", 3, false);
   // Told once, in the status line, whichever write failed (the store has shown its text).
   auto cutShort = [&] {
@@ -1021,51 +1071,6 @@ std::array<CompetitionSlot, 10> LeagueDb::RebuildCompetitionSlots() {
   static_cast<void>(closeCompetitionFile(b));  // read only: nothing to lose
   currentCompetition_ = a;
   return slots;
-}
-
-// ---------------------------------------------------------------- main-window commands
-
-void LeagueDb::MenuSelectCompetition(int32_t n) {
-  if (!CloseCompetition()) return;  // told; the closed competition stays remembered
-  remembered_ = n;
-  ReopenRemembered();
-}
-
-void LeagueDb::MenuDeleteCompetition(int32_t n) {
-  if (n < 1 || n > competitionFileLen_ - 1) return;
-  const int32_t before = currentCompetition_;
-  if (!CloseCompetition()) return;  // told; nothing is deleted on a disk that just failed
-  // A deletion that took the record but not every file (told) has deleted the competition.
-  const bool deleted = DeleteCompetition(n) || ReadCompetition(kByNumber, "", n) == 0;
-  // The competition that was selected comes back, also when the user said no.
-  if (before != 0 && (before != n || !deleted))
-    SelectCompetition(before);
-  else
-    currentCompetition_ = 0;
-  remembered_ = currentCompetition_;
-}
-
-void LeagueDb::MenuCreateDataFiles() {
-  if (competitionsUsed_ != 0) {
-    messages_.setMyMsg(GetMessageText(504));
-    if (messages_.port().askDefaultNo("??", messages_.myMsg()) != Answer::Yes) return;
-  }
-  if (!CloseCompetition()) return;  // told; the old files stay
-  CloseDataFiles();
-  if (!CreateDataFiles()) return;  // told by the store; the main window shows no data files
-}
-
-void LeagueDb::InputInfo(bool add, const std::function<bool(bool)>& runDialog) {
-  if (!dataFilesExist_) {
-    currentCompetition_ = 0;
-    return;
-  }
-  if (competitionsUsed_ > kMaxCompetitions - 1 && add) {
-    messages_.ShowMessageText(0, ansi("Max antal tävlingar uppnått!"));
-    messages_.beep();
-    return;
-  }
-  runDialog(add);
 }
 
 }  // namespace ligora::league

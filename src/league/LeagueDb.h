@@ -1,7 +1,9 @@
 #pragma once
-// The league database at run time: the competition file of the data directory, the three
-// files of the open competition, the four record buffers and every operation that changes
-// league data. Nothing else writes league records.
+// The league database at run time, the data layer under every subsystem: the competition file
+// of the data directory, the three files of the open competition, the four record buffers and
+// every operation that changes league data. Nothing else writes league records. It asks the
+// user nothing: the menu commands and their questions are in shell/CompetitionCommands.h, and
+// an operation that destroys data is called only after its question was answered Yes.
 //
 // Files of a data directory D (NN = the competition number as two digits):
 //   D/tabora   InfoRec 2233, no index, record n = competition n (1..10)
@@ -21,7 +23,7 @@
 // Messages (status line or box). No operation reads bytes outside a record that is in use.
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,20 @@ class LeagueDb {
   [[nodiscard]] bool FindKV(int mode, const std::string& key, int32_t& ref);
   [[nodiscard]] bool FindGame(int mode, const std::string& key, int32_t& ref);
 
+  // ---- Records by number, by value: the record buffers, the current references and the
+  // walks are left as they are, and no other record is read (a team's class is not).
+  // nullopt when no competition is open, the number lies outside the file or names a deleted
+  // record, or the store failed (its text has been shown).
+  [[nodiscard]] std::optional<KlassRec> Klass(int32_t ref);
+  [[nodiscard]] std::optional<KVRec> Team(int32_t ref);
+  [[nodiscard]] std::optional<GameRec> Game(int32_t ref);
+  // Writes record `ref` in place with `rec`, as Update does: the record only, so its key must be
+  // the one stored (a changed key goes through Put), and no counter changes. False, nothing
+  // written, when `ref` is not a record in use; false when the store failed (told).
+  [[nodiscard]] bool StoreKlass(int32_t ref, const KlassRec& rec);
+  [[nodiscard]] bool StoreTeam(int32_t ref, const KVRec& rec);
+  [[nodiscard]] bool StoreGame(int32_t ref, const GameRec& rec);
+
   // ---- Put (add or change, key added), Update (record only), Delete (mode 0 finds by key
   // first; without reallyDelete only the key is removed, before re-adding a changed key).
   // Team puts and deletes keep the counters of the class and the competition.
@@ -153,11 +169,11 @@ class LeagueDb {
   // A put or delete that wrote its record returns true even when they were not (reported).
   bool CountersStored() const { return countersStored_; }
 
-  // A match got its first result / lost its result: the class's and the competition's
-  // gameCount change by one. The caller then updates the class. False when the competition
-  // record could not be saved (reported).
-  [[nodiscard]] bool ResultAdded();
-  [[nodiscard]] bool ResultRemoved();
+  // A match of class `classRef` got its first result / lost its result: the class's and the
+  // competition's gameCount change by one, and both are stored (the competition first). The
+  // class buffer is left alone. False when the class is not there or a write failed (told).
+  [[nodiscard]] bool ResultAdded(int32_t classRef);
+  [[nodiscard]] bool ResultRemoved(int32_t classRef);
   // (league/GamesLeft.h); writes only what differs. False when a write failed. With
   // `pending`, play time pendingRec counts as holding those slots (stored by the caller).
   [[nodiscard]] bool RecountGamesLeft(int32_t pendingRec = 0, const GameRec* pending = nullptr);
@@ -182,6 +198,8 @@ class LeagueDb {
   // and its mend. False when no competition was made (told).
   [[nodiscard]] bool CreateCompetition(int32_t& number);
   void SelectCompetition(int32_t n);
+  // No competition selected: CurrentCompetition() is 0; files and buffers stay as they are.
+  void Deselect() { currentCompetition_ = 0; }
   void ReopenRemembered();
   // The last file that would not open is held by another program (another ligora, or
   // ligora-cli, with the competition open): it said "databiblioteket används av en annan
@@ -190,19 +208,18 @@ class LeagueDb {
   // False when the open competition's changed record could not be saved (the store's text has
   // been shown); the files are closed either way.
   [[nodiscard]] bool CloseCompetition();
-  // Asks "KVDataBas: " + name + " raderas " and deletes competition n with its files.
+  // Whether DeleteCompetition(n) would go ahead: no competition open, the data files there
+  // and n a competition in use (its record then is in info()). Says nothing.
+  [[nodiscard]] bool CanDeleteCompetition(int32_t n);
+  // Deletes competition n with its files, once "KVDataBas: " + name + " raderas " was answered
+  // Yes (shell/CompetitionCommands.h asks it).
   [[nodiscard]] bool DeleteCompetition(int32_t n);
   // "skapa nya" after its question: a new, empty competition file.
   [[nodiscard]] bool CreateDataFiles();
-  // "radera alla lag": asks, then empties the team file and resets the counters.
+  // "radera alla lag" once its question was answered Yes: empties the team file and resets the
+  // counters. False, asking and changing nothing, when no competition is open or it has no
+  // team.
   [[nodiscard]] bool DeleteAllTeams();
-
-  // ---- Commands of the main window (each ends with the main window's refresh)
-  void MenuSelectCompetition(int32_t n);  // "välj" item n (1..10)
-  void MenuDeleteCompetition(int32_t n);  // "radera" item n (1..10)
-  void MenuCreateDataFiles();             // "skapa nya", with its question
-  // "&ny" / "&ändra": the checks of the main window, then `runDialog(add)`.
-  void InputInfo(bool add, const std::function<bool(bool)>& runDialog);
 
  private:
   struct OpenFile {
@@ -241,6 +258,11 @@ class LeagueDb {
   [[nodiscard]] bool closeCompetitionFile(store::FileBlock*& b);
   // Reads record n of an open block into `out` when it lies inside the file and is in use.
   bool readRecord(store::FileBlock* b, int32_t n, unsigned char* out, size_t size);
+  // The by-value read and write of one record of an open competition file.
+  template <typename Rec>
+  std::optional<Rec> readByValue(FileKind k, int32_t ref);
+  template <typename Rec>
+  bool storeByValue(FileKind k, int32_t ref, const Rec& rec);
 
   bool find(FileKind k, int mode, const std::string& key, int32_t& ref);
   bool put(FileKind k, bool adding);
@@ -249,6 +271,7 @@ class LeagueDb {
   void convertAfterRead(FileKind k);
   std::vector<unsigned char> convertedForWrite(FileKind k) const;
 
+  [[nodiscard]] bool resultCount(int32_t classRef, int delta);
   // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
   [[nodiscard]] bool teamCounters(int delta, bool adding);
   void closeCompetitionBlocks();

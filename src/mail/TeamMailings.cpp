@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
@@ -12,8 +13,6 @@
 namespace ligora::mail {
 
 namespace {
-
-using league::kByNumber;
 
 std::string Html(const std::string& cp1252) {
   std::string out;
@@ -84,13 +83,6 @@ std::vector<Person> Addressed(const league::KVRec& team, bool gemen) {
          address});
   }
   return out;
-}
-
-bool ReadTeam(league::LeagueDb& db, int32_t rec, league::KVRec& out) {
-  int32_t r = rec;
-  if (rec <= 0 || !db.FindKV(kByNumber, "", r)) return false;
-  out = db.kv();
-  return true;
 }
 
 // Whether a failed send was about its recipients (the server answered them) rather than the
@@ -226,11 +218,12 @@ MailingResult MailMembers(league::LeagueDb& db, const std::vector<int32_t>& team
     else
       sender.AddBCC(a.address, a.name);
   }
-  league::KVRec team;
   for (int32_t rec : teams) {
-    if (!ReadTeam(db, rec, team)) continue;
-    const std::string teamName = cp1252ToUtf8(league::PrintedName(team.Klubb(), db.info().gemen()));
-    for (const Person& p : Addressed(team, db.info().gemen())) {
+    const std::optional<league::KVRec> team = db.Team(rec);
+    if (!team) continue;
+    const std::string teamName =
+        cp1252ToUtf8(league::PrintedName(team->Klubb(), db.info().gemen()));
+    for (const Person& p : Addressed(*team, db.info().gemen())) {
       if (fresh(p.address)) sender.AddBCC(p.address, p.name);
       result.lines.push_back({teamName, p.name, p.address, false, {}});
     }

@@ -35,15 +35,14 @@ bool Finished(const TMatchSlot& s) {
 
 // Stores `rec` as team record r with its statistics recomputed on its class's points.
 bool StoreTeam(league::LeagueDb& db, Messages& messages, int32_t r, const KVRec& rec) {
-  if (!db.FindKV(league::kByNumber, "", r)) return false;
-  db.kv() = rec;
+  if (!db.Team(r)) return false;
+  KVRec t = rec;
   league::KlassRec defaults;
   defaults.SetDefaults(0, 0);
-  const int32_t cls = rec.ClassNdx();
-  const league::KlassRec& klass = cls > 0 && db.ref(FileKind::Klass) == cls ? db.klass() : defaults;
-  if (!TeamStats(db.kv(), klass))
-    messages.ShowMessageText(0, ClampedTotalsMessage(db.kv().Klubb()));
-  return db.UpdateKV();
+  const std::optional<league::KlassRec> klass = db.Klass(rec.ClassNdx());
+  if (!TeamStats(t, klass ? *klass : defaults))
+    messages.ShowMessageText(0, ClampedTotalsMessage(t.Klubb()));
+  return db.StoreTeam(r, t);
 }
 
 // Empties the slots of play time gameRec that `which` picks, the teams' lists following, and
@@ -100,8 +99,7 @@ Sync::Team* Sync::team(int32_t rec) {
   auto it = teams_.find(rec);
   if (it == teams_.end()) {
     std::optional<Team> t;
-    int32_t r = rec;
-    if (db_.FindKV(league::kByNumber, "", r)) t = Team{db_.kv(), false};
+    if (std::optional<KVRec> read = db_.Team(rec)) t = Team{*read, false};
     it = teams_.emplace(rec, std::move(t)).first;
   }
   return it->second ? &*it->second : nullptr;
@@ -290,32 +288,31 @@ bool HasPlayedMatches(const KVRec& t) {
 }
 
 bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
-  int32_t r = teamRef;
-  if (teamRef <= 0 || !db.FindKV(league::kByNumber, "", r)) return false;
+  if (!db.Team(teamRef)) return false;
   auto holds = [teamRef](const TMatchSlot& s) { return s.first == teamRef || s.second == teamRef; };
   // Every play time, not only those of the list: a slot it does not know still names the team.
   bool ok = true;
   for (int32_t p = 1, len = db.FileLen(FileKind::Game); p < len; ++p) {
-    int32_t g = p;
-    if (!db.FindGame(league::kByNumber, "", g)) continue;
+    const std::optional<GameRec> g = db.Game(p);
+    if (!g) continue;
     bool held = false;
-    for (int i = 1; i <= kSlots && !held; ++i) held = holds(db.game().G(i));
+    for (int i = 1; i <= kSlots && !held; ++i) held = holds(g->G(i));
     if (held && !EmptySlots(db, messages, p, holds)) ok = false;
   }
   if (!ok) return false;
 
-  r = teamRef;
-  if (!db.FindKV(league::kByNumber, "", r)) return false;
-  KVRec team = db.kv();
+  std::optional<KVRec> read = db.Team(teamRef);
+  if (!read) return false;
+  KVRec& team = *read;
   const int count = EncounterCount(team);
   for (int i = 1; i <= count; ++i) {
     const TMatchSlot e = team.Encounter(i);
     if (e == TMatchSlot{}) continue;
     // An entry no slot stood for: the opponent's entry of that match names this team too.
     const int32_t opp = std::abs(e.first);
-    int32_t o = opp;
-    if (e.nr > 0 && opp != teamRef && db.FindKV(league::kByNumber, "", o)) {
-      KVRec other = db.kv();
+    std::optional<KVRec> otherRead = e.nr > 0 && opp != teamRef ? db.Team(opp) : std::nullopt;
+    if (otherRead) {
+      KVRec& other = *otherRead;
       const int k = FindEncounter(other, e.nr);
       if (k > 0 && std::abs(other.Encounter(k).first) == teamRef) {
         ClearEncounter(other, k);
@@ -330,8 +327,7 @@ bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef
 
 bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
   if (!RemoveTeamMatches(db, messages, teamRef)) return false;
-  int32_t r = teamRef;
-  if (!db.FindKV(league::kByNumber, "", r)) return false;
+  if (!db.Team(teamRef)) return false;
   // The delete counts the class's matches left to play again: the matches the team would
   // have played go with it, those played by the others stay played.
   if (!db.DeleteKV(league::kByNumber, "", teamRef, true)) return false;

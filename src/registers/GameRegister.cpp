@@ -1,5 +1,6 @@
 #include "registers/GameRegister.h"
 
+#include <optional>
 #include <set>
 
 #include "common/Clock.h"
@@ -45,9 +46,9 @@ GameEdit::GameEdit(league::LeagueDb& db, Messages& messages, bool adding)
 }
 
 bool GameEdit::readTeam(int32_t rec, Side& side) {
-  int32_t r = rec;
-  if (rec <= 0 || !db_.FindKV(league::kByNumber, "", r)) return false;
-  const league::KVRec& t = db_.kv();
+  const std::optional<league::KVRec> read = db_.Team(rec);
+  if (!read) return false;
+  const league::KVRec& t = *read;
   side.klubb = Cut(t.Snr() + " " + t.Klubb(), kNameLen);
   side.klass = t.ClassNdx();
   return true;
@@ -284,9 +285,8 @@ void GameRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, i
     return;
   }
   if (recs) {
-    int32_t r = n;
-    if (db_.FindGame(league::kByNumber, "", r) && HasMatches(db_.game()) &&
-        !EmptyPlayTime(db_, messages_, n)) {
+    const std::optional<league::GameRec> g = db_.Game(n);
+    if (g && HasMatches(*g) && !EmptyPlayTime(db_, messages_, n)) {
       lastOk_ = false;
       return;
     }

@@ -1,7 +1,6 @@
 #include "results/LeagueTeamSource.h"
 
 #include <atomic>
-#include <cstring>
 
 #include "results/TeamStats.h"
 
@@ -14,70 +13,34 @@ std::atomic<uint64_t> generation{0};
 
 }  // namespace
 
-LeagueTeamSource::LeagueTeamSource(league::LeagueDb& db)
-    : db_(db),
-      version_(++generation),
-      savedTeam_(db.kv()),
-      savedClass_(db.klass()),
-      savedTeamRef_(db.ref(FileKind::KV)),
-      savedClassRef_(db.ref(FileKind::Klass)) {}
-
-LeagueTeamSource::~LeagueTeamSource() {
-  restore();
-}
-
-// Current records back first (reading a team also reads its class), then the bytes, which
-// may hold edits not yet stored.
-void LeagueTeamSource::restore() {
-  if (!touched_) return;
-  for (FileKind k : {FileKind::KV, FileKind::Klass}) {
-    int32_t ref = k == FileKind::KV ? savedTeamRef_ : savedClassRef_;
-    auto find = [&](int mode) {
-      return k == FileKind::KV ? db_.FindKV(mode, "", ref) : db_.FindKlass(mode, "", ref);
-    };
-    if (ref > 0)
-      find(league::kByNumber);
-    else if (db_.ref(k) != 0 && db_.lastKey(k).empty())
-      find(league::kClearKey);  // nothing was current: leave nothing current
-  }
-  std::memcpy(db_.kv().data(), savedTeam_.data(), league::KVRec::kSize);
-  std::memcpy(db_.klass().data(), savedClass_.data(), league::KlassRec::kSize);
-}
-
-bool LeagueTeamSource::findTeam(int32_t recNo) {
-  if (recNo < 1 || recNo > lastTeamRecord()) return false;
-  touched_ = true;
-  return db_.FindKV(league::kByNumber, "", recNo);
-}
-
-bool LeagueTeamSource::findClass(int32_t classRec) {
-  if (classRec < 1 || classRec >= db_.FileLen(FileKind::Klass)) return false;
-  touched_ = true;
-  return db_.FindKlass(league::kByNumber, "", classRec);
-}
+LeagueTeamSource::LeagueTeamSource(league::LeagueDb& db) : db_(db), version_(++generation) {}
 
 int32_t LeagueTeamSource::lastTeamRecord() {
   return db_.CompetitionOpen() ? db_.FileLen(FileKind::KV) - 1 : 0;
 }
 
 std::optional<TeamSortData> LeagueTeamSource::readTeam(int32_t recNo) {
-  if (!findTeam(recNo)) return std::nullopt;
-  return SortDataOf(db_.kv());
+  const std::optional<league::KVRec> t = db_.Team(recNo);
+  if (!t) return std::nullopt;
+  return SortDataOf(*t);
 }
 
 std::optional<std::string> LeagueTeamSource::readClassName(int32_t classRec) {
-  if (!findClass(classRec)) return std::nullopt;
-  return db_.klass().Bet();
+  const std::optional<league::KlassRec> k = db_.Klass(classRec);
+  if (!k) return std::nullopt;
+  return k->Bet();
 }
 
 std::optional<ClassWinner> LeagueTeamSource::readClassWinner(int32_t classRec) {
-  if (!findClass(classRec)) return std::nullopt;
-  return ClassWinner{db_.klass().SegrPoints(), db_.klass().SegrNdx()};
+  const std::optional<league::KlassRec> k = db_.Klass(classRec);
+  if (!k) return std::nullopt;
+  return ClassWinner{k->SegrPoints(), k->SegrNdx()};
 }
 
 std::pair<int16_t, int16_t> LeagueTeamSource::readClassPoints(int32_t classRec) {
-  if (!findClass(classRec)) return {2, 1};
-  return {db_.klass().pointsforwin(), db_.klass().pointsforsame()};
+  const std::optional<league::KlassRec> k = db_.Klass(classRec);
+  if (!k) return {2, 1};
+  return {k->pointsforwin(), k->pointsforsame()};
 }
 
 StandingsRulesLoad LeagueTeamSource::standingsRules() {
@@ -86,16 +49,18 @@ StandingsRulesLoad LeagueTeamSource::standingsRules() {
 }
 
 bool LeagueTeamSource::writePlace(int32_t teamRec, int16_t plats) {
-  if (!findTeam(teamRec)) return false;
-  db_.kv().setPlats(plats);
-  return db_.UpdateKV();
+  std::optional<league::KVRec> t = db_.Team(teamRec);
+  if (!t) return false;
+  t->setPlats(plats);
+  return db_.StoreTeam(teamRec, *t);
 }
 
 bool LeagueTeamSource::writeClassWinner(int32_t classRec, const ClassWinner& winner) {
-  if (!findClass(classRec)) return false;
-  db_.klass().setSegrPoints(winner.points);
-  db_.klass().setSegrNdx(winner.teamRec);
-  return db_.UpdateKlass();
+  std::optional<league::KlassRec> k = db_.Klass(classRec);
+  if (!k) return false;
+  k->setSegrPoints(winner.points);
+  k->setSegrNdx(winner.teamRec);
+  return db_.StoreKlass(classRec, *k);
 }
 
 }  // namespace ligora

@@ -9,16 +9,14 @@
 
 namespace ligora {
 
-// Reads and writes through the database's record buffers, and when it goes out of scope puts
-// back what the team and class buffers held (bytes and current record), so a dialog's record
-// survives a standings build.
+// Reads and writes records by number, by value: the database's record buffers and current
+// records, which a dialog may be editing, are left as they are.
 //
 // Make one per command and drop it before the data changes: its version is fixed for its
 // life (the database keeps no change count), so a builder reuses a list only within it.
 class LeagueTeamSource : public TeamListSource {
  public:
   explicit LeagueTeamSource(league::LeagueDb& db);
-  ~LeagueTeamSource() override;
   LeagueTeamSource(const LeagueTeamSource&) = delete;
   LeagueTeamSource& operator=(const LeagueTeamSource&) = delete;
 
@@ -34,17 +32,8 @@ class LeagueTeamSource : public TeamListSource {
   uint64_t version() override { return version_; }
 
  private:
-  bool findTeam(int32_t recNo);
-  bool findClass(int32_t classRec);
-  void restore();
-
   league::LeagueDb& db_;
   uint64_t version_;
-  bool touched_ = false;
-  league::KVRec savedTeam_;
-  league::KlassRec savedClass_;
-  int32_t savedTeamRef_;
-  int32_t savedClassRef_;
 };
 
 }  // namespace ligora

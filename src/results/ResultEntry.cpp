@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
@@ -31,9 +32,9 @@ int16_t Shown(int16_t s) {
 // statistics recomputed. A team that cannot be read, or without an entry of the match, is
 // left as it is. False only when the write failed.
 bool StoreSide(league::LeagueDb& db, int32_t team, const TMatchSlot& entry) {
-  int32_t r = team;
-  if (team <= 0 || !db.FindKV(league::kByNumber, "", r)) return true;
-  league::KVRec& t = db.kv();
+  std::optional<league::KVRec> read = db.Team(team);
+  if (!read) return true;
+  league::KVRec& t = *read;
   const int count = std::clamp<int32_t>(t.encounterCount(), 0, league::kMaxEncounters);
   int k = 1;
   while (k <= count && t.Encounter(k).nr != entry.nr) ++k;
@@ -41,9 +42,9 @@ bool StoreSide(league::LeagueDb& db, int32_t team, const TMatchSlot& entry) {
   t.setEncounter(k, entry);
   league::KlassRec defaults;
   defaults.SetDefaults(0, 0);
-  const int32_t cls = t.ClassNdx();
-  TeamStats(t, cls > 0 && db.ref(FileKind::Klass) == cls ? db.klass() : defaults);
-  return db.UpdateKV();
+  const std::optional<league::KlassRec> cls = db.Klass(t.ClassNdx());
+  TeamStats(t, cls ? *cls : defaults);
+  return db.StoreTeam(team, t);
 }
 
 }  // namespace
@@ -62,9 +63,8 @@ std::vector<PlayTimeItem> ListPlayTimes(league::LeagueDb& db, Progress& progress
 }
 
 std::string SlotTeamName(league::LeagueDb& db, int32_t teamRec) {
-  int32_t r = teamRec;
-  if (teamRec <= 0 || !db.FindKV(league::kByNumber, "", r)) return "";
-  return db.kv().Snr() + " " + db.kv().Klubb();
+  const std::optional<league::KVRec> t = db.Team(teamRec);
+  return t ? t->Snr() + " " + t->Klubb() : "";
 }
 
 SlotNames ReadSlotNames(league::LeagueDb& db, const GameRec& g) {
@@ -138,18 +138,18 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
     return false;
   };
   // The play time first: it is the record of what was played.
-  int32_t r = gameRec;
-  if (!db.FindGame(league::kByNumber, "", r)) return failed();
+  std::optional<GameRec> read = db.Game(gameRec);
+  if (!read) return failed();
+  GameRec& stored = *read;
   for (int i = 1; i <= kSlots; ++i) {
     if (!changed[i]) continue;
-    TMatchSlot s = db.game().G(i);
+    TMatchSlot s = stored.G(i);
     const TMatchSlot n = league::WithStoredScores(after.G(i));
     s.score1 = n.score1;
     s.score2 = n.score2;
-    db.game().setG(i, s);
+    stored.setG(i, s);
   }
-  const GameRec stored = db.game();
-  if (!db.UpdateGame()) return failed();
+  if (!db.StoreGame(gameRec, stored)) return failed();
 
   for (int i = 1; i <= kSlots; ++i) {
     const TMatchSlot s = stored.G(i);
@@ -206,9 +206,10 @@ std::string ResultEdit::Cell(int row, int col) const {
 
 bool ResultEdit::Load(int index) {
   if (index < 0 || index >= static_cast<int>(items_.size())) return false;
-  int32_t r = items_[static_cast<size_t>(index)].rec;
-  if (!db_.FindGame(league::kByNumber, "", r)) return false;
-  const GameRec g = db_.game();
+  const int32_t r = items_[static_cast<size_t>(index)].rec;
+  const std::optional<GameRec> read = db_.Game(r);
+  if (!read) return false;
+  const GameRec g = *read;
   klubbar_ = ReadSlotNames(db_, g);
   thelastix_ = index;
   gameRec_ = r;

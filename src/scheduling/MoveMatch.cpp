@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
@@ -55,26 +56,12 @@ int EntryOf(const league::KVRec& t, int16_t nr, int32_t game) {
   return 0;
 }
 
-bool ReadGame(league::LeagueDb& db, int32_t rec, GameRec& out) {
-  int32_t r = rec;
-  if (rec <= 0 || !db.FindGame(league::kByNumber, "", r)) return false;
-  out = db.game();
-  return true;
-}
-
-bool WriteGame(league::LeagueDb& db, int32_t rec, const GameRec& g) {
-  int32_t r = rec;
-  if (!db.FindGame(league::kByNumber, "", r)) return false;
-  db.game() = g;
-  return db.UpdateGame();
-}
-
 // The team's entry of the match names play time `to`, and the list is in date order again.
 bool RepointTeam(league::LeagueDb& db, Messages& messages, int32_t team, int16_t nr, int32_t from,
                  int32_t to) {
-  int32_t r = team;
-  if (!db.FindKV(league::kByNumber, "", r)) return false;
-  league::KVRec& t = db.kv();
+  std::optional<league::KVRec> read = db.Team(team);
+  if (!read) return false;
+  league::KVRec& t = *read;
   const int k = EntryOf(t, nr, from);
   if (k == 0) return false;
   TMatchSlot e = league::WithStoredScores(t.Encounter(k));
@@ -83,7 +70,7 @@ bool RepointTeam(league::LeagueDb& db, Messages& messages, int32_t team, int16_t
   // A list left unsorted (out of memory, told) still names the right play time: it is stored,
   // and the move reports that it was not made whole.
   const bool sorted = SortEncounters(db, messages, t);
-  return db.UpdateKV() && sorted;
+  return db.StoreTeam(team, t) && sorted;
 }
 
 }  // namespace
@@ -115,19 +102,20 @@ std::string CheckMove(int slot, int32_t fromRec, const GameRec& from, int32_t to
 std::vector<std::string> MoveClashes(league::LeagueDb& db, int32_t fromRec, int slot, int32_t toRec,
                                      const scheduling::Mask* mask) {
   std::vector<std::string> clashes;
-  GameRec from, to;
-  if (!ReadGame(db, fromRec, from) || !ReadGame(db, toRec, to) ||
-      !CheckMove(slot, fromRec, from, toRec, to).empty())
-    return clashes;
+  const std::optional<GameRec> fromRead = db.Game(fromRec), toRead = db.Game(toRec);
+  if (!fromRead || !toRead) return clashes;
+  const GameRec& from = *fromRead;
+  const GameRec& to = *toRead;
+  if (!CheckMove(slot, fromRec, from, toRec, to).empty()) return clashes;
   const std::string toTime = to.DateTid();
   if (league::IsPlaceholderTime(toTime)) return clashes;
   const std::string date = toTime.substr(0, 10);
   const TMatchSlot m = from.G(slot);
   const bool gemen = db.info().gemen();
   auto teamText = [&](int32_t rec, league::KVRec& out) {
-    int32_t r = std::abs(rec);
-    if (r == 0 || !db.FindKV(league::kByNumber, "", r)) return std::string();
-    out = db.kv();
+    const std::optional<league::KVRec> read = db.Team(std::abs(rec));
+    if (!read) return std::string();
+    out = *read;
     return std::to_string(out.iSNr()) + " " + league::PrintedName(out.Klubb(), gemen);
   };
   for (const int32_t teamRec : {m.first, m.second}) {
@@ -138,9 +126,9 @@ std::vector<std::string> MoveClashes(league::LeagueDb& db, int32_t fromRec, int 
     for (int k = 1; k <= count; ++k) {
       const TMatchSlot e = team.Encounter(k);
       if (e.first == 0 || (e.nr == m.nr && e.second == fromRec)) continue;
-      GameRec there;
-      if (!ReadGame(db, e.second, there)) continue;
-      const std::string when = there.DateTid();
+      const std::optional<GameRec> there = db.Game(e.second);
+      if (!there) continue;
+      const std::string when = there->DateTid();
       if (league::IsPlaceholderTime(when) || when.substr(0, 10) != date) continue;
       league::KVRec opponent;
       const std::string against = teamText(e.first, opponent);
@@ -167,8 +155,14 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
                       int slot, int32_t toRec) {
   MoveOutcome out;
   GameRec from, to;
-  if (fromRec != 0 && !ReadGame(db, fromRec, from)) fromRec = 0;
-  if (toRec != 0 && !ReadGame(db, toRec, to)) toRec = 0;
+  if (const std::optional<GameRec> g = fromRec != 0 ? db.Game(fromRec) : std::nullopt)
+    from = *g;
+  else
+    fromRec = 0;
+  if (const std::optional<GameRec> g = toRec != 0 ? db.Game(toRec) : std::nullopt)
+    to = *g;
+  else
+    toRec = 0;
   out.message = CheckMove(slot, fromRec, from, toRec, to);
   if (!out.message.empty()) return out;
 
@@ -196,9 +190,8 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
     // Both teams must know the match where it is before anything is written.
     for (const auto& [team, text] :
          {std::pair{m.first, kHomeTeamMissingText}, std::pair{m.second, kAwayTeamMissingText}}) {
-      int32_t r = team;
-      if (!db.FindKV(league::kByNumber, "", r) || EntryOf(db.kv(), m.nr, fromRec) == 0)
-        return done(text);
+      const std::optional<league::KVRec> t = db.Team(team);
+      if (!t || EntryOf(*t, m.nr, fromRec) == 0) return done(text);
     }
 
     const int d = DestinationSlot(to);
@@ -210,7 +203,7 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
 
     // The play times first, the one moved to before the one moved from: cut short between
     // them, the match stands in both rather than in neither.
-    if (!WriteGame(db, toRec, to) || !WriteGame(db, fromRec, from) ||
+    if (!db.StoreGame(toRec, to) || !db.StoreGame(fromRec, from) ||
         !RepointTeam(db, messages, m.first, m.nr, fromRec, toRec) ||
         !RepointTeam(db, messages, m.second, m.nr, fromRec, toRec))
       return done(kMoveIncompleteText);
@@ -236,14 +229,14 @@ MoveEdit::MoveEdit(league::LeagueDb& db, Messages& messages, Progress& progress,
 
 bool MoveEdit::reload(int side) {
   if (index_[side] < 0) return false;
-  GameRec g;
-  if (!ReadGame(db_, rec_[side], g)) {
+  const std::optional<GameRec> read = db_.Game(rec_[side]);
+  if (!read) {
     index_[side] = -1;
     rec_[side] = 0;
     return false;
   }
-  game_[side] = g;
-  names_[side] = ReadSlotNames(db_, g);
+  game_[side] = *read;
+  names_[side] = ReadSlotNames(db_, *read);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "league/LeagueEnv.h"
+#include "shell/CompetitionCommands.h"
 #include "support/RunCli.h"
 
 namespace ligora::test {
@@ -38,7 +39,7 @@ void BuildLeague(const TempDir& dir) {
   ASSERT_EQ(env.addCompetition("Borttagen"), 2);
   ASSERT_EQ(env.addCompetition("Vår"), 3);
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(2);
+  shell::MenuDeleteCompetition(env.db, env.messages, 2);
 }
 
 TEST(LeagueCli, ListsWhatTheProgramStored) {
@@ -121,7 +122,8 @@ TEST(LeagueCli, RefusalsAndUsage) {
   EXPECT_EQ(r.out, "");
 
   BuildLeague(dir);
-  for (const char* cmd : {"classes", "teams", "playtimes", "check"}) {
+  for (const char* cmd :
+       {"classes", "teams", "playtimes", "check", "delete-competition", "delete-teams"}) {
     EXPECT_EQ(RunIn(dir, {cmd}).status, 2) << cmd;
     EXPECT_EQ(RunIn(dir, {cmd, "0"}).status, 2) << cmd;
     EXPECT_EQ(RunIn(dir, {cmd, "11"}).status, 2) << cmd;
@@ -132,6 +134,37 @@ TEST(LeagueCli, RefusalsAndUsage) {
     EXPECT_EQ(RunIn(dir, {cmd, "4"}).status, 1) << cmd;  // never added
   }
   EXPECT_EQ(RunIn(dir, {"competitions", "x"}).status, 2);
+}
+
+// "radera" and "radera alla lag" ask as the menu does; only --yes answers Ja.
+TEST(LeagueCli, DeletionsAskAndOnlyYesDeletes) {
+  TempDir dir;
+  BuildLeague(dir);
+  const std::string teams = RunIn(dir, {"teams", "1"}).out;
+  ASSERT_FALSE(teams.empty());
+
+  CliResult r = RunIn(dir, {"delete-teams", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("??: Alla LagData kommer att raderas Ok!"), std::string::npos) << r.err;
+  EXPECT_EQ(RunIn(dir, {"teams", "1"}).out, teams);
+  r = RunIn(dir, {"--yes", "delete-teams", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(RunIn(dir, {"teams", "1"}).out, "");
+  EXPECT_EQ(RunIn(dir, {"check", "1"}).status, 0);
+  r = RunIn(dir, {"--yes", "delete-teams", "1"});  // none left: nothing asked
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.find("??"), std::string::npos) << r.err;
+
+  r = RunIn(dir, {"delete-competition", "3"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("??: KVDataBas: Vår raderas "), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "kv03.DAT"));
+  r = RunIn(dir, {"--yes", "delete-competition", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "\"klass03\" \"kv03\" \"game03\"\n");
+  EXPECT_FALSE(fs::exists(dir / "kv03.DAT"));
+  const std::string slots = "1\tTallby höst\t1\n2\traderad\t0\n3\traderad\t0\n";
+  EXPECT_EQ(RunIn(dir, {"competitions"}).out.substr(0, slots.size()), slots);
 }
 
 TEST(LeagueCli, CreateDataFiles) {

@@ -7,6 +7,7 @@
 #include "league/Backup.h"
 #include "league/Check.h"
 #include "league/Season.h"
+#include "shell/CompetitionCommands.h"
 #include "support/CrashCheck.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
@@ -150,7 +151,7 @@ TEST_F(Backup, AFailedCopyTakesBackWhatItCopied) {
       if (!ok) {
         EXPECT_GT(env.port.boxes.size(), boxes) << folder;
       }
-      if (!env.db.CompetitionOpen()) env.db.MenuSelectCompetition(1);
+      if (!env.db.CompetitionOpen()) shell::MenuSelectCompetition(env.db, 1);
       ASSERT_TRUE(env.db.CompetitionOpen()) << folder;
       EXPECT_EQ(Describe(env.db), before) << folder;
       ++runs;

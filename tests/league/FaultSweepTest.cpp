@@ -33,20 +33,16 @@ struct LeagueSweep : ::testing::Test {
 
 TEST_F(LeagueSweep, RaderaAllaLag) {
   FaultSweep sweep{mem};
-  sweep.Run(
-      [](LeagueEnv& env) {
-        env.port.answers = {Answer::Yes};
-        return env.db.DeleteAllTeams();
-      },
-      [](LeagueEnv& env, const std::string& at) {
-        std::vector<std::string> mended;
-        EXPECT_EQ(CheckAfterNamedMends(env, 1, &mended), std::vector<std::string>{}) << at;
-        // Whatever was left, no play time names a team a new one would take over.
-        int32_t team = env.addTeam(1, "NY");
-        if (team == 0) return;
-        EXPECT_TRUE(env.db.FindKV(league::kByNumber, "", team));
-        EXPECT_EQ(env.db.kv().encounterCount(), 0) << at;
-      });
+  sweep.Run([](LeagueEnv& env) { return env.db.DeleteAllTeams(); },
+            [](LeagueEnv& env, const std::string& at) {
+              std::vector<std::string> mended;
+              EXPECT_EQ(CheckAfterNamedMends(env, 1, &mended), std::vector<std::string>{}) << at;
+              // Whatever was left, no play time names a team a new one would take over.
+              int32_t team = env.addTeam(1, "NY");
+              if (team == 0) return;
+              EXPECT_TRUE(env.db.FindKV(league::kByNumber, "", team));
+              EXPECT_EQ(env.db.kv().encounterCount(), 0) << at;
+            });
   EXPECT_GT(sweep.runs, 20);
 }
 
@@ -59,19 +55,15 @@ TEST_F(LeagueSweep, DeletingACompetition) {
     ASSERT_TRUE(env.db.CloseCompetition());
   }
   FaultSweep sweep{mem, /*competition=*/0};
-  sweep.Run(
-      [](LeagueEnv& env) {
-        env.port.answers = {Answer::Yes};
-        return env.db.DeleteCompetition(2);
-      },
-      [](LeagueEnv& env, const std::string& at) {
-        EveryCompetitionMendable(env, at);
-        // Deleted or not, competition 1 is untouched and a new one gets working files.
-        if (env.db.ReadCompetition(league::kByNumber, "", 2) == 0) {
-          EXPECT_EQ(env.addCompetition("Ny"), 2) << at;
-          EXPECT_EQ(CheckAfterNamedMends(env, 2), std::vector<std::string>{}) << at;
-        }
-      });
+  sweep.Run([](LeagueEnv& env) { return env.db.DeleteCompetition(2); },
+            [](LeagueEnv& env, const std::string& at) {
+              EveryCompetitionMendable(env, at);
+              // Deleted or not, competition 1 is untouched and a new one gets working files.
+              if (env.db.ReadCompetition(league::kByNumber, "", 2) == 0) {
+                EXPECT_EQ(env.addCompetition("Ny"), 2) << at;
+                EXPECT_EQ(CheckAfterNamedMends(env, 2), std::vector<std::string>{}) << at;
+              }
+            });
 }
 
 TEST_F(LeagueSweep, CreatingACompetition) {
@@ -89,7 +81,6 @@ TEST_F(LeagueSweep, CreatingACompetition) {
           env.db.SelectCompetition(2);
           if (!env.db.CompetitionOpen()) {
             EXPECT_NE(status.find("radera den"), std::string::npos) << at << ": " << status;
-            env.port.answers = {Answer::Yes};
             EXPECT_TRUE(env.db.DeleteCompetition(2)) << at;
             EXPECT_FALSE(env.db.RebuildCompetitionSlots()[1].enabled) << at;
           }

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/TextUtils.h"
 #include "league/Check.h"
 #include "league/LeagueEnv.h"
+#include "shell/CompetitionCommands.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
 
@@ -72,7 +75,7 @@ TEST(LeagueDb, WithoutDataFilesEverySlotIsVacant) {
   }
   EXPECT_TRUE(env.port.boxes.empty());  // a missing file is no error
   // Nothing can be opened or added.
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_FALSE(CompetitionEdit::Begin(env.db, true).has_value());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
@@ -105,7 +108,7 @@ TEST(LeagueDb, CreateAddReopenRoundTrip) {
   EXPECT_FALSE(slots[0].checked);
   EXPECT_EQ(env.db.CompetitionsUsed(), 2);
 
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   ASSERT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Tallby höst");
   EXPECT_EQ(env.db.info().lagCount(), 1);
@@ -134,7 +137,7 @@ TEST(LeagueDb, SlotsShowNamesDeletedAndVacant) {
   env.addCompetition("Två");
   env.addCompetition("Tre");
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(2);
+  shell::MenuDeleteCompetition(env.db, env.messages, 2);
   EXPECT_EQ(cp1252ToUtf8(env.port.boxes.back().text), "KVDataBas: Två raderas ");
   auto slots = env.db.RebuildCompetitionSlots();
   std::vector<std::string> expected = {"Ett", "raderad", "Tre"};
@@ -160,7 +163,7 @@ TEST(LeagueDb, DeleteCompetitionRemovesItsStandingsRules) {
     std::ofstream(env.temp / f) << "ligora-tabellregler 1\nvinster\n";
   }
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(1);
+  shell::MenuDeleteCompetition(env.db, env.messages, 1);
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"kv01\" \"game01\" \"tabellregler01.txt\"");
   EXPECT_FALSE(fs::exists(env.temp / "tabellregler01.txt"));
   EXPECT_TRUE(fs::exists(env.temp / "tabellregler02.txt"));
@@ -171,15 +174,15 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
   env.start();
   env.createDataFiles();
   for (const char* n : {"A", "B", "C", "D", "E"}) env.addCompetition(n);
-  env.db.MenuSelectCompetition(3);
+  shell::MenuSelectCompetition(env.db, 3);
   ASSERT_TRUE(env.db.CompetitionOpen());
 
-  env.db.MenuDeleteCompetition(3);  // nothing answered: the default, Nej
+  shell::MenuDeleteCompetition(env.db, env.messages, 3);  // nothing answered: the default, Nej
   EXPECT_TRUE(env.db.CompetitionOpen()) << "declining keeps the competition selected";
   EXPECT_TRUE(fs::exists(env.temp / "kv03.DAT"));
 
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(3);
+  shell::MenuDeleteCompetition(env.db, env.messages, 3);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
   EXPECT_EQ(env.db.rememberedCompetition(), 0);
@@ -196,7 +199,7 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
   const size_t boxes = env.port.boxes.size();
   EXPECT_FALSE(env.db.DeleteCompetition(3));
   EXPECT_EQ(env.port.boxes.size(), boxes);
-  env.db.MenuSelectCompetition(3);
+  shell::MenuSelectCompetition(env.db, 3);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CurrentCompetition(), 0);
 
@@ -216,7 +219,6 @@ TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
   // Each block's files go data file first; the team block is the second of three.
   fault.Clear();
   fault.FailNth(store::FaultFileSystem::Delete, 4);
-  env.port.answers = {Answer::Yes};
   EXPECT_FALSE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
@@ -229,7 +231,6 @@ TEST(LeagueDb, DeletingACompetitionWithoutFilesDeletesItsRecord) {
   ASSERT_EQ(env.addCompetition("A"), 1);
   ASSERT_TRUE(env.db.CloseCompetition());
   for (const char* f : {"kv01.DAT", "kv01.IX", "kv01.DIA"}) fs::remove(env.temp / f);
-  env.port.answers = {Answer::Yes};
   EXPECT_TRUE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"kv01\" \"game01\"");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
@@ -245,7 +246,7 @@ TEST(LeagueDb, CompetitionNumbersOutsideTheFileReadNothing) {
   for (int32_t n : {-1, 0, 2, 10, 11, 99}) {
     EXPECT_EQ(env.db.ReadCompetition(kByNumber, "", n), 0) << n;
     EXPECT_EQ(env.db.info(), before) << n;
-    env.db.MenuSelectCompetition(n);
+    shell::MenuSelectCompetition(env.db, n);
     EXPECT_FALSE(env.db.CompetitionOpen()) << n;
     EXPECT_FALSE(env.db.DeleteCompetition(n)) << n;
   }
@@ -260,13 +261,13 @@ TEST(LeagueDb, SkapaNyaAsksWhenCompetitionsExist) {
   env.createDataFiles();
   env.addCompetition("A");
 
-  env.db.MenuCreateDataFiles();  // nothing answered: the default, Nej
+  shell::MenuCreateDataFiles(env.db, env.messages);  // nothing answered: the default, Nej
   EXPECT_EQ(env.port.lastBoxUtf8(), "Befintliga datafiler kommer att förstöras. OK?");
   EXPECT_TRUE(env.db.CompetitionOpen());
   EXPECT_EQ(env.db.CompetitionsUsed(), 1);
 
   env.port.answers = {Answer::Yes};
-  env.db.MenuCreateDataFiles();
+  shell::MenuCreateDataFiles(env.db, env.messages);
   EXPECT_FALSE(env.db.CompetitionOpen());
   EXPECT_TRUE(env.db.DataFilesExist());
   EXPECT_EQ(env.db.CompetitionsUsed(), 0);
@@ -306,7 +307,7 @@ TEST(LeagueDb, ChangingTheDataDirectory) {
   env.db.ChangeDataDirEnd(env.dataDir + "/" + std::string(1100, 'x'));
   EXPECT_EQ(env.db.dataDir(), env.dataDir);  // too long to keep: not taken
   EXPECT_TRUE(env.db.DataFilesExist());
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_TRUE(env.db.CompetitionOpen());
 }
 
@@ -314,7 +315,7 @@ TEST(LeagueDb, UnusableDataDirectoriesLeaveTheObjectUsable) {
   {
     LeagueEnv env(store::RealFileSystem(), "/nonexistent/ligora/data");
     EXPECT_FALSE(env.start());
-    env.db.MenuCreateDataFiles();
+    shell::MenuCreateDataFiles(env.db, env.messages);
     EXPECT_FALSE(env.db.DataFilesExist());
     EXPECT_EQ(env.port.lastBoxUtf8(), "Btree: Filvägen finns inte!");
   }
@@ -323,7 +324,7 @@ TEST(LeagueDb, UnusableDataDirectoriesLeaveTheObjectUsable) {
     fs::create_directory(dir / "a;b");
     LeagueEnv env(store::RealFileSystem(), (dir / "a;b").string());
     EXPECT_FALSE(env.start());
-    env.db.MenuCreateDataFiles();
+    shell::MenuCreateDataFiles(env.db, env.messages);
     EXPECT_FALSE(env.db.DataFilesExist());
     EXPECT_NE(env.port.lastBoxUtf8().find("får inte innehålla \";\""), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir / "a;b"));
@@ -603,12 +604,12 @@ TEST_F(Competition, RaderaAllaLag) {
   ASSERT_TRUE(db.UpdateGame());
   db.info().setLottad(true);
 
-  EXPECT_FALSE(db.DeleteAllTeams());  // nothing answered: the default, Nej
+  EXPECT_FALSE(shell::MenuDeleteAllTeams(db, env.messages));  // nothing answered: the default, Nej
   EXPECT_EQ(env.port.lastBoxUtf8(), "Alla LagData kommer att raderas Ok!");
   EXPECT_EQ(db.UsedRecs(FileKind::KV), 3);
 
   env.port.answers = {Answer::Yes};
-  EXPECT_TRUE(db.DeleteAllTeams());
+  EXPECT_TRUE(shell::MenuDeleteAllTeams(db, env.messages));
   EXPECT_EQ(env.port.progressCaptions, std::vector<std::string>{"Skapar nya personfiler"});
   EXPECT_EQ(env.port.progressBarCounts, std::vector<int>{1});
   ASSERT_EQ(env.port.progressBars.size(), 2u);
@@ -638,7 +639,7 @@ TEST_F(Competition, RaderaAllaLag) {
 
   // Nothing to delete: no question.
   const size_t boxes = env.port.boxes.size();
-  EXPECT_FALSE(db.DeleteAllTeams());
+  EXPECT_FALSE(shell::MenuDeleteAllTeams(db, env.messages));
   EXPECT_EQ(env.port.boxes.size(), boxes);
 }
 
@@ -660,6 +661,184 @@ TEST_F(Competition, CheckFindsBrokenCounters) {
                           "tävlingen: lagCount 2 men klassernas summa är 5",
                           "tävlingen: gameCount 40 men klassernas summa är 2",
                       }));
+}
+
+// ---------------------------------------------------------------- records by value
+
+// A league with a class, two teams and a play time, on a file system that counts its writes.
+struct ByValue : ::testing::Test {
+  void SetUp() override {
+    env.start();
+    env.createDataFiles();
+    ASSERT_EQ(env.addCompetition("Serien"), 1);
+    klass = env.addClass("Herr");
+    one = env.addTeam(klass, "Ett");
+    two = env.addTeam(klass, "Två");
+    time = env.addPlayTime("2024-05-01 18:00");
+    ASSERT_TRUE(klass > 0 && one > 0 && two > 0 && time > 0);
+  }
+  store::MemFileSystem mem;
+  store::FaultFileSystem fault{mem};
+  LeagueEnv env{fault, "/data"};
+  LeagueDb& db = env.db;
+  int32_t klass = 0, one = 0, two = 0, time = 0;
+};
+
+TEST_F(ByValue, ReadsTheRecordAndLeavesTheBuffersAlone) {
+  ASSERT_TRUE(db.FindKV(kByNumber, "", one));
+  db.SetKlassDefaults();  // the class buffer no longer holds the team's class
+  const KVRec kv = db.kv();
+  const KlassRec kl = db.klass();
+  const GameRec game = db.game();
+  const int32_t refs[] = {db.ref(FileKind::Klass), db.ref(FileKind::KV), db.ref(FileKind::Game)};
+
+  const std::optional<KVRec> t = db.Team(two);
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(cp1252ToUtf8(t->Klubb()), "Två");
+  EXPECT_EQ(t->ClassNdx(), klass);
+  const std::optional<KlassRec> k = db.Klass(klass);
+  ASSERT_TRUE(k.has_value());
+  EXPECT_EQ(k->Bet(), "Herr");
+  EXPECT_EQ(k->lagCount(), 2);
+  const std::optional<GameRec> g = db.Game(time);
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->DateTid(), "2024-05-01 18:00");
+
+  EXPECT_EQ(db.kv(), kv);
+  EXPECT_EQ(db.klass(), kl);
+  EXPECT_EQ(db.game(), game);
+  EXPECT_EQ(db.ref(FileKind::Klass), refs[0]);
+  EXPECT_EQ(db.ref(FileKind::KV), refs[1]);
+  EXPECT_EQ(db.ref(FileKind::Game), refs[2]);
+}
+
+// A store by value writes the bytes the buffer's update writes, in the same place.
+TEST_F(ByValue, StoreWritesWhatUpdateWrites) {
+  KVRec team = *db.Team(two);
+  team.setKlubb(ansi("Tvåan"));
+  team.setNPoints(7);
+  KlassRec cls = *db.Klass(klass);
+  cls.setStartsnr(21);
+  GameRec game = *db.Game(time);
+  game.setArena(ansi("Hallen"));
+  struct Case {
+    int32_t ref;
+    std::function<bool(LeagueDb&, int32_t)> byValue, byBuffer;
+  };
+  const Case cases[] = {
+      {two, [&](LeagueDb& d, int32_t r) { return d.StoreTeam(r, team); },
+       [&](LeagueDb& d, int32_t r) {
+         if (!d.FindKV(kByNumber, "", r)) return false;
+         d.kv() = team;
+         return d.UpdateKV();
+       }},
+      {klass, [&](LeagueDb& d, int32_t r) { return d.StoreKlass(r, cls); },
+       [&](LeagueDb& d, int32_t r) {
+         if (!d.FindKlass(kByNumber, "", r)) return false;
+         d.klass() = cls;
+         return d.UpdateKlass();
+       }},
+      {time, [&](LeagueDb& d, int32_t r) { return d.StoreGame(r, game); },
+       [&](LeagueDb& d, int32_t r) {
+         if (!d.FindGame(kByNumber, "", r)) return false;
+         d.game() = game;
+         return d.UpdateGame();
+       }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(db.CloseCompetition());
+    store::MemFileSystem twinFiles;
+    twinFiles.Restore(mem.Snapshot());
+    LeagueEnv twin(twinFiles, "/data");
+    ASSERT_TRUE(twin.start());
+    twin.db.SelectCompetition(1);
+    ASSERT_TRUE(c.byBuffer(twin.db, c.ref)) << c.ref;
+    ASSERT_TRUE(twin.db.ShutDown());
+
+    db.SelectCompetition(1);
+    ASSERT_TRUE(db.CompetitionOpen());
+    const store::MemFileSystem::Image unchanged = mem.Snapshot();
+    ASSERT_TRUE(c.byValue(db, c.ref)) << c.ref;
+    ASSERT_TRUE(db.CloseCompetition());
+    EXPECT_NE(mem.Snapshot(), unchanged) << c.ref;
+    EXPECT_EQ(mem.Snapshot(), twinFiles.Snapshot()) << c.ref;
+    db.SelectCompetition(1);
+  }
+  // Read back as stored; the counters were not touched.
+  EXPECT_EQ(cp1252ToUtf8(db.Team(two)->Klubb()), "Tvåan");
+  EXPECT_EQ(db.Klass(klass)->startsnr(), 21);
+  EXPECT_EQ(db.Klass(klass)->lagCount(), 2);
+  EXPECT_EQ(cp1252ToUtf8(db.Game(time)->Arena()), "Hallen");
+  EXPECT_TRUE(CheckCompetition(db).empty());
+}
+
+TEST_F(ByValue, ABadNumberIsAFailureAndWritesNothing) {
+  ASSERT_TRUE(db.DeleteKV(kByNumber, "", one, true));
+  const KVRec team = *db.Team(two);
+  const KlassRec cls = *db.Klass(klass);
+  const GameRec game = *db.Game(time);
+  const store::MemFileSystem::Image before = mem.Snapshot();
+  const long writes = fault.Count(store::FaultFileSystem::Write);
+  const size_t boxes = env.port.boxes.size();
+  // `one` is deleted: its slot holds the store's free chain.
+  for (int32_t n : {-1, 0, one, db.FileLen(FileKind::KV), 99}) {
+    EXPECT_FALSE(db.Team(n).has_value()) << n;
+    EXPECT_FALSE(db.StoreTeam(n, team)) << n;
+  }
+  for (int32_t n : {-1, 0, db.FileLen(FileKind::Klass), 99}) {
+    EXPECT_FALSE(db.Klass(n).has_value()) << n;
+    EXPECT_FALSE(db.StoreKlass(n, cls)) << n;
+  }
+  for (int32_t n : {-1, 0, db.FileLen(FileKind::Game), 99}) {
+    EXPECT_FALSE(db.Game(n).has_value()) << n;
+    EXPECT_FALSE(db.StoreGame(n, game)) << n;
+  }
+  EXPECT_EQ(fault.Count(store::FaultFileSystem::Write), writes);
+  EXPECT_EQ(env.port.boxes.size(), boxes);  // no record there is no error of the store
+  EXPECT_TRUE(db.CloseCompetition());
+  // Nothing can be read or stored without an open competition.
+  EXPECT_FALSE(db.Team(two).has_value());
+  EXPECT_FALSE(db.StoreTeam(two, team));
+  EXPECT_FALSE(db.Klass(klass).has_value());
+  EXPECT_FALSE(db.Game(time).has_value());
+  EXPECT_EQ(mem.Snapshot(), before);
+}
+
+// A result's count goes to the class and the competition on disk; the buffers stay the
+// dialog's.
+TEST_F(ByValue, ResultCountsStoreTheClassAndTheCompetition) {
+  db.SetKlassDefaults();
+  const KlassRec buffer = db.klass();
+  const int16_t classBefore = db.Klass(klass)->gameCount();
+  const int16_t infoBefore = db.info().gameCount();
+  ASSERT_TRUE(db.ResultAdded(klass));
+  EXPECT_EQ(db.Klass(klass)->gameCount(), classBefore - 1);
+  EXPECT_EQ(db.info().gameCount(), infoBefore - 1);
+  EXPECT_EQ(db.klass(), buffer);
+  ASSERT_TRUE(db.ResultRemoved(klass));
+  EXPECT_EQ(db.Klass(klass)->gameCount(), classBefore);
+  EXPECT_EQ(db.info().gameCount(), infoBefore);
+  // The competition record on disk holds the count at once (read back over the buffer).
+  ASSERT_TRUE(db.ResultAdded(klass));
+  db.info().setGameCount(0);
+  ASSERT_EQ(db.ReadCompetition(kByNumber, "", 1), 1);
+  EXPECT_EQ(db.info().gameCount(), infoBefore - 1);
+  // A class that is not there counts nothing.
+  EXPECT_FALSE(db.ResultAdded(99));
+  EXPECT_EQ(db.info().gameCount(), infoBefore - 1);
+}
+
+TEST_F(ByValue, AFailedStoreIsTold) {
+  KVRec team = *db.Team(two);
+  team.setKlubb("Ny");
+  const size_t boxes = env.port.boxes.size();
+  fault.Clear();
+  fault.FailNth(store::FaultFileSystem::Write, 1);
+  EXPECT_FALSE(db.StoreTeam(two, team));
+  EXPECT_GT(fault.Count(store::FaultFileSystem::Write), 0);  // the store was asked to write
+  fault.Clear();
+  EXPECT_GT(env.port.boxes.size(), boxes);
+  EXPECT_EQ(cp1252ToUtf8(db.Team(two)->Klubb()), "Två");
 }
 
 TEST_F(Competition, OemTextsOnDiskAreShownConverted) {
@@ -814,7 +993,7 @@ TEST(CompetitionEditTest, GiroNumbersAreChecked) {
     EXPECT_EQ(r.status, kGiroNumberError) << "the registers' text";
     edit->Cancel();
     // Nothing reached the file: the record read back is the one before the dialog.
-    env.db.MenuSelectCompetition(1);
+    shell::MenuSelectCompetition(env.db, 1);
     EXPECT_EQ(env.db.info().PGiroNr(), stored.PGiroNr()) << c.postgiro;
     EXPECT_EQ(env.db.info().BGiroNr(), stored.BGiroNr()) << c.bankgiro;
     EXPECT_EQ(env.db.info().BetMottagare(), stored.BetMottagare());
@@ -863,7 +1042,7 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
   env.createDataFiles();
   env.addCompetition("A");
   env.addCompetition("B");
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   const int32_t k = env.addClass("Herr");
   (void)k;
 
@@ -894,8 +1073,8 @@ TEST(CompetitionEditTest, AddingAndCancelling) {
   EXPECT_EQ(edit->setContact(2, TAdress{}), "");
   edit->Cancel();
   EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
-  env.db.MenuSelectCompetition(2);
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 2);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_EQ(cp1252ToUtf8(env.db.info().Tvl()), "Ändrad");
   EXPECT_TRUE(env.db.info().girotom());
   EXPECT_EQ(env.db.info().Kontakt(2).lines[0], "Anna");
@@ -909,19 +1088,19 @@ TEST(CompetitionEditTest, TenCompetitionsAtMost) {
   for (int i = 1; i <= 10; ++i) ASSERT_EQ(env.addCompetition("T" + std::to_string(i)), i);
   env.messages.clearMyMsg();
   bool ran = false;
-  env.db.InputInfo(true, [&](bool) { return ran = true; });
+  shell::InputInfo(env.db, env.messages, true, [&](bool) { return ran = true; });
   EXPECT_FALSE(ran);
   EXPECT_EQ(env.myMsg(), "Max antal tävlingar uppnått!");
   EXPECT_EQ(env.port.beeps, 1);
   EXPECT_FALSE(CompetitionEdit::Begin(env.db, true).has_value());
   EXPECT_EQ(env.myMsg(), "Max antal tävlingar uppnått, kan ej addera fler!");
   EXPECT_TRUE(env.db.CompetitionOpen()) << "the refused add leaves the open competition alone";
-  env.db.InputInfo(false, [&](bool add) { return ran = !add; });
+  shell::InputInfo(env.db, env.messages, false, [&](bool add) { return ran = !add; });
   EXPECT_TRUE(ran);
 
   // After a deletion there is room again, in the freed slot.
   env.port.answers = {Answer::Yes};
-  env.db.MenuDeleteCompetition(4);
+  shell::MenuDeleteCompetition(env.db, env.messages, 4);
   EXPECT_EQ(env.addCompetition("Ny"), 4);
 }
 

@@ -27,9 +27,11 @@ struct LeagueEnv {
   bool start(int32_t remembered = 0) {
     return db.StartUp(dataDir, remembered) && db.CheckDataFiles();
   }
-  // "skapa nya" on an empty directory.
+  // "skapa nya" on an empty directory (no question: no competition exists).
   void createDataFiles() {
-    db.MenuCreateDataFiles();
+    static_cast<void>(db.CloseCompetition());
+    db.CloseDataFiles();
+    static_cast<void>(db.CreateDataFiles());
   }
   // "&ny" confirmed with this name: the new competition is open afterwards.
   int32_t addCompetition(const std::string& utf8Name, int rounds = 2) {

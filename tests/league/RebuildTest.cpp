@@ -8,6 +8,7 @@
 #include "league/DirFaults.h"
 #include "league/Rebuild.h"
 #include "league/Season.h"
+#include "shell/CompetitionCommands.h"
 #include "support/CrashCheck.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
@@ -264,7 +265,7 @@ TEST_F(Rebuild, AnUnfinishedRebuildKeepsTheCompetitionClosed) {
 
   fault.Clear();
   dirs.Clear();
-  later.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(later.db, 1);
   ASSERT_TRUE(later.db.CompetitionOpen());
   EXPECT_EQ(later.port.lastBoxUtf8(), "Indexbygget av tävling 01 avbröts och har nu slutförts.");
   EXPECT_EQ(Describe(later.db), before);

@@ -27,6 +27,7 @@
 #include "scheduling/ui/MoveGameForm.h"
 #include "scheduling/ui/TLottnDlgForm.h"
 #include "scheduling/ui/TUnplacedForm.h"
+#include "shell/CompetitionCommands.h"
 #include "shell/Launch.h"
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
@@ -130,10 +131,12 @@ void Program::registerCommands() {
   f->setCommand("buttonDataLib", [this] { changeDataDir(); });
   f->setCommand("buttonKonfig", [this] { runSettingsDialog(); });
   for (int k = 0; k < 10; ++k) {
-    f->setCommand(QStringLiteral("v%1").arg(k, 2, 10, QChar('0')), [this, k] { league_.MenuSelectCompetition(k + 1); });
-    f->setCommand(QStringLiteral("r%1").arg(k, 2, 10, QChar('0')), [this, k] { league_.MenuDeleteCompetition(k + 1); });
+    f->setCommand(QStringLiteral("v%1").arg(k, 2, 10, QChar('0')),
+                  [this, k] { MenuSelectCompetition(league_, k + 1); });
+    f->setCommand(QStringLiteral("r%1").arg(k, 2, 10, QChar('0')),
+                  [this, k] { MenuDeleteCompetition(league_, messages_, k + 1); });
   }
-  f->setCommand("skapanya1", [this] { league_.MenuCreateDataFiles(); });
+  f->setCommand("skapanya1", [this] { MenuCreateDataFiles(league_, messages_); });
   f->setCommand("new", [this] { competitionDialog(true); });
   f->setCommand("change", [this] { competitionDialog(false); });
   f->setCommand("tabellregler1", [this] {
@@ -156,7 +159,8 @@ void Program::registerCommands() {
   f->setCommand("tbGame", games);
   // These operations tell the user how they went (status line or box); the main window then
   // shows what is there, whichever way it went.
-  f->setCommand("raderaallamedl", [this] { static_cast<void>(league_.DeleteAllTeams()); });
+  f->setCommand("raderaallamedl",
+                [this] { static_cast<void>(MenuDeleteAllTeams(league_, messages_)); });
   f->setCommand("importera", [this] {
     exchange::ui::RunImportCommand(form_.get(), form_->formScale(), league_, messages_, progress_,
                                    clock_, settings_);
@@ -330,7 +334,7 @@ void Program::changeDataDir() {
 void Program::competitionDialog(bool add) {
   // The addresses show in the medium font of the current label setting, as they print.
   const QFont addressFont = config::ToQFont(settings_.label().printer().font(config::FontKind::Mellan));
-  league_.InputInfo(add, [&](bool adding) {
+  InputInfo(league_, messages_, add, [&](bool adding) {
     return league::ui::RunCompetitionDialog(league_, adding, form_->formScale(), form_.get(), &addressFont);
   });
 }

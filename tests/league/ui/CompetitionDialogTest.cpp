@@ -19,6 +19,7 @@
 #include "league/ui/TInfoDlgForm.h"
 #include "league/ui/TadressDlg.h"
 #include "league/ui/Tedatadir.h"
+#include "shell/CompetitionCommands.h"
 
 namespace ligora::league::ui {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(CompetitionDialog, OkWritesWhatWasTyped) {
   QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   const InfoRec& r = env.db.info();
   EXPECT_EQ(cp1252ToUtf8(r.Tvl()), "Höstserien");
   EXPECT_EQ(r.Typ(), "badminton");
@@ -167,7 +168,7 @@ TEST_F(CompetitionDialog, EditsTakeWhatTheirFieldsHold) {
   }
   QTest::mouseClick(Find<QPushButton>(dlg, "okButton"), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  env.db.MenuSelectCompetition(1);
+  shell::MenuSelectCompetition(env.db, 1);
   EXPECT_EQ(env.db.info().Tvl(), std::string(40, '0'));
   EXPECT_EQ(env.db.info().Typ(), std::string(30, '0'));
   EXPECT_EQ(env.db.info().RoundCount(), 3);
