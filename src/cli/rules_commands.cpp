@@ -9,7 +9,6 @@
 #include "league/StandingsRulesFile.h"
 #include "results/LeagueTeamSource.h"
 #include "results/StandingsRules.h"
-#include "results/TeamList.h"
 
 namespace ligora::cli {
 namespace {
@@ -58,28 +57,20 @@ int rulesCommand(Context& ctx, const std::vector<std::string>& args) {
   LeagueSession session(ctx);
   if (!session.openCompetition(n)) return 1;
   league::LeagueDb& db = session.db();
-  store::FileSystem& fs = db.isam().fileSystem();
   if (!set) {
-    const StandingsRulesLoad load = LoadStandingsRules(fs, db.dataDir(), n);
+    const StandingsRulesLoad load = LoadStandingsRules(db.isam().fileSystem(), db.dataDir(), n);
     if (!load.problem.empty()) ctx.err << U8(load.problem) << '\n';
     printRules(ctx, load.rules);
     return 0;
   }
-  if (int e = SaveStandingsRules(fs, db.dataDir(), n, wanted); e != 0) {
-    ctx.err << league::StandingsRulesFileName(n) << " kunde inte sparas: " << std::strerror(e)
-            << '\n';
+  const RulesApplied applied = ApplyStandingsRules(db, ctx.messages, wanted);
+  if (applied.saveError != 0) {
+    ctx.err << league::StandingsRulesFileName(n)
+            << " kunde inte sparas: " << std::strerror(applied.saveError) << '\n';
     return 1;
   }
-  // The stored places and class winners follow at once, as after the dialog.
-  TeamListBuilder builder(ctx.messages);
-  std::vector<int32_t> list;
-  bool built;
-  {
-    LeagueTeamSource source(db);
-    built = builder.BuildTeamList(source, {0, SortKind::kStandings}, list);
-  }
   printRules(ctx, wanted);
-  if (!built) {
+  if (!applied.placesWritten) {
     if (!ctx.messages.myMsg().empty()) ctx.err << U8(ctx.messages.myMsg()) << '\n';
     ctx.err << "placeringarna kunde inte skrivas\n";
     return 1;

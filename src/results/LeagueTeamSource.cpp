@@ -63,4 +63,17 @@ bool LeagueTeamSource::writeClassWinner(int32_t classRec, const ClassWinner& win
   return db_.StoreKlass(classRec, *k);
 }
 
+RulesApplied ApplyStandingsRules(league::LeagueDb& db, Messages& messages,
+                                 const StandingsRules& rules) {
+  RulesApplied r;
+  r.saveError =
+      SaveStandingsRules(db.isam().fileSystem(), db.dataDir(), db.CurrentCompetition(), rules);
+  if (r.saveError != 0) return r;
+  TeamListBuilder builder(messages);
+  std::vector<int32_t> list;
+  LeagueTeamSource source(db);
+  r.placesWritten = builder.BuildTeamList(source, {0, SortKind::kStandings}, list);
+  return r;
+}
+
 }  // namespace ligora

@@ -36,4 +36,15 @@ class LeagueTeamSource : public TeamListSource {
   uint64_t version_;
 };
 
+// Stores `rules` as the open competition's standings rules, then writes every class's places
+// and winner under them, so the stored table never lags behind its rules. saveError: 0, or the
+// errno of the failed write (nothing else done then); placesWritten: false when a place or
+// winner could not be written (told through `messages`).
+struct RulesApplied {
+  int saveError = 0;
+  bool placesWritten = false;
+};
+[[nodiscard]] RulesApplied ApplyStandingsRules(league::LeagueDb& db, Messages& messages,
+                                               const StandingsRules& rules);
+
 }  // namespace ligora

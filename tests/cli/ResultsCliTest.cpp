@@ -23,26 +23,8 @@ void MakeLeague(const TempDir& dir) {
   const int32_t herr = env.addClass("Herrar");
   const int32_t a = env.addTeam(herr, "Alfa"), b = env.addTeam(herr, "Beta");
   const int32_t c = env.addTeam(herr, "Gamma");
-  ScriptedGameForm editor;
-  registers::GameRegister reg(env.db, env.messages, &editor);
-  reg.FillList();
-  using registers::GameEdit;
-  const struct {
-    const char* when;
-    int32_t home, away;
-  } times[] = {{"2024-09-02 19:00", a, b}, {"2024-09-09 19:00", b, c}, {"ÄNDRTID 24 ÅÄÖ", 0, 0}};
-  for (const auto& t : times) {
-    editor.speltid = ansi(t.when);
-    editor.edits = [&](GameEdit& e) {
-      if (t.home) {
-        EXPECT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, t.home));
-      }
-      if (t.away) {
-        EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, t.away));
-      }
-    };
-    reg.NewClick();
-  }
+  AddMatchTimes(env,
+                {{"2024-09-02 19:00", a, b}, {"2024-09-09 19:00", b, c}, {"ÄNDRTID 24 ÅÄÖ", 0, 0}});
   EXPECT_TRUE(env.db.CloseCompetition());
 }
 

@@ -21,23 +21,12 @@ void MakeLeague(const TempDir& dir) {
   const int32_t herr = env.addClass("Herrar");
   const int32_t a = env.addTeam(herr, "Alfa"), b = env.addTeam(herr, "Beta");
   const int32_t c = env.addTeam(herr, "Gamma"), d = env.addTeam(herr, "Delta");
-  ScriptedGameForm editor;
-  registers::GameRegister reg(env.db, env.messages, &editor);
-  reg.FillList();
-  using registers::GameEdit;
-  const struct {
-    const char* when;
-    int32_t home, away;
-  } times[] = {{"2024-09-01 19:00", a, b}, {"2024-09-02 19:00", a, c}, {"2024-09-03 19:00", b, c},
-               {"2024-09-04 19:00", a, d}, {"2024-09-05 19:00", b, d}, {"2024-09-06 19:00", c, d}};
-  for (const auto& t : times) {
-    editor.speltid = ansi(t.when);
-    editor.edits = [&](GameEdit& e) {
-      EXPECT_TRUE(e.SetTeam(1, GameEdit::kHomeCol, t.home));
-      EXPECT_TRUE(e.SetTeam(1, GameEdit::kAwayCol, t.away));
-    };
-    reg.NewClick();
-  }
+  AddMatchTimes(env, {{"2024-09-01 19:00", a, b},
+                      {"2024-09-02 19:00", a, c},
+                      {"2024-09-03 19:00", b, c},
+                      {"2024-09-04 19:00", a, d},
+                      {"2024-09-05 19:00", b, d},
+                      {"2024-09-06 19:00", c, d}});
   EXPECT_TRUE(env.db.CloseCompetition());
 }
 

@@ -18,7 +18,6 @@
 #include "common/ui/QtText.h"
 #include "results/LeagueTeamSource.h"
 #include "results/StandingsOrder.h"
-#include "results/TeamList.h"
 
 namespace ligora::ui {
 namespace {
@@ -208,20 +207,13 @@ void TStandingsRulesDlg::move(int by) {
 }
 
 void TStandingsRulesDlg::okClick() {
-  const int32_t n = db_.CurrentCompetition();
-  if (int e = SaveStandingsRules(db_.isam().fileSystem(), db_.dataDir(), n, rules_); e != 0) {
-    messages_.ShowMessageText(201, ansi("Tabellreglerna kunde inte sparas: ") + std::strerror(e));
+  const RulesApplied applied = ApplyStandingsRules(db_, messages_, rules_);
+  if (applied.saveError != 0) {
+    messages_.ShowMessageText(
+        201, ansi("Tabellreglerna kunde inte sparas: ") + std::strerror(applied.saveError));
     return;
   }
-  // The stored places and class winners follow the new rules at once.
-  TeamListBuilder builder(messages_);
-  std::vector<int32_t> list;
-  bool built;
-  {
-    LeagueTeamSource source(db_);
-    built = builder.BuildTeamList(source, {0, SortKind::kStandings}, list);
-  }
-  if (!built)
+  if (!applied.placesWritten)
     messages_.setMyMsg(ansi("Tabellreglerna sparade, men placeringarna kunde inte skrivas"));
   accept();
 }
