@@ -293,6 +293,7 @@ void Isam::Impl::BeginChange(FileBlock& b) {
   b.dirtyRecords.clear();
   b.recordsProvided.clear();
   b.freeLog.clear();
+  b.journalRewritten = false;
 }
 
 bool Isam::Impl::StartOp(FileBlock& b) {
@@ -389,6 +390,10 @@ void Isam::Impl::JournalRecord(FileBlock& b, int32_t ref, const unsigned char* i
 }
 
 bool Isam::Impl::SyncJournal(FileBlock& b) {
+  if (b.journalStale && !b.pendingJournal.empty()) {
+    if (!ResetJournal(b)) return false;
+    b.journalStale = false;
+  }
   if (!b.pendingJournal.empty()) {
     b.journalTouched = true;
     if (!WriteAt(*b.journal, b.journalLen, b.pendingJournal.data(), b.pendingJournal.size())) return false;
@@ -445,7 +450,19 @@ bool Isam::Impl::WriteChangedFiles(FileBlock& b) {
 bool Isam::Impl::Commit(FileBlock& b) {
   if (!SyncJournal(b) || !WriteChangedFiles(b)) return false;
   if (b.journalTouched || b.journalLen > 1) {
-    if (!ResetJournal(b)) return false;
+    b.journalTouched = true;
+    if (!TruncateFile(*b.journal, 1)) return false;
+    if (!SyncFile(*b.journal)) {
+      // The cut may not last. The images go back, and the caller undoes the change; where even
+      // that fails, the cut stands, and so does the change.
+      if (RewriteJournal(b)) {
+        b.journalRewritten = true;
+        return false;
+      }
+      Reset();
+    }
+    b.journalLen = 1;
+    b.journalTouched = false;
   }
   b.inChange = false;
   b.dirtyRecords.clear();
@@ -487,7 +504,7 @@ void Isam::Impl::Abort(FileBlock& b, int32_t repaired) {
   ForgetChange(b);
   if (b.journalTouched || b.journalLen > 1) {
     int32_t code = error;
-    if (!RewriteJournal(b) || !Rollback(b)) {
+    if (!(b.journalRewritten || RewriteJournal(b)) || !Rollback(b)) {
       b.needsRecovery = true;
       Fail(code::RepairFailed);
       return;

@@ -219,7 +219,8 @@ TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
   // Each block's files go data file first; the team block is the second of three.
   fault.Clear();
   fault.FailNth(store::FaultFileSystem::Delete, 4);
-  EXPECT_FALSE(env.db.DeleteCompetition(1));
+  // The competition is gone with its record; the file left behind is told.
+  EXPECT_TRUE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
 }
