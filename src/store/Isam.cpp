@@ -432,15 +432,24 @@ bool Isam::Impl::WriteChangedFiles(FileBlock& b) {
     if (!WriteHeader(b, static_cast<int>(f))) return false;
     (f == 0 ? dataWritten : indexWritten) = true;
   }
-  // In record order, so a transaction's records go out as one pass over the file.
+  // In record order, neighbours in one write, so a transaction's records go out as one pass
+  // over the file.
   std::vector<int32_t> refs;
   refs.reserve(b.dirtyRecords.size());
   for (const auto& [ref, bytes] : b.dirtyRecords) refs.push_back(ref);
   std::sort(refs.begin(), refs.end());
-  for (int32_t ref : refs) {
-    const auto& bytes = b.dirtyRecords[ref];
-    if (!WriteAt(*b.data, SlotOffset(b, 0, ref), bytes.data(), bytes.size())) return false;
+  std::vector<unsigned char> run;
+  for (size_t i = 0; i < refs.size();) {
+    size_t j = i;
+    run.clear();
+    do {
+      const auto& bytes = b.dirtyRecords[refs[j]];
+      run.insert(run.end(), bytes.begin(), bytes.end());
+      ++j;
+    } while (j < refs.size() && refs[j] == refs[j - 1] + 1 && run.size() < (1u << 20));
+    if (!WriteAt(*b.data, SlotOffset(b, 0, refs[i]), run.data(), run.size())) return false;
     dataWritten = true;
+    i = j;
   }
   if (indexWritten && !SyncFile(*b.index)) return false;
   if (dataWritten && !SyncFile(*b.data)) return false;
