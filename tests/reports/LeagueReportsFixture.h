@@ -70,6 +70,9 @@ struct LeagueReportsTest : registers::test::GameFixture {
     ReportContext ctx = Ctx();
     const DisplayGrid g = FillLeagueDisplay(r, ctx, picks, "2024-04-16");
     caption = cp1252ToUtf8(g.caption());
+    return RowsOf(g);
+  }
+  static std::vector<Cells> RowsOf(const DisplayGrid& g) {
     std::vector<Cells> rows;
     for (int y = 0; y < g.rowCount(); ++y) {
       Cells row;
