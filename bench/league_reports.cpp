@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FullLeague.h"
 #include "QuietPort.h"
 #include "common/Clock.h"
 #include "common/Cp1252.h"
@@ -69,77 +70,6 @@ int PdfPages(const std::string& path) {
   std::exit(1);
 }
 
-constexpr int kClasses = 9, kTeams = 16, kPerTime = 16;
-
-void BuildLeague(league::LeagueDb& db, Messages& messages) {
-  if (!db.CreateDataFiles()) Die("no data files");
-  auto edit = league::CompetitionEdit::Begin(db, true);
-  if (!edit) Die("no competition");
-  league::CompetitionForm f = edit->form();
-  f.tvl = ansi("Korpen Tallby höst");
-  f.omg = "2";
-  if (!edit->Confirm(f).stored) Die("competition not stored");
-  db.info().setArr(ansi("Tallby korpförening"));
-  db.info().setGemen(false);
-
-  struct Match {
-    int32_t home, away;
-  };
-  std::vector<Match> matches;
-  for (int c = 0; c < kClasses; ++c) {
-    db.SetKlassDefaults();
-    db.klass().setBet("Division " + std::to_string(c + 1));
-    db.klass().setRoundCount(2);
-    if (!db.PutKlass(true)) Die("class");
-    const int32_t cls = db.ref(league::FileKind::Klass);
-    std::vector<int32_t> teams;
-    for (int t = 0; t < kTeams; ++t) {
-      db.SetKVDefaults();
-      db.kv().setKlubb(ansi("Lag ") + std::to_string(c + 1) + "-" + std::to_string(t + 1) +
-                       ansi(" Företagsidrott"));
-      db.kv().setClassNdx(cls);
-      for (int p = 0; p <= 5; ++p) {
-        league::TPerson person = db.kv().Person(p);
-        person.adress.lines = {ansi("Person ") + std::to_string(p) + ansi(" Åström"),
-                               "Storgatan " + std::to_string(p + 1), "123 45 Tallby",
-                               "070-" + std::to_string(100000 + p), ""};
-        person.nr = static_cast<int16_t>(p);
-        db.kv().setPerson(p, person);
-      }
-      if (!db.PutKV(true)) Die("team");
-      teams.push_back(db.ref(league::FileKind::KV));
-    }
-    // The circle method: 15 rounds of 8, then the same again with home and away swapped.
-    for (int leg = 0; leg < 2; ++leg)
-      for (int round = 0; round < kTeams - 1; ++round)
-        for (int i = 0; i < kTeams / 2; ++i) {
-          const int a = i == 0 ? 0 : (round + i) % (kTeams - 1) + 1;
-          const int b = (round + kTeams - 1 - i) % (kTeams - 1) + 1;
-          const Match m{teams[static_cast<size_t>(a)], teams[static_cast<size_t>(b)]};
-          matches.push_back(leg ? Match{m.away, m.home} : m);
-        }
-  }
-  // Play times of 16 matches, classes mixed, every match with a result.
-  int day = 0;
-  for (size_t first = 0; first < matches.size(); first += kPerTime, ++day) {
-    db.SetGameDefaults();
-    const int month = 9 + day / 28;
-    db.game().setDateTid("2024-" + IntToStrZ(month, 2) + "-" + IntToStrZ(day % 28 + 1, 2) +
-                         (day % 2 ? " 19:30" : " 18:00"));
-    db.game().setChief(ansi("Ansvarig ") + std::to_string(day % 5));
-    if (!db.PutGame(true)) Die("play time");
-    const int32_t rec = db.ref(league::FileKind::Game);
-    const league::GameRec before = db.game();
-    for (int s = 0; s < kPerTime && first + static_cast<size_t>(s) < matches.size(); ++s) {
-      const Match& m = matches[first + static_cast<size_t>(s)];
-      db.game().setG(s + 1, {0, m.home, m.away, static_cast<int16_t>((s * 7 + day) % 6),
-                             static_cast<int16_t>((s * 3 + day * 5) % 5)});
-    }
-    if (!registers::BringInStep(db, messages, before, db.game(), rec).ok) Die("results");
-    if (!db.UpdateGame()) Die("play time update");
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,7 +93,7 @@ int main(int argc, char** argv) {
   if (!db.SetDataDir((dir / "data").string())) Die("data directory");
   auto t0 = Steady::now();
   if (!std::filesystem::exists(dir / "data" / "tabora.DAT")) {
-    BuildLeague(db, messages);
+    bench::BuildFullLeague(db, messages);
   } else {
     db.CheckDataFiles();
     db.SelectCompetition(1);
@@ -178,8 +108,8 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "league: %d classes, %d teams, %d play times, %d matches with results (ready in %.0f ms)\n",
-      kClasses, db.UsedRecs(league::FileKind::KV), db.UsedRecs(league::FileKind::Game), played,
-      Ms(t0));
+      bench::kFullClasses, db.UsedRecs(league::FileKind::KV), db.UsedRecs(league::FileKind::Game),
+      played, Ms(t0));
 
   reports::ReportPicks picks;
   for (int32_t r = 1; r < db.FileLen(league::FileKind::Klass); ++r) picks.classes.push_back(r);
