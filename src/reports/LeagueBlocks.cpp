@@ -31,48 +31,79 @@ std::vector<TeamPerson> TeamPersons(const LeagueData& data, const league::KVRec&
   return out;
 }
 
+ModelClass ModelClassOf(const league::KlassRec& klass, int32_t rec) {
+  return {rec, klass.Lnr(), klass.Bet(), klass.lagCount()};
+}
+
+ModelTeam ModelTeamOf(const LeagueData& data, int32_t rec, bool withPersons) {
+  ModelTeam m;
+  m.rec = rec;
+  const league::KVRec* t = data.team(rec);
+  if (!t) return m;
+  m.found = true;
+  m.classRec = t->ClassNdx();
+  if (const league::KlassRec* k = data.klass(m.classRec)) m.className = k->Bet();
+  m.number = t->iSNr();
+  m.numberText = t->Snr();
+  m.storedName = t->Klubb();
+  m.name = data.Shown(m.storedName);
+  m.rankingNumber = t->RNr();
+  if (withPersons) m.persons = TeamPersons(data, *t);
+  return m;
+}
+
+ModelPlayTime ModelPlayTimeOf(const league::GameRec& game, int32_t rec) {
+  ModelPlayTime m;
+  m.rec = rec;
+  m.dateTid = game.DateTid();
+  m.date = Cut(m.dateTid, 10);
+  m.time = m.dateTid.size() > 11 ? m.dateTid.substr(11) : std::string();
+  m.arena = game.Arena();
+  m.chief = game.Chief();
+  return m;
+}
+
 std::string DisplayCaption(const std::string& programFolder, const std::string& kind,
-                           const LeagueData& data, const std::string& today) {
-  return programFolder + ": " + kind + data.info().Tvl() + " " + today;
+                           const std::string& competition, const std::string& today) {
+  return programFolder + ": " + kind + competition + " " + today;
 }
 
 // ---- Printed blocks
 
-void PrintCompetitionHeading(print::ReportWriter& w, const LeagueData& data) {
+void PrintCompetitionHeading(print::ReportWriter& w, const std::string& organiser,
+                             const std::string& competition) {
   w.PushFont('B');
   w.ReserveLines("", 2);
-  w.PrintLine(data.info().Arr());
-  w.PrintLine(data.info().Tvl());
+  w.PrintLine(organiser);
+  w.PrintLine(competition);
   w.RuleLine();
   w.RuleLine();
   w.PopFont();
 }
 
-void PrintContactsBlock(print::ReportWriter& w, const LeagueData& data) {
-  const std::vector<Contact> contacts = Contacts(data);
+void PrintContactsBlock(print::ReportWriter& w, const ReportModel& m) {
   w.PushFont('B');
-  w.ReserveLines("", static_cast<double>(contacts.size()) + 1);
+  w.ReserveLines("", static_cast<double>(m.contacts.size()) + 1);
   w.RuleLine();
-  w.PrintLine(data.info().Arr() + " " + data.info().Tvl());
-  for (const Contact& c : contacts)
+  w.PrintLine(m.organiser + " " + m.competition);
+  for (const Contact& c : m.contacts)
     w.PrintLine(c.telephone.empty() ? c.name : c.name + "  Tfn: " + c.telephone);
   w.RuleLine();
   w.PopFont();
 }
 
-void PrintClassHeading(print::ReportWriter& w, const league::KlassRec& klass,
-                       ClassHeadingForm form) {
+void PrintClassHeading(print::ReportWriter& w, const ModelClass& klass, ClassHeadingForm form) {
   w.PushFont('B');
   w.RuleLine();
   w.ReserveLines("", 1);
-  w.PrintText(klass.Bet());
+  w.PrintText(klass.name);
   if (form == ClassHeadingForm::Teams) {
     w.TabTo(66);
-    w.PrintText("Lag:" + IntToStrS(klass.lagCount(), 3));
+    w.PrintText("Lag:" + IntToStrS(klass.teamCount, 3));
   } else {
     w.PushFont('N');
     w.TabTo(38);
-    w.PrintText(ansi(" Anmälda:") + IntToStrS(klass.lagCount(), 3));
+    w.PrintText(ansi(" Anmälda:") + IntToStrS(klass.teamCount, 3));
     w.PopFont();
   }
   w.PrintLine();
@@ -101,24 +132,23 @@ void PrintTeamListHeadings(print::ReportWriter& w, const std::string& title) {
   w.PopFont();
 }
 
-void PrintTeamBlock(print::ReportWriter& w, const LeagueData& data, const league::KVRec& team,
-                    const std::string& title) {
-  const std::vector<TeamPerson> persons = TeamPersons(data, team);
+void PrintTeamBlock(print::ReportWriter& w, const ModelTeam& team, const std::string& title) {
+  const std::vector<TeamPerson>& persons = team.persons;
   // The persons' room first, so a break never parts the team line from its persons.
   w.PushFont('S');
   if (!persons.empty()) w.ReserveLines(title, static_cast<double>(persons.size()));
   w.PopFont();
   w.PushFont('N');
   w.ReserveLines(title, 1);
-  w.PrintText(IntToStrS(team.iSNr(), 4));
+  w.PrintText(IntToStrS(team.number, 4));
   w.TabTo(7);
-  if (team.RNr() != 0)
-    w.PrintTextBefore(" " + data.Shown(team.Klubb()), 40);
+  if (team.rankingNumber != 0)
+    w.PrintTextBefore(" " + team.name, 40);
   else
-    w.PrintText(" " + data.Shown(team.Klubb()));
-  if (team.RNr() != 0) {
+    w.PrintText(" " + team.name);
+  if (team.rankingNumber != 0) {
     w.TabTo(40);
-    w.PrintText(IntToStrS(team.RNr(), 3));
+    w.PrintText(IntToStrS(team.rankingNumber, 3));
   }
   w.PrintLine();
   w.PopFont();
@@ -139,13 +169,13 @@ void PrintTeamBlock(print::ReportWriter& w, const LeagueData& data, const league
 
 // ---- Display rows
 
-void PutContactsRows(DisplayGrid& g, const LeagueData& data) {
+void PutContactsRows(DisplayGrid& g, const ReportModel& m) {
   g.EndRow("--");
   g.PutCell("");
-  g.PutCell(data.info().Arr());
+  g.PutCell(m.organiser);
   g.PutCell("");
-  g.EndRow(data.info().Tvl());
-  for (const Contact& c : Contacts(data)) {
+  g.EndRow(m.competition);
+  for (const Contact& c : m.contacts) {
     g.PutCell(c.name);
     g.PutCell("");
     if (!c.telephone.empty()) g.PutCell("Tfn: " + c.telephone);
@@ -153,11 +183,11 @@ void PutContactsRows(DisplayGrid& g, const LeagueData& data) {
   }
 }
 
-void PutClassRow(DisplayGrid& g, const league::KlassRec& klass) {
+void PutClassRow(DisplayGrid& g, const ModelClass& klass) {
   g.PutCell("");
-  g.PutCell(klass.Bet());
+  g.PutCell(klass.name);
   g.PutCell("");
-  g.EndRow(IntToStrS(klass.lagCount(), 3));
+  g.EndRow(IntToStrS(klass.teamCount, 3));
 }
 
 void PutTeamListHeaderRows(DisplayGrid& g) {
@@ -167,11 +197,11 @@ void PutTeamListHeaderRows(DisplayGrid& g) {
   g.EndRow("Telefon");
 }
 
-void PutTeamRows(DisplayGrid& g, const LeagueData& data, const league::KVRec& team) {
-  g.PutCell(IntToStrS(team.iSNr(), 4));
-  g.PutCell(data.Shown(team.Klubb()));
-  g.EndRow(team.RNr() != 0 ? IntToStrS(team.RNr(), 3) : std::string());
-  for (const TeamPerson& p : TeamPersons(data, team)) {
+void PutTeamRows(DisplayGrid& g, const ModelTeam& team) {
+  g.PutCell(IntToStrS(team.number, 4));
+  g.PutCell(team.name);
+  g.EndRow(team.rankingNumber != 0 ? IntToStrS(team.rankingNumber, 3) : std::string());
+  for (const TeamPerson& p : team.persons) {
     g.PutCell(p.number);
     g.PutCell(p.name);
     g.PutCell(p.address);

@@ -26,11 +26,22 @@
 #include <string>
 #include <vector>
 
-#include "reports/LeagueBlocks.h"
 #include "reports/LeagueReports.h"
 #include "reports/TeamSchedule.h"
 
 namespace ligora::reports {
+
+// A contact of the competition: line 1 of its address is the name, line 4 the telephone.
+struct Contact {
+  std::string name;
+  std::string telephone;
+};
+
+// A person of a team block: members 1..22 first, the leader last.
+struct TeamPerson {
+  std::string number;  // member number right-aligned in 2, "LL" for the leader
+  std::string name, address, town, telephone;
+};
 
 struct ModelClass {
   int32_t rec = 0;     // record number; 0: none
@@ -49,8 +60,9 @@ struct ModelTeam {
   std::string name;        // display form
   std::string storedName;  // as stored (the standings table prints this)
   int rankingNumber = 0;   // 0: none
-  // Members 1..22 then the leader: only in team headings of "laglista", "haltmatcher" (paper
-  // and grid). Personal data: a web page leaves it out.
+  // Members 1..22 then the leader with a name, address, town or telephone: only in the team
+  // headings of "laglista", "haltmatcher" and "lagspelprogram". Personal data: a web page
+  // leaves it out.
   std::vector<TeamPerson> persons;
 };
 
