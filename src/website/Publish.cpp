@@ -1,11 +1,11 @@
 #include "website/Publish.h"
 
+#include <algorithm>
+
 #include "common/Cp1252.h"
 #include "reports/LeagueData.h"
+#include "reports/ReportModel.h"
 #include "reports/TeamCalendar.h"
-#include "results/LeagueTeamSource.h"
-#include "results/StandingsRules.h"
-#include "results/TeamList.h"
 #include "website/SiteModel.h"
 #include "website/SitePages.h"
 
@@ -17,6 +17,35 @@ std::string ClosingLine(const WriteOutcome& o) {
                   std::to_string(o.unchanged) + ansi(" oförändrade");
   if (o.removed > 0) s += ", " + std::to_string(o.removed) + " borttagna";
   return s;
+}
+
+SiteReports BuildSiteReports(league::LeagueDb& db, Messages& messages) {
+  // Every class (by name), team (by number) and play time (by date and time), as the pick
+  // lists order them.
+  const reports::LeagueData before = reports::LeagueData::Load(db);
+  reports::ReportPicks picks;
+  std::vector<std::pair<std::string, int32_t>> classes, times;
+  std::vector<std::pair<int, int32_t>> teams;
+  for (int32_t r = 1; r <= before.lastClass(); ++r)
+    if (const league::KlassRec* k = before.klass(r)) classes.push_back({k->Bet(), r});
+  for (int32_t r = 1; r <= before.lastTeam(); ++r)
+    if (const league::KVRec* t = before.team(r)) teams.push_back({t->iSNr(), r});
+  for (int32_t r = 1; r <= before.lastGame(); ++r)
+    if (const league::GameRec* g = before.game(r)) times.push_back({g->DateTid(), r});
+  std::stable_sort(classes.begin(), classes.end());
+  std::stable_sort(teams.begin(), teams.end());
+  std::stable_sort(times.begin(), times.end());
+  for (const auto& c : classes) picks.classes.push_back(c.second);
+  for (const auto& t : teams) picks.teams.push_back(t.second);
+  for (const auto& g : times) picks.times.push_back(g.second);
+
+  reports::ReportContext ctx{db, messages};
+  SiteReports models;
+  // "resultat" first: building its standings writes the places the others read.
+  models.results = reports::BuildLeagueReport(reports::LeagueReport::Resultat, ctx, picks);
+  models.schedules = reports::BuildLeagueReport(reports::LeagueReport::Lagspelprogram, ctx, picks);
+  models.series = reports::BuildLeagueReport(reports::LeagueReport::Seriespelprogram, ctx, picks);
+  return models;
 }
 
 PublishResult PublishSite(league::LeagueDb& db, Messages& messages, Progress& progress,
@@ -34,26 +63,11 @@ PublishResult PublishSite(league::LeagueDb& db, Messages& messages, Progress& pr
 
   ProgressScope scope(progress, ansi("publicera webbplats"), 4, true);
   progress.setLine(2, ansi("tabeller"));
-  // The standings first: building them writes the places the pages show.
-  std::vector<std::pair<int32_t, std::vector<int32_t>>> standings;
-  {
-    TeamListBuilder builder(messages);
-    LeagueTeamSource source(db);
-    std::vector<int32_t> classes;
-    for (int32_t r = 1; r < db.FileLen(league::FileKind::Klass); ++r) classes.push_back(r);
-    for (int32_t cls : classes) {
-      std::vector<int32_t> list;
-      // A place that could not be written has been told; the table still shows the order.
-      static_cast<void>(builder.BuildTeamList(source, {cls, SortKind::kStandings}, list));
-      standings.emplace_back(cls, std::move(list));
-    }
-  }
-  const std::string rulesLine = StandingsRulesLine(
-      LoadStandingsRules(db.isam().fileSystem(), db.dataDir(), db.CurrentCompetition()).rules);
-  const reports::LeagueData data = reports::LeagueData::Load(db);
+  const SiteReports models = BuildSiteReports(db, messages);
+  const reports::LeagueData data = reports::LeagueData::Load(db);  // for the calendars
   SiteModel model;
   std::string error;
-  if (!BuildSiteModel(data, standings, rulesLine,
+  if (!BuildSiteModel(data, models,
                       {db.CurrentCompetition(), request.leaders, request.calendarMinutes}, model,
                       error))
     return fail(error + ansi(" Inget är publicerat."));

@@ -15,6 +15,7 @@
 #include "common/Progress.h"
 #include "league/LeagueDb.h"
 #include "store/FileSystem.h"
+#include "website/SiteModel.h"
 #include "website/SiteWriter.h"
 
 namespace ligora::website {
@@ -31,6 +32,10 @@ struct PublishResult {
   std::string message;  // cp1252: the closing line, or why nothing was published
   bool ok() const { return outcome.ok(); }
 };
+
+// The reports the site is built from: every class, team and play time of the open competition
+// in the pick lists' orders. Builds the standings (writes places and class winners).
+SiteReports BuildSiteReports(league::LeagueDb& db, Messages& messages);
 
 // Publishes the open competition. The closing line on success: "webbplatsen publicerad: N
 // filer skrivna, M oförändrade" (", K borttagna" when files were removed).

@@ -108,31 +108,65 @@ std::string ClassSlug(const std::string& name, std::string* refused) {
   return slug;
 }
 
-bool BuildSiteModel(const reports::LeagueData& d,
-                    const std::vector<std::pair<int32_t, std::vector<int32_t>>>& standings,
-                    const std::string& rulesLine, const SiteOptions& options, SiteModel& m,
-                    std::string& error) {
+namespace {
+
+// A play time of a model, with the matches that follow it in `rows` from `at` (the Match rows
+// up to PlayTimeEnd). Teams not on the site are -1.
+SitePlayTime PlayTimeOf(const std::vector<reports::ReportRow>& rows, size_t& at,
+                        const std::map<int32_t, int>& teamIndex, const SiteModel& m, bool leaders) {
+  const reports::ModelPlayTime& t = rows[at].time;
+  SitePlayTime pt;
+  pt.rec = t.rec;
+  pt.dateTid = Trimmed(t.dateTid);
+  pt.arena = Trimmed(t.arena);
+  if (leaders) pt.chief = Trimmed(t.chief);
+  LocalDateTime when;
+  if (!league::IsPlaceholderTime(t.dateTid) && reports::ParsePlayTime(t.dateTid, when)) {
+    pt.date = Trimmed(t.date);
+    pt.time = Trimmed(t.time);
+  } else {
+    pt.date = pt.dateTid;
+  }
+  for (++at; at < rows.size() && rows[at].kind == reports::RowKind::Match; ++at) {
+    const reports::ModelMatch& mm = rows[at].match;
+    SiteMatch sm;
+    sm.nr = static_cast<int16_t>(mm.number);
+    const auto home = teamIndex.find(mm.home.rec), away = teamIndex.find(mm.away.rec);
+    sm.home = home == teamIndex.end() ? -1 : home->second;
+    sm.away = away == teamIndex.end() ? -1 : away->second;
+    const int owner = sm.away >= 0 ? sm.away : sm.home;
+    if (owner < 0) continue;
+    sm.klass = m.teams[static_cast<size_t>(owner)].klass;
+    sm.played = mm.played;
+    sm.homeScore = static_cast<int16_t>(mm.homeGoals);
+    sm.awayScore = static_cast<int16_t>(mm.awayGoals);
+    pt.matches.push_back(sm);
+  }
+  return pt;  // `at` is on the PlayTimeEnd
+}
+
+}  // namespace
+
+bool BuildSiteModel(const reports::LeagueData& d, const SiteReports& from,
+                    const SiteOptions& options, SiteModel& m, std::string& error) {
+  using reports::RowKind;
   m = SiteModel{};
   m.competition = options.competition;
-  m.organiser = Trimmed(d.info().Arr());
-  m.name = Trimmed(d.info().Tvl());
+  m.organiser = Trimmed(from.results.organiser);
+  m.name = Trimmed(from.results.competition);
   m.sport = Trimmed(d.info().Typ());
   m.leaders = options.leaders;
 
-  // Classes by name, each with its file name.
-  std::vector<std::pair<std::string, int32_t>> classes;
-  for (int32_t r = 1; r <= d.lastClass(); ++r)
-    if (const league::KlassRec* k = d.klass(r)) classes.push_back({Trimmed(k->Bet()), r});
-  std::stable_sort(classes.begin(), classes.end());
+  // Classes in the results' order (by name), each with its file name.
   std::map<int32_t, int> classIndex;
   std::map<std::string, std::string> slugs;  // slug -> class name
-  for (const auto& [name, rec] : classes) {
+  for (const reports::ReportPart& part : from.results.parts) {
+    const std::string name = Trimmed(part.cls.name);
     std::string refused;
     const std::string slug = ClassSlug(name, &refused);
     if (!refused.empty()) {
       std::string shown;
-      for (char c : refused)
-        shown += static_cast<unsigned char>(c) < 0x20 ? std::string("^") : std::string(1, c);
+      for (char c : refused) shown += static_cast<unsigned char>(c) < 0x20 ? '^' : c;
       error = ansi("Klassen \"") + name + ansi("\" har tecken som inte får finnas i filnamn (") +
               shown + ansi("): byt namn på klassen och publicera igen.");
       return false;
@@ -149,109 +183,106 @@ bool BuildSiteModel(const reports::LeagueData& d,
     }
     slugs[slug] = name;
     SiteClass c;
-    c.rec = rec;
+    c.rec = part.cls.rec;
     c.name = name;
     c.page = "klass-" + slug + ".html";
-    c.rulesLine = rulesLine;
-    classIndex[rec] = static_cast<int>(m.classes.size());
+    classIndex[c.rec] = static_cast<int>(m.classes.size());
     m.classes.push_back(std::move(c));
   }
 
-  // Teams by number.
-  std::vector<std::pair<int16_t, int32_t>> teams;
-  for (int32_t r = 1; r <= d.lastTeam(); ++r)
-    if (const league::KVRec* t = d.team(r); t && classIndex.count(t->ClassNdx()))
-      teams.push_back({t->iSNr(), r});
-  std::stable_sort(teams.begin(), teams.end());
+  // Teams in the schedules' order (by number), each with its schedule.
   std::map<int32_t, int> teamIndex;
-  for (size_t i = 0; i < teams.size(); ++i) {
-    const league::KVRec& t = *d.team(teams[i].second);
-    const std::string name = Trimmed(d.Shown(t.Klubb()));
-    if (t.iSNr() <= 0 || t.iSNr() > 9999) {
+  int16_t lastNumber = 0;
+  for (const reports::ReportPart& part : from.schedules.parts) {
+    const reports::ModelTeam& team = part.team;
+    const auto ci = classIndex.find(team.classRec);
+    if (!team.found || ci == classIndex.end()) continue;
+    const std::string name = Trimmed(team.name);
+    if (team.number <= 0 || team.number > 9999) {
       error = ansi("Laget \"") + name + ansi("\" har inget lagnummer: ge laget ett nummer.");
       return false;
     }
-    if (i > 0 && teams[i - 1].first == t.iSNr()) {
-      error = ansi("Två lag har lagnummer ") + std::to_string(t.iSNr()) +
+    if (team.number == lastNumber) {
+      error = ansi("Två lag har lagnummer ") + std::to_string(team.number) +
               ansi(": ge det ena ett eget nummer.");
       return false;
     }
+    lastNumber = static_cast<int16_t>(team.number);
     SiteTeam st;
-    st.rec = teams[i].second;
-    st.number = t.iSNr();
+    st.rec = team.rec;
+    st.number = static_cast<int16_t>(team.number);
     st.name = name;
-    if (options.leaders) st.leader = Trimmed(d.Shown(t.Person(0).adress.lines[0]));
-    st.klass = classIndex[t.ClassNdx()];
-    st.page = "lag-" + IntToStrZ(t.iSNr(), 4) + ".html";
-    st.schedule = reports::BuildTeamSchedule(d, t);
-    for (reports::ScheduleRow& row : st.schedule.rows) {
-      if (!options.leaders) row.chief.clear();
+    if (options.leaders)
+      if (const league::KVRec* t = d.team(team.rec))
+        st.leader = Trimmed(d.Shown(t->Person(0).adress.lines[0]));
+    st.klass = ci->second;
+    st.page = "lag-" + IntToStrZ(team.number, 4) + ".html";
+    for (const reports::ReportRow& row : part.rows) {
+      if (row.kind == RowKind::Counts) st.counts = row.counts;
+      if (row.kind != RowKind::ScheduleRow) continue;
+      reports::ScheduleRow r = row.schedule;
+      if (!options.leaders) r.chief.clear();
       LocalDateTime when;
-      if (st.calendar.empty() && !league::IsPlaceholderTime(row.dateTid) &&
-          reports::ParsePlayTime(row.dateTid, when))
-        st.calendar = "lag-" + IntToStrZ(t.iSNr(), 4) + ".ics";
+      if (st.calendar.empty() && !league::IsPlaceholderTime(r.dateTid) &&
+          reports::ParsePlayTime(r.dateTid, when))
+        st.calendar = "lag-" + IntToStrZ(team.number, 4) + ".ics";
+      st.schedule.push_back(std::move(r));
     }
     teamIndex[st.rec] = static_cast<int>(m.teams.size());
     m.classes[static_cast<size_t>(st.klass)].teams.push_back(static_cast<int>(m.teams.size()));
     m.teams.push_back(std::move(st));
   }
 
-  // The standings, in the builder's order.
-  for (const auto& [classRec, list] : standings) {
-    const auto ci = classIndex.find(classRec);
-    if (ci == classIndex.end()) continue;
-    SiteClass& c = m.classes[static_cast<size_t>(ci->second)];
-    for (int32_t rec : list) {
-      const auto ti = teamIndex.find(rec);
-      const league::KVRec* t = d.team(rec);
-      if (ti == teamIndex.end() || !t) continue;
-      SiteStanding s;
-      s.team = ti->second;
-      s.place = t->Plats() > 0 && t->Plats() < 999 ? t->Plats() : 0;
-      s.games = t->nGames();
-      s.won = t->nWon();
-      s.drawn = t->nSame();
-      s.lost = t->nLost();
-      s.scored = t->nV();
-      s.conceded = t->nL();
-      s.points = t->nPoints() >= 9999 ? 0 : t->nPoints();
-      c.table.push_back(s);
+  // Each class's played matches, table and matches left, as the results report has them.
+  for (const reports::ReportPart& part : from.results.parts) {
+    SiteClass& c = m.classes[static_cast<size_t>(classIndex[part.cls.rec])];
+    bool left = false;
+    const auto& rows = part.rows;
+    for (size_t at = 0; at < rows.size(); ++at) {
+      const reports::ReportRow& row = rows[at];
+      switch (row.kind) {
+        case RowKind::UnplayedHeading:
+          left = true;
+          break;
+        case RowKind::PlayTime: {
+          SitePlayTime pt = PlayTimeOf(rows, at, teamIndex, m, options.leaders);
+          (left ? c.left : c.played) += static_cast<int>(pt.matches.size());
+          if (!pt.matches.empty()) (left ? c.leftTimes : c.playedTimes).push_back(std::move(pt));
+          break;
+        }
+        case RowKind::Standing: {
+          const reports::ModelStanding& ms = row.standing;
+          const auto ti = teamIndex.find(ms.team.rec);
+          if (ti == teamIndex.end()) break;
+          SiteStanding s;
+          s.team = ti->second;
+          s.place = static_cast<int16_t>(ms.place);
+          s.games = static_cast<int16_t>(ms.played);
+          s.won = static_cast<int16_t>(ms.won);
+          s.drawn = static_cast<int16_t>(ms.drawn);
+          s.lost = static_cast<int16_t>(ms.lost);
+          s.scored = static_cast<int16_t>(ms.goalsFor);
+          s.conceded = static_cast<int16_t>(ms.goalsAgainst);
+          s.points = static_cast<int16_t>(ms.points);
+          c.table.push_back(s);
+          break;
+        }
+        case RowKind::RulesLine:
+          c.rulesLine = row.text;
+          break;
+        default:
+          break;
+      }
     }
   }
 
-  // Play times by date and time, with their matches.
-  std::vector<std::pair<std::string, int32_t>> times;
-  for (int32_t r = 1; r <= d.lastGame(); ++r)
-    if (const league::GameRec* g = d.game(r)) times.push_back({g->DateTid(), r});
-  std::stable_sort(times.begin(), times.end());
-  for (const auto& [dateTid, rec] : times) {
-    const league::GameRec& g = *d.game(rec);
-    SitePlayTime pt;
-    pt.rec = rec;
-    pt.dateTid = Trimmed(dateTid);
-    pt.arena = Trimmed(g.Arena());
-    if (options.leaders) pt.chief = Trimmed(g.Chief());
-    for (int i = 1; i <= league::kMaxGamesPerTime; ++i) {
-      const league::TMatchSlot s = g.G(i);
-      if (s.first == 0 && s.second == 0) continue;
-      SiteMatch sm;
-      sm.nr = s.nr;
-      const auto home = teamIndex.find(s.first), away = teamIndex.find(s.second);
-      sm.home = home == teamIndex.end() ? -1 : home->second;
-      sm.away = away == teamIndex.end() ? -1 : away->second;
-      const int owner = sm.away >= 0 ? sm.away : sm.home;
-      if (owner < 0) continue;
-      sm.klass = m.teams[static_cast<size_t>(owner)].klass;
-      sm.played =
-          s.score1 < reports::kPlayedBelowSchedule && s.score2 < reports::kPlayedBelowSchedule;
-      sm.homeScore = s.score1;
-      sm.awayScore = s.score2;
-      SiteClass& c = m.classes[static_cast<size_t>(sm.klass)];
-      (sm.played ? c.played : c.left) += 1;
-      pt.matches.push_back(sm);
-    }
-    if (!pt.matches.empty()) m.times.push_back(std::move(pt));
-  }
+  // Every play time with its matches, as the series schedule has them.
+  for (const reports::ReportPart& part : from.series.parts)
+    for (size_t at = 0; at < part.rows.size(); ++at)
+      if (part.rows[at].kind == RowKind::PlayTime) {
+        SitePlayTime pt = PlayTimeOf(part.rows, at, teamIndex, m, options.leaders);
+        if (!pt.matches.empty()) m.times.push_back(std::move(pt));
+      }
   return true;
 }
 

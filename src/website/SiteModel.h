@@ -1,8 +1,10 @@
 #pragma once
 // What a published website shows of a competition, as plain data: the classes with their
-// standings, the teams with their schedules, the play times with their matches. Built from the
-// read-only copy of the competition (reports::LeagueData) and the standings order; the pages
-// and liga.json are rendered from it alone.
+// standings and matches, the teams with their schedules, the play times with their matches.
+// Built from the league reports' models (reports/ReportModel.h) — "resultat" for a class's
+// table and its played and remaining matches by play time, "lagspelprogram" for a team's
+// matches, "seriespelprogram" for every play time — so the website shows what paper and the
+// displays show. The pages and liga.json are rendered from it alone.
 //
 // Personal data: only team names, play times, arenas, results and standings are taken. A
 // person's name (a team's leader, a play time's "Ansv.ledare") is taken only when the
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "reports/LeagueData.h"
+#include "reports/ReportModel.h"
 #include "reports/TeamSchedule.h"
 
 namespace ligora::website {
@@ -37,6 +40,7 @@ struct SiteMatch {
 struct SitePlayTime {
   int32_t rec = 0;
   std::string dateTid;  // as stored, cp1252
+  std::string date, time;  // "2024-09-02", "19:00" (time empty when the play time has none)
   std::string arena;
   std::string chief;  // empty unless leaders are shown
   std::vector<SiteMatch> matches;
@@ -56,7 +60,8 @@ struct SiteTeam {
   int klass = -1;
   std::string page;      // "lag-0101.html"
   std::string calendar;  // "lag-0101.ics"; empty when the team has no match with a real time
-  reports::TeamSchedule schedule;
+  std::vector<reports::ScheduleRow> schedule;  // chief empty unless leaders are shown
+  reports::ModelCounts counts;
 };
 
 struct SiteClass {
@@ -66,6 +71,8 @@ struct SiteClass {
   std::vector<int> teams;  // by team number
   std::vector<SiteStanding> table;
   std::string rulesLine;  // "Tabellregler: ..." when not the default, cp1252
+  std::vector<SitePlayTime> playedTimes;  // the played matches by play time
+  std::vector<SitePlayTime> leftTimes;    // the matches left by play time
   int played = 0, left = 0;
 };
 
@@ -75,7 +82,15 @@ struct SiteModel {
   bool leaders = false;
   std::vector<SiteClass> classes;   // by name
   std::vector<SiteTeam> teams;      // by number
-  std::vector<SitePlayTime> times;  // by date and time, the ones holding a match
+  std::vector<SitePlayTime> times;  // every play time with a match, by date and time
+};
+
+// The three reports the site is built from, of every class, team and play time in the pick
+// lists' orders (classes by name, teams by number, play times by date and time).
+struct SiteReports {
+  reports::ReportModel results;    // "resultat"
+  reports::ReportModel schedules;  // "lagspelprogram"
+  reports::ReportModel series;     // "seriespelprogram"
 };
 
 // "herrar-a" of "Herrar A": letters and digits in lower case (å ä â à á → a, ö ø ô ò ó → o, é è ê ë
@@ -84,13 +99,11 @@ struct SiteModel {
 // (/ \ : * ? " < > | and control characters), which make the name unusable.
 std::string ClassSlug(const std::string& cp1252Name, std::string* refused = nullptr);
 
-// The model of the open competition. `standings`: per class record, its teams in standings
-// order (the builder's list, places written). False with `error` (cp1252, for the user) when
-// a class or team cannot be given a file name: a class name with a character file names
-// refuse, two classes with the same file name, a team without a number or two with one.
-[[nodiscard]] bool BuildSiteModel(
-    const reports::LeagueData& data,
-    const std::vector<std::pair<int32_t, std::vector<int32_t>>>& standings,
-    const std::string& rulesLine, const SiteOptions& options, SiteModel& out, std::string& error);
+// The model of the competition from its reports; `data` gives what the reports leave out (the
+// kind of sport, a leader's name). False with `error` (cp1252, for the user) when a class or
+// team cannot be given a file name: a class name with a character file names refuse, two
+// classes with the same file name, a team without a number or two with one.
+[[nodiscard]] bool BuildSiteModel(const reports::LeagueData& data, const SiteReports& from,
+                                  const SiteOptions& options, SiteModel& out, std::string& error);
 
 }  // namespace ligora::website

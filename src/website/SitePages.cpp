@@ -207,40 +207,33 @@ std::string ClassPage(const SiteModel& m, int klass) {
   s += "</tbody>\n</table>\n</div>\n";
   if (!c.rulesLine.empty()) s += "<p class=\"info\">" + Html(c.rulesLine) + "</p>\n";
 
-  s += "<h2 id=\"program-rubrik\">Spelprogram och resultat</h2>\n<div class=\"rulla\">\n"
-       "<table id=\"spelprogram\" aria-labelledby=\"program-rubrik\">\n<thead><tr>" +
-       Th("Match") + Th("Hemma") + Th("Borta") + Th("Resultat") + "</tr></thead>\n";
-  std::string left;
-  for (const SitePlayTime& pt : m.times) {
-    std::string rows;
-    const When w = Split(pt.dateTid);
-    for (const SiteMatch& sm : pt.matches) {
-      if (sm.klass != klass) continue;
-      rows += "<tr><td class=\"n\">" + std::to_string(sm.nr) + "</td><td>" + TeamLink(m, sm.home) +
-              "</td><td>" + TeamLink(m, sm.away) + "</td><td class=\"res\">" + Result(sm) +
-              "</td></tr>\n";
-      if (!sm.played)
-        left += "<tr><td>" + Html(w.date) + "</td><td>" + Html(w.time) + "</td><td class=\"n\">" +
-                std::to_string(sm.nr) + "</td><td>" + TeamLink(m, sm.home) + "</td><td>" +
-                TeamLink(m, sm.away) + "</td><td>" + Html(pt.arena) + "</td></tr>\n";
+  // The matches by play time: a heading row per play time, then its matches.
+  const auto block = [&](const std::vector<SitePlayTime>& times, const char* id,
+                         const char* heading, bool results) {
+    const std::string cols = results ? "4" : "3";
+    std::string out = "<h2 id=\"" + std::string(id) + "-rubrik\">" + U(heading) + "</h2>\n";
+    if (times.empty())
+      return out + "<p>" + U(results ? "Inga matcher spelade än." : "Inga matcher kvar.") +
+             "</p>\n";
+    out += "<div class=\"rulla\">\n<table id=\"" + std::string(id) + "\" aria-labelledby=\"" + id +
+           "-rubrik\">\n<thead><tr>" + Th("Match") + Th("Hemma") + Th("Borta") +
+           (results ? Th("Resultat") : std::string()) + "</tr></thead>\n";
+    for (const SitePlayTime& pt : times) {
+      std::string head = Html(pt.date) + (pt.time.empty() ? "" : " " + Html(pt.time));
+      if (!pt.arena.empty()) head += ", " + Html(pt.arena);
+      if (!pt.chief.empty()) head += U(", ansv.ledare ") + Html(pt.chief);
+      out += "<tbody>\n<tr class=\"tid\"><th colspan=\"" + cols + "\" scope=\"rowgroup\">" + head +
+             "</th></tr>\n";
+      for (const SiteMatch& sm : pt.matches)
+        out += "<tr><td class=\"n\">" + std::to_string(sm.nr) + "</td><td>" + TeamLink(m, sm.home) +
+               "</td><td>" + TeamLink(m, sm.away) + "</td>" +
+               (results ? "<td class=\"res\">" + Result(sm) + "</td>" : std::string()) + "</tr>\n";
+      out += "</tbody>\n";
     }
-    if (rows.empty()) continue;
-    std::string head = Html(w.date) + (w.time.empty() ? "" : " " + w.time);
-    if (!pt.arena.empty()) s += "", head += ", " + Html(pt.arena);
-    if (!pt.chief.empty()) head += U(", ansv.ledare ") + Html(pt.chief);
-    s += "<tbody>\n<tr class=\"tid\"><th colspan=\"4\" scope=\"rowgroup\">" + head +
-         "</th></tr>\n" + rows + "</tbody>\n";
-  }
-  s += "</table>\n</div>\n";
-
-  s += "<h2 id=\"kvar-rubrik\">Kvar att spela</h2>\n";
-  if (left.empty()) {
-    s += "<p>Alla matcher i klassen är spelade.</p>\n";
-  } else {
-    s += "<div class=\"rulla\">\n<table id=\"kvar\" aria-labelledby=\"kvar-rubrik\">\n<thead><tr>" +
-         Th("Datum") + Th("Tid") + Th("Match") + Th("Hemma") + Th("Borta") + Th("Arena") +
-         "</tr></thead>\n<tbody>\n" + left + "</tbody>\n</table>\n</div>\n";
-  }
+    return out + "</table>\n</div>\n";
+  };
+  s += block(c.playedTimes, "spelade", "Spelade matcher", true);
+  s += block(c.leftTimes, "kvar", "Kvar att spela", false);
   return s + Foot();
 }
 
@@ -255,17 +248,16 @@ std::string TeamPage(const SiteModel& m, int team) {
   if (!t.calendar.empty())
     s += "<p><a href=\"" + t.calendar + "\">" + U("Spelprogrammet som kalenderfil") +
          "</a> (.ics, " + U("för kalendern i mobilen eller datorn") + ")</p>\n";
-  const reports::TeamSchedule& ts = t.schedule;
-  s += "<h2 id=\"matcher-rubrik\">Matcher</h2>\n<p class=\"info\">" + std::to_string(ts.matches()) +
-       " matcher, " + std::to_string(ts.played) + " spelade, " + std::to_string(ts.unplayed) +
-       " kvar.</p>\n";
+  s += "<h2 id=\"matcher-rubrik\">Matcher</h2>\n<p class=\"info\">" +
+       std::to_string(t.counts.matches) + " matcher, " + std::to_string(t.counts.played) +
+       " spelade, " + std::to_string(t.counts.unplayed) + " kvar.</p>\n";
   const bool chief = m.leaders;
   s += "<div class=\"rulla\">\n<table id=\"matcher\" "
        "aria-labelledby=\"matcher-rubrik\">\n<thead><tr>" +
        Th("Datum") + Th("Tid") + Th("Match") + Th("Arena") + Th(U("Motståndare").c_str()) +
        Th("H/B", "hemma eller borta") + Th("Resultat") +
        (chief ? Th("Ansv.ledare") : std::string()) + "</tr></thead>\n<tbody>\n";
-  for (const reports::ScheduleRow& r : ts.rows) {
+  for (const reports::ScheduleRow& r : t.schedule) {
     const When w = Split(TrimRight(r.dateTid));
     int opponent = -1;
     for (size_t i = 0; i < m.teams.size() && opponent < 0; ++i)

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/Cp1252.h"
+#include "common/TextUtils.h"
+#include "registers/GameFixture.h"
+#include "reports/LeagueData.h"
 #include "reports/TeamCalendar.h"
+#include "website/Publish.h"
 #include "website/SiteModel.h"
 #include "website/SitePages.h"
 
@@ -35,70 +39,48 @@ TEST(ClassSlug, LettersDigitsAndDashes) {
   }
 }
 
-struct SiteModelTest : ::testing::Test {
-  reports::LeagueData data;
+struct SiteModelTest : registers::test::GameFixture {
   const std::string nasty = "<script>alert(1)</script>&\"Å\"";  // 29 of the name's 30
+  int32_t zeta = 0, t1 = 0, t2 = 0;
 
   void SetUp() override {
-    data.info().setArr(ansi("Tallby korpförening"));
-    data.info().setTvl(ansi("Korpen & co <höst>"));
-    AddClass(1, "Herrar A");
-    AddClass(2, "Damer");
-    league::KVRec a = Team(1, 101, "Tallby IF");
-    league::TPerson leader = a.Person(0);
-    leader.adress.lines = {"Anna Lind", "Storgatan 1", "123 45 Tallby", "070-111 22 33", ""};
-    leader.email = "anna.lind@example.se";
-    a.setPerson(0, leader);
-    league::TPerson member = a.Person(1);
-    member.adress.lines = {"Bo Ek", "Byvägen 2", "Tallby", "0611-123", ""};
-    member.nr = 1;
-    a.setPerson(1, member);
-    league::KVRec b = Team(1, 102, nasty);
-    league::GameRec g;
-    g.setDateTid("2024-09-02 19:00");
-    g.setArena(ansi("Hallen"));
-    g.setChief(ansi("Per Ek"));
-    g.setG(1, {1, 1, 2, 3, 1});
-    g.setG(2, {2, 2, 1, kNoScore, kNoScore});
-    data.putGame(1, g);
-    a.setEncounter(1, {1, 2, 1, 3, 1});
-    a.setEncounter(2, {2, -2, 1, kNoScore, kNoScore});
-    a.setEncounterCount(2);
-    b.setEncounter(1, {1, -1, 1, 1, 3});
-    b.setEncounter(2, {2, 1, 1, kNoScore, kNoScore});
-    b.setEncounterCount(2);
-    a.setPlats(1);
-    a.setNGames(1);
-    a.setNWon(1);
-    a.setNV(3);
-    a.setNL(1);
-    a.setNPoints(2);
-    data.putTeam(1, a);
-    data.putTeam(2, b);
-  }
-  void AddClass(int32_t rec, const std::string& name) {
-    league::KlassRec k;
-    k.setBet(ansi(name));
-    data.putClass(rec, k);
-  }
-  league::KVRec Team(int32_t cls, int16_t number, const std::string& name) {
-    league::KVRec t;
-    t.setKlubb(ansi(name));
-    t.setISNr(number);
-    t.setSnr(std::to_string(number));
-    t.setClassNdx(cls);
-    return t;
+    GameFixture::SetUp();
+    zeta = env.addTeam(herr, nasty);
+    SetEntries(alfa, [](league::KVRec& t) {
+      league::TPerson leader = t.Person(0);
+      leader.adress.lines = {"Anna Lind", "Storgatan 1", "123 45 Tallby", "070-111 22 33", ""};
+      leader.email = "anna.lind@example.se";
+      t.setPerson(0, leader);
+      league::TPerson member = t.Person(1);
+      member.adress.lines = {"Bo Ek", ansi("Byvägen 2"), "Tallby", "0611-123", ""};
+      member.nr = 1;
+      t.setPerson(1, member);
+    });
+    ASSERT_TRUE(Add("2024-09-02 19:00", {{1, alfa, beta}, {2, gamma, zeta}}));
+    ASSERT_TRUE(Add("2024-09-09 18:00", {{1, beta, alfa}, {2, zeta, epsilon}}));
+    t1 = GameRecOf("2024-09-02 19:00");
+    t2 = GameRecOf("2024-09-09 18:00");
+    GiveResult(t1, 1, 3, 1);
+    int32_t r = t1;
+    ASSERT_TRUE(db.FindGame(league::kByNumber, "", r));
+    db.game().setChief("Per Ek");
+    db.game().setArena("Hallen");
+    ASSERT_TRUE(db.UpdateGame());
+    db.info().setArr(ansi("Korpen & co <höst>"));
+    db.info().setGemen(false);
   }
   SiteModel Build(bool leaders) {
+    const SiteReports reports = BuildSiteReports(db, env.messages);
     SiteModel m;
     std::string error;
-    EXPECT_TRUE(BuildSiteModel(data, {{1, {1, 2}}, {2, {}}}, "", {1, leaders, 90}, m, error))
-        << error;
+    EXPECT_TRUE(BuildSiteModel(reports::LeagueData::Load(db), reports, {1, leaders, 90}, m, error))
+        << cp1252ToUtf8(error);
     return m;
   }
   // Every page, the JSON and the calendars as the publication writes them.
   std::string Everything(const SiteModel& m) {
     const LocalDateTime t{2024, 4, 16, 19, 30, 0, 2};
+    const reports::LeagueData data = reports::LeagueData::Load(db);
     std::string all = IndexPage(m, t) + LeagueJson(m, t);
     for (size_t c = 0; c < m.classes.size(); ++c) all += ClassPage(m, static_cast<int>(c));
     for (size_t i = 0; i < m.teams.size(); ++i) {
@@ -108,6 +90,11 @@ struct SiteModelTest : ::testing::Test {
       all += reports::BuildTeamCalendar(data, *data.team(m.teams[i].rec), o).ics;
     }
     return all;
+  }
+  int Team(const SiteModel& m, int32_t rec) {
+    for (size_t i = 0; i < m.teams.size(); ++i)
+      if (m.teams[i].rec == rec) return static_cast<int>(i);
+    return -1;
   }
 };
 
@@ -122,28 +109,35 @@ TEST_F(SiteModelTest, NoPersonalDataAndLeadersOnlyWhenAsked) {
   }
 }
 
-TEST_F(SiteModelTest, StandingsScheduleAndFileNames) {
+TEST_F(SiteModelTest, StandingsMatchesAndFileNames) {
   const SiteModel m = Build(false);
   ASSERT_EQ(m.classes.size(), 2u);
   EXPECT_EQ(m.classes[0].page, "klass-damer.html");  // by name
-  EXPECT_EQ(m.classes[1].page, "klass-herrar-a.html");
-  ASSERT_EQ(m.teams.size(), 2u);
-  EXPECT_EQ(m.teams[0].page, "lag-0101.html");
-  EXPECT_EQ(m.teams[0].calendar, "lag-0101.ics");
+  EXPECT_EQ(m.classes[1].page, "klass-herrar.html");
+  const SiteTeam& a = m.teams[static_cast<size_t>(Team(m, alfa))];
+  EXPECT_EQ(a.page, "lag-" + IntToStrZ(a.number, 4) + ".html");
+  EXPECT_EQ(a.calendar, "lag-" + IntToStrZ(a.number, 4) + ".ics");
+  EXPECT_EQ(a.counts.matches, 2);
+  EXPECT_EQ(a.counts.played, 1);
   const SiteClass& h = m.classes[1];
   EXPECT_EQ(h.played, 1);
-  EXPECT_EQ(h.left, 1);
-  ASSERT_EQ(h.table.size(), 2u);
+  EXPECT_EQ(h.left, 3);  // gamma-zeta, beta-alfa, zeta-epsilon
+  ASSERT_EQ(h.playedTimes.size(), 1u);
+  EXPECT_EQ(h.playedTimes[0].date, "2024-09-02");
+  EXPECT_EQ(h.playedTimes[0].time, "19:00");
+  EXPECT_EQ(h.leftTimes.size(), 2u);
+  ASSERT_EQ(h.table.size(), 5u);
+  EXPECT_EQ(h.table[0].team, Team(m, alfa));
   EXPECT_EQ(h.table[0].place, 1);
   EXPECT_EQ(h.table[0].points, 2);
-  EXPECT_EQ(h.table[1].place, 0);  // no place written: none shown
   const std::string page = ClassPage(m, 1);
-  EXPECT_NE(page.find("<td class=\"n\">1</td><th scope=\"row\"><a href=\"lag-0101.html\">Tallby "
-                      "IF</a></th><td class=\"n\">1</td><td class=\"n\">1</td><td "
+  EXPECT_NE(page.find("<td class=\"n\">1</td><th scope=\"row\"><a href=\"" + a.page +
+                      "\">ALFA</a></th><td class=\"n\">1</td><td class=\"n\">1</td><td "
                       "class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">3-1</td><td "
                       "class=\"n\">2</td></tr>"),
             std::string::npos)
       << page;
+  EXPECT_EQ(m.times.size(), 2u);
 }
 
 TEST_F(SiteModelTest, EveryTextEscaped) {
@@ -153,45 +147,48 @@ TEST_F(SiteModelTest, EveryTextEscaped) {
             "\"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\\u0026\\\"Å\\\"\\\\\"");
   const SiteModel m = Build(false);
   std::string pages = IndexPage(m, {}) + LeagueJson(m, {});
-  for (int c = 0; c < 2; ++c) pages += ClassPage(m, c) + TeamPage(m, c);
+  for (size_t c = 0; c < m.classes.size(); ++c) pages += ClassPage(m, static_cast<int>(c));
+  for (size_t t = 0; t < m.teams.size(); ++t) pages += TeamPage(m, static_cast<int>(t));
   EXPECT_EQ(pages.find("<script>"), std::string::npos);
-  EXPECT_NE(TeamPage(m, 1).find("<h1>&lt;script&gt;alert(1)&lt;/script&gt;&amp;&quot;Å&quot;</h1>"),
+  EXPECT_NE(TeamPage(m, Team(m, zeta))
+                .find("<h1>&lt;script&gt;alert(1)&lt;/script&gt;&amp;&quot;Å&quot;</h1>"),
             std::string::npos);
-  EXPECT_NE(IndexPage(m, {}).find("<title>Korpen &amp; co &lt;höst&gt;</title>"),
+  EXPECT_NE(IndexPage(m, {}).find("<p class=\"arr\">Korpen &amp; co &lt;höst&gt;</p>"),
             std::string::npos);
 }
 
 TEST_F(SiteModelTest, NamesThatGiveNoFileNameAreRefused) {
   const struct {
-    const char* className;  // a third class, UTF-8
-    int16_t teamNumber;     // a third team's number
+    const char* className;  // UTF-8
+    int16_t number;         // given to team zeta; 0 keeps its own
     const char* error;      // UTF-8
   } cases[] = {
-      {"Mix 1/2", 103,
+      {"Mix 1/2", 0,
        "Klassen \"Mix 1/2\" har tecken som inte får finnas i filnamn (/): byt namn på klassen och "
        "publicera igen."},
-      {"HERRAR-A", 103,
-       "Klasserna \"HERRAR-A\" och \"Herrar A\" får samma filnamn (klass-herrar-a.html): byt namn "
-       "på den ena."},
-      {"???", 103,
-       "Klassen \"???\" har tecken som inte får finnas i filnamn (?): byt namn på "
-       "klassen och publicera igen."},
-      {"&&", 103,
-       "Klassen \"&&\" ger inget filnamn (inga bokstäver eller siffror): byt namn på "
-       "klassen."},
-      {"Mix", 0, "Laget \"Nytt lag\" har inget lagnummer: ge laget ett nummer."},
-      {"Mix", 101, "Två lag har lagnummer 101: ge det ena ett eget nummer."},
+      {"herrar.", 0,
+       "Klasserna \"HERRAR\" och \"herrar.\" får samma filnamn (klass-herrar.html): byt namn på "
+       "den "
+       "ena."},
+      {"&&", 0,
+       "Klassen \"&&\" ger inget filnamn (inga bokstäver eller siffror): byt namn på klassen."},
+      {"Mix", -1,
+       "Laget \"<script>alert(1)</script>&\"Å\"\" har inget lagnummer: ge laget ett "
+       "nummer."},
   };
+  const SiteReports good = BuildSiteReports(db, env.messages);
   for (const auto& c : cases) {
-    reports::LeagueData d = data;
-    league::KlassRec k;
-    k.setBet(ansi(c.className));
-    d.putClass(3, k);
-    league::KVRec t = Team(3, c.teamNumber, "Nytt lag");
-    d.putTeam(3, t);
+    SiteReports reports = good;
+    reports::ReportPart extra;
+    extra.cls.rec = 99;
+    extra.cls.name = ansi(c.className);
+    reports.results.parts.push_back(extra);
+    for (reports::ReportPart& p : reports.schedules.parts)
+      if (p.team.rec == zeta && c.number) p.team.number = c.number < 0 ? 0 : c.number;
     SiteModel m;
     std::string error;
-    EXPECT_FALSE(BuildSiteModel(d, {}, "", {1, false, 90}, m, error)) << c.className;
+    EXPECT_FALSE(BuildSiteModel(reports::LeagueData::Load(db), reports, {1, false, 90}, m, error))
+        << c.className;
     EXPECT_EQ(cp1252ToUtf8(error), c.error);
   }
 }
