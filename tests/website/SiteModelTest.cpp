@@ -3,11 +3,16 @@
 // every text escaped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
+
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "registers/GameFixture.h"
 #include "reports/LeagueData.h"
 #include "reports/TeamCalendar.h"
+#include "support/TempDir.h"
 #include "website/Publish.h"
 #include "website/SiteModel.h"
 #include "website/SitePages.h"
@@ -191,6 +196,42 @@ TEST_F(SiteModelTest, NamesThatGiveNoFileNameAreRefused) {
         << c.className;
     EXPECT_EQ(cp1252ToUtf8(error), c.error);
   }
+}
+
+// The whole publication on real files: entering one result rewrites the pages it shows up on
+// (its class, both teams' pages and calendars, liga.json and the start page), not the rest.
+TEST_F(SiteModelTest, EnteringOneResultRewritesOnlyThePagesItShowsOn) {
+  test::TempDir out;
+  const auto folder = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(out.path()))
+      files[e.path().filename().string()] = test::ReadFileBytes(e.path());
+    return files;
+  };
+  const PublishRequest request{out.str(), false, 90};
+  PublishResult r =
+      PublishSite(db, env.messages, env.progress, env.clock, request, store::RealFileSystem());
+  ASSERT_TRUE(r.ok()) << cp1252ToUtf8(r.message);
+  // stil.css, index, liga.json, 2 classes, 6 teams with a page each and 5 with a calendar.
+  EXPECT_EQ(cp1252ToUtf8(r.message), "webbplatsen publicerad: 16 filer skrivna, 0 oförändrade");
+  const auto before = folder();
+
+  GiveResult(t2, 2, 1, 1);  // zeta - epsilon
+  env.clock.set({2024, 4, 17, 8, 0, 0, 3});
+  r = PublishSite(db, env.messages, env.progress, env.clock, request, store::RealFileSystem());
+  ASSERT_TRUE(r.ok()) << cp1252ToUtf8(r.message);
+  EXPECT_EQ(cp1252ToUtf8(r.message), "webbplatsen publicerad: 7 filer skrivna, 9 oförändrade");
+  const SiteModel m = Build(false);
+  const auto& z = m.teams[static_cast<size_t>(Team(m, zeta))];
+  const auto& e = m.teams[static_cast<size_t>(Team(m, epsilon))];
+  std::set<std::string> changed;
+  for (const auto& [name, bytes] : folder())
+    if (before.at(name) != bytes) changed.insert(name);
+  EXPECT_EQ(changed, (std::set<std::string>{"index.html", "liga.json", "klass-herrar.html", z.page,
+                                            z.calendar, e.page, e.calendar, kManifestName}));
+
+  r = PublishSite(db, env.messages, env.progress, env.clock, request, store::RealFileSystem());
+  EXPECT_EQ(cp1252ToUtf8(r.message), "webbplatsen publicerad: 0 filer skrivna, 16 oförändrade");
 }
 
 }  // namespace
