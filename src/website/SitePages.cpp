@@ -58,6 +58,15 @@ std::string Th(const char* text, const char* title = nullptr) {
   if (!title) return "<th scope=\"col\">" + U(text) + "</th>";
   return "<th scope=\"col\"><abbr title=\"" + U(title) + "\">" + U(text) + "</abbr></th>";
 }
+// A column heading over numbers: right-aligned and no wider than its numbers.
+std::string ThN(const char* text, const char* title = nullptr) {
+  return Th(text, title).insert(3, " class=\"n\"");
+}
+
+// "1 match", "2 matcher".
+std::string Matches(int n) {
+  return std::to_string(n) + (n == 1 ? " match" : " matcher");
+}
 
 std::string Result(const SiteMatch& s) {
   return s.played ? std::to_string(s.homeScore) + "-" + std::to_string(s.awayScore) : std::string();
@@ -149,7 +158,9 @@ th, td { padding: .35rem .4rem; border-bottom: 1px solid var(--linje); text-alig
 thead th { background: var(--rand); font-weight: 600; white-space: nowrap; }
 tbody th { font-weight: normal; }
 tr.tid th { background: var(--rand); font-weight: 600; }
-td.n, th.n { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
+td.n, th.n { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums;
+  width: 1%; }
+.hel { white-space: nowrap; }
 td.res { white-space: nowrap; font-weight: 600; }
 abbr { text-decoration: none; }
 footer { max-width: 60rem; margin: 0 auto; padding: 1rem; color: #505862; font-size: .85rem; }
@@ -189,14 +200,14 @@ std::string ClassPage(const SiteModel& m, int klass) {
   const SiteClass& c = m.classes[static_cast<size_t>(klass)];
   std::string s = Head(m, Html(c.name) + " &ndash; " + Html(m.name));
   s += "<h1>" + Html(c.name) + "</h1>\n";
-  s += "<p class=\"info\">" + std::to_string(c.teams.size()) + " lag, " + std::to_string(c.played) +
-       " matcher spelade, " + std::to_string(c.left) + " kvar att spela.</p>\n";
+  s += "<p class=\"info\">" + std::to_string(c.teams.size()) + " lag, " + Matches(c.played) +
+       " spelade, " + std::to_string(c.left) + " kvar att spela.</p>\n";
 
   s += "<h2 id=\"tabell-rubrik\">Tabell</h2>\n<div class=\"rulla\">\n<table id=\"tabell\" "
        "aria-labelledby=\"tabell-rubrik\">\n<thead><tr>" +
-       Th("Pl", "placering") + Th("Lag") + Th("Sp", "spelade") + Th("V", "vunna") +
-       Th("O", "oavgjorda") + Th("F", U("förlorade").c_str()) +
-       Th(U("Mål").c_str(), U("gjorda-insläppta").c_str()) + Th("P", U("poäng").c_str()) +
+       ThN("Pl", "placering") + Th("Lag") + ThN("Sp", "spelade") + ThN("V", "vunna") +
+       ThN("O", "oavgjorda") + ThN("F", U("förlorade").c_str()) +
+       ThN(U("Mål").c_str(), U("gjorda-insläppta").c_str()) + ThN("P", U("poäng").c_str()) +
        "</tr></thead>\n<tbody>\n";
   for (const SiteStanding& t : c.table) {
     s += "<tr><td class=\"n\">" + (t.place > 0 ? std::to_string(t.place) : std::string()) +
@@ -216,7 +227,7 @@ std::string ClassPage(const SiteModel& m, int klass) {
       return out + "<p>" + U(results ? "Inga matcher spelade än." : "Inga matcher kvar.") +
              "</p>\n";
     out += "<div class=\"rulla\">\n<table id=\"" + std::string(id) + "\" aria-labelledby=\"" + id +
-           "-rubrik\">\n<thead><tr>" + Th("Match") + Th("Hemma") + Th("Borta") +
+           "-rubrik\">\n<thead><tr>" + ThN("Match") + Th("Hemma") + Th("Borta") +
            (results ? Th("Resultat") : std::string()) + "</tr></thead>\n";
     for (const SitePlayTime& pt : times) {
       std::string head = Html(pt.date) + (pt.time.empty() ? "" : " " + Html(pt.time));
@@ -248,24 +259,27 @@ std::string TeamPage(const SiteModel& m, int team) {
   if (!t.calendar.empty())
     s += "<p><a href=\"" + t.calendar + "\">" + U("Spelprogrammet som kalenderfil") +
          "</a> (.ics, " + U("för kalendern i mobilen eller datorn") + ")</p>\n";
-  s += "<h2 id=\"matcher-rubrik\">Matcher</h2>\n<p class=\"info\">" +
-       std::to_string(t.counts.matches) + " matcher, " + std::to_string(t.counts.played) +
-       " spelade, " + std::to_string(t.counts.unplayed) + " kvar.</p>\n";
+  s += "<h2 id=\"matcher-rubrik\">Matcher</h2>\n<p class=\"info\">" + Matches(t.counts.matches) +
+       ", " + std::to_string(t.counts.played) + " spelade, " + std::to_string(t.counts.unplayed) +
+       " kvar.</p>\n";
   const bool chief = m.leaders;
   s += "<div class=\"rulla\">\n<table id=\"matcher\" "
        "aria-labelledby=\"matcher-rubrik\">\n<thead><tr>" +
-       Th("Datum") + Th("Tid") + Th("Match") + Th("Arena") + Th(U("Motståndare").c_str()) +
-       Th("H/B", "hemma eller borta") + Th("Resultat") +
-       (chief ? Th("Ansv.ledare") : std::string()) + "</tr></thead>\n<tbody>\n";
+       Th("Tid") + Th(U("Motståndare").c_str()) + Th("H/B", "hemma eller borta") + Th("Resultat") +
+       ThN("Match") + Th("Arena") + (chief ? Th("Ansv.ledare") : std::string()) +
+       "</tr></thead>\n<tbody>\n";
   for (const reports::ScheduleRow& r : t.schedule) {
     const When w = Split(TrimRight(r.dateTid));
     int opponent = -1;
     for (size_t i = 0; i < m.teams.size() && opponent < 0; ++i)
       if (m.teams[i].rec == r.opponentRec) opponent = static_cast<int>(i);
-    s += "<tr><td>" + Html(w.date) + "</td><td>" + Html(w.time) + "</td><td class=\"n\">" +
-         std::to_string(r.matchNr) + "</td><td>" + Html(TrimRight(r.arena)) + "</td><td>" +
-         (opponent >= 0 ? TeamLink(m, opponent) : Html(r.opponentName)) + "</td><td>" +
-         (r.home ? "hemma" : "borta") + "</td><td class=\"res\">" + r.resultShort() + "</td>" +
+    // Date and time each kept whole; a phone puts the time under the date.
+    s += "<tr><td><span class=\"hel\">" + Html(w.date) + "</span>" +
+         (w.time.empty() ? std::string() : " <span class=\"hel\">" + Html(w.time) + "</span>") +
+         "</td><td>" + (opponent >= 0 ? TeamLink(m, opponent) : Html(r.opponentName)) +
+         "</td><td>" + (r.home ? "hemma" : "borta") + "</td><td class=\"res\">" + r.resultShort() +
+         "</td><td class=\"n\">" + std::to_string(r.matchNr) + "</td><td>" +
+         Html(TrimRight(r.arena)) + "</td>" +
          (chief ? "<td>" + Html(TrimRight(r.chief)) + "</td>" : std::string()) + "</tr>\n";
   }
   s += "</tbody>\n</table>\n</div>\n";
