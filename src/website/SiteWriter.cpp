@@ -39,13 +39,14 @@ int ReadAll(store::FileSystem& fs, const std::string& path, std::string& out) {
   return e;
 }
 
-int WriteAll(store::FileSystem& fs, const std::string& path, const std::string& bytes) {
+int WriteAll(store::FileSystem& fs, const std::string& path, const std::string& bytes,
+             bool sync = true) {
   std::unique_ptr<store::File> f;
   int e = fs.Open(path, store::OpenMode::CreateAlways, f);
   size_t written = 0;
   if (e == 0) e = f->Write(0, bytes.data(), bytes.size(), written);
   if (e == 0 && written != bytes.size()) e = EIO;
-  if (e == 0) e = f->Sync();
+  if (e == 0 && sync) e = f->Sync();
   if (f) {
     if (int c = f->Close(); e == 0) e = c;
   }
@@ -209,7 +210,7 @@ WriteOutcome WriteSite(store::FileSystem& fs, const std::string& dir,
         ++out.unchanged;
       } else {
         const std::string temp = path + kTempSuffix;
-        if (const int we = WriteAll(fs, temp, fresh)) {
+        if (const int we = WriteAll(fs, temp, fresh, false)) {
           static_cast<void>(fs.Remove(temp));
           dropTemps();
           out.error = Untouched(we, f->name, dir);
@@ -225,6 +226,25 @@ WriteOutcome WriteSite(store::FileSystem& fs, const std::string& dir,
       dropTemps();
       out = WriteOutcome{};
       out.cancelled = true;
+      return out;
+    }
+  }
+
+  // The temporaries durable before any rename: in one step where the file system has one.
+  if (!pending.empty()) {
+    int e = fs.SyncFileSystem(dir);
+    for (size_t i = 0; e == ENOTSUP && i < pending.size(); ++i) {
+      std::unique_ptr<store::File> f;
+      int se = fs.Open(pending[i].temp, store::OpenMode::Existing, f);
+      if (se == 0) se = f->Sync();
+      if (f) {
+        if (int c = f->Close(); se == 0) se = c;
+      }
+      if (se != 0 || i + 1 == pending.size()) e = se;
+    }
+    if (e != 0) {
+      dropTemps();
+      out.error = Untouched(e, pending.front().name, dir);
       return out;
     }
   }
