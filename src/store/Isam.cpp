@@ -290,8 +290,49 @@ void Isam::Impl::BeginChange(FileBlock& b) {
   b.firstHeaderEntry.assign(b.desc.size(), std::string());
   b.headerDirty.assign(b.desc.size(), 0);
   b.journalledPages.clear();
-  b.takenRecord = b.returnedRecord = 0;
-  b.recordWritten = false;
+  b.dirtyRecords.clear();
+  b.recordsProvided.clear();
+  b.freeLog.clear();
+}
+
+bool Isam::Impl::StartOp(FileBlock& b) {
+  if (txFailed) {
+    Fail(txError);
+    return false;
+  }
+  opChanged = false;
+  if (!b.inChange) {
+    BeginChange(b);
+    if (txDepth > 0) txBlocks.push_back(&b);
+  }
+  return true;
+}
+
+bool Isam::Impl::FinishOp(FileBlock& b) { return txDepth > 0 || Commit(b); }
+
+void Isam::Impl::FailOp(FileBlock& b, int32_t repaired) {
+  if (txDepth == 0) {
+    Abort(b, repaired);
+  } else if (!opChanged) {
+    // A refusal found before this operation changed anything: the transaction goes on.
+    for (auto& p : b.pos) p.valid = false;
+  } else {
+    AbortTransaction(repaired);
+  }
+}
+
+bool Isam::Impl::ReadRecord(FileBlock& b, int32_t ref, unsigned char* out) {
+  const size_t n = static_cast<size_t>(b.desc[0].length);
+  if (auto it = b.dirtyRecords.find(ref); it != b.dirtyRecords.end()) {
+    std::memcpy(out, it->second.data(), n);
+    return true;
+  }
+  return ReadAt(*b.data, SlotOffset(b, 0, ref), out, n);
+}
+
+void Isam::Impl::SetRecord(FileBlock& b, int32_t ref, const unsigned char* bytes) {
+  opChanged = true;
+  b.dirtyRecords[ref].assign(bytes, bytes + b.desc[0].length);
 }
 
 void Isam::Impl::JournalHeader(FileBlock& b, int f, int32_t successor) {
@@ -306,6 +347,7 @@ void Isam::Impl::JournalHeader(FileBlock& b, int f, int32_t successor) {
     putLE<int32_t>(e + 4 + HeaderImageSize, succ);
     return std::string(reinterpret_cast<char*>(e), HeaderEntrySize);
   };
+  opChanged = true;
   if (!b.headerJournalled[f]) {
     b.firstHeaderEntry[f] = entry(successor);
     b.pendingJournal += b.firstHeaderEntry[f];
@@ -370,9 +412,8 @@ bool Isam::Impl::ResetJournal(FileBlock& b) {
   return true;
 }
 
-bool Isam::Impl::Commit(FileBlock& b) {
-  if (!SyncJournal(b)) return false;
-  bool indexWritten = false, dataWritten = b.recordWritten;
+bool Isam::Impl::WriteChangedFiles(FileBlock& b) {
+  bool indexWritten = false, dataWritten = false;
   bool failed = false;
   cache.ForEachOf(&b, [&](int i) {
     if (!failed && cache[i].dirty) {
@@ -386,12 +427,28 @@ bool Isam::Impl::Commit(FileBlock& b) {
     if (!WriteHeader(b, static_cast<int>(f))) return false;
     (f == 0 ? dataWritten : indexWritten) = true;
   }
+  // In record order, so a transaction's records go out as one pass over the file.
+  std::vector<int32_t> refs;
+  refs.reserve(b.dirtyRecords.size());
+  for (const auto& [ref, bytes] : b.dirtyRecords) refs.push_back(ref);
+  std::sort(refs.begin(), refs.end());
+  for (int32_t ref : refs) {
+    const auto& bytes = b.dirtyRecords[ref];
+    if (!WriteAt(*b.data, SlotOffset(b, 0, ref), bytes.data(), bytes.size())) return false;
+    dataWritten = true;
+  }
   if (indexWritten && !SyncFile(*b.index)) return false;
   if (dataWritten && !SyncFile(*b.data)) return false;
+  return true;
+}
+
+bool Isam::Impl::Commit(FileBlock& b) {
+  if (!SyncJournal(b) || !WriteChangedFiles(b)) return false;
   if (b.journalTouched || b.journalLen > 1) {
     if (!ResetJournal(b)) return false;
   }
   b.inChange = false;
+  b.dirtyRecords.clear();
   return true;
 }
 
@@ -408,16 +465,26 @@ bool Isam::Impl::RewriteJournal(FileBlock& b) {
   return true;
 }
 
-void Isam::Impl::Abort(FileBlock& b, int32_t repaired) {
+void Isam::Impl::ForgetChange(FileBlock& b) {
   cache.DropBlock(&b);
   b.desc = b.saved;
-  if (b.takenRecord) b.freeRecords.insert(b.takenRecord);
-  if (b.returnedRecord) b.freeRecords.erase(b.returnedRecord);
+  for (auto it = b.freeLog.rbegin(); it != b.freeLog.rend(); ++it) {
+    if (it->second)
+      b.freeRecords.insert(it->first);
+    else
+      b.freeRecords.erase(it->first);
+  }
+  b.freeLog.clear();
+  b.dirtyRecords.clear();
   for (auto& p : b.pos) p.valid = false;
   b.inChange = false;
   int32_t rows = 0;
   for (size_t f = 1; f < b.desc.size(); ++f) rows = std::max(rows, b.desc[f].slotCount);
   b.rows = rows;
+}
+
+void Isam::Impl::Abort(FileBlock& b, int32_t repaired) {
+  ForgetChange(b);
   if (b.journalTouched || b.journalLen > 1) {
     int32_t code = error;
     if (!RewriteJournal(b) || !Rollback(b)) {
@@ -519,8 +586,8 @@ bool Isam::Impl::Rollback(FileBlock& b) {
         break;
       pos += static_cast<int64_t>(sizeof h) + n;
       if (!WriteAt(*b.data, SlotOffset(b, 0, ref), buf.data(), buf.size())) return failRepair();
-    } else if (type == EndEntryType) {
-      break;
+    } else if (type == EndEntryType || type == SuperEntryType) {
+      break;  // a super-journal entry is always the last
     } else {
       return failRepair();
     }
@@ -563,9 +630,10 @@ bool Isam::Impl::TakeSlot(FileBlock& b, int f, int32_t& slot) {
   }
   int32_t link = 0;
   if (f == 0) {
-    unsigned char l[4];
-    if (!ReadAt(*b.data, SlotOffset(b, 0, d.freeHead), l, 4)) return false;
-    link = getLE<int32_t>(l);
+    // The link may be one this change wrote, still held with the change.
+    std::vector<unsigned char> rec(static_cast<size_t>(d.length));
+    if (!ReadRecord(b, d.freeHead, rec.data())) return false;
+    link = getLE<int32_t>(rec.data());
   } else {
     int buf = Fetch(b, f, d.freeHead, true);
     if (buf < 0) return false;
@@ -575,7 +643,12 @@ bool Isam::Impl::TakeSlot(FileBlock& b, int f, int32_t& slot) {
     Fail(code::ChainRange);
     return false;
   }
-  JournalHeader(b, f, link);
+  // A slot on the chain before the change gets its link back in a replay from the header image
+  // with the link as Successor. One freed within the change has its whole image in the journal
+  // already, which a link written after it would spoil.
+  const bool imaged = f == 0 ? b.recordsProvided.count(d.freeHead) != 0
+                             : b.journalledPages.count(PageKey(f, d.freeHead)) != 0;
+  JournalHeader(b, f, imaged ? NoSuccessor : link);
   slot = d.freeHead;
   d.freeHead = link;
   d.freeCount--;
@@ -586,10 +659,10 @@ bool Isam::Impl::ReturnSlot(FileBlock& b, int f, int32_t slot) {
   Descriptor& d = b.desc[f];
   JournalHeader(b, f, NoSuccessor);
   if (f == 0) {
-    if (!SyncJournal(b)) return false;
-    unsigned char l[4];
-    putLE<int32_t>(l, d.freeHead);
-    if (!WriteAt(*b.data, SlotOffset(b, 0, slot), l, 4)) return false;
+    std::vector<unsigned char> rec(static_cast<size_t>(d.length));
+    if (!ReadRecord(b, slot, rec.data())) return false;
+    putLE<int32_t>(rec.data(), d.freeHead);
+    SetRecord(b, slot, rec.data());
   } else {
     int buf = Fetch(b, f, slot, true);
     if (buf < 0) return false;
@@ -956,7 +1029,7 @@ FileBlock* Isam::OpenFileBlock(const std::string& name) {
   }
   b->journalLen = jsize < 1 ? 1 : jsize;
   if (jsize > 1) {
-    if (!m.Rollback(*b)) return nullptr;
+    if (!m.RecoverJournal(*b)) return nullptr;
   } else if (jsize < 1 && !created) {
     // A journal cut to nothing: give it back its byte.
     unsigned char zero = 0;
@@ -983,6 +1056,11 @@ void Isam::CloseFileBlock(FileBlock*& block) {
   }
   FileBlock& b = **it;
   bool failed = false;
+  if (b.inChange) {
+    // Closed inside a transaction that changed it: the transaction cannot stand.
+    m.AbortTransaction(0);
+    failed = true;
+  }
   // Nothing is dirty between changes; a block whose repair failed keeps its journal for the
   // next open.
   if (!b.needsRecovery) {
@@ -1032,20 +1110,23 @@ int32_t Isam::AddRec(FileBlock* b, const void* record) {
     m.Fail(code::BadRecordLength);  // the file would pass 2^31 bytes
     return 0;
   }
-  m.BeginChange(*b);
+  if (!m.StartOp(*b)) return 0;
   int32_t slot = 0;
-  bool fromChain = d.freeHead != -1;
+  const bool fromChain = d.freeHead != -1;
   if (!m.TakeSlot(*b, 0, slot)) {
-    m.Abort(*b, m.ioFailure ? code::AddRecRepaired : 0);
+    m.FailOp(*b, m.ioFailure ? code::AddRecRepaired : 0);
     return 0;
   }
   if (fromChain) {
     b->freeRecords.erase(slot);
-    b->takenRecord = slot;
+    b->freeLog.emplace_back(slot, true);
   }
-  if (!m.SyncJournal(*b) || !m.WriteAt(*b->data, m.SlotOffset(*b, 0, slot), record, static_cast<size_t>(d.length)) ||
-      !m.Commit(*b)) {
-    m.Abort(*b, code::AddRecRepaired);
+  // A slot from the chain gets its link back from the header images, one past the end is
+  // beyond the old header's reach: neither needs an image of its own.
+  b->recordsProvided.insert(slot);
+  m.SetRecord(*b, slot, static_cast<const unsigned char*>(record));
+  if (!m.FinishOp(*b)) {
+    m.FailOp(*b, code::AddRecRepaired);
     return 0;
   }
   return slot;
@@ -1054,6 +1135,10 @@ int32_t Isam::AddRec(FileBlock* b, const void* record) {
 void Isam::GetRec(FileBlock* b, int32_t ref, void* record) {
   Impl& m = *impl_;
   if (!m.Enter(b)) return;
+  if (b->inChange && ref >= 1) {
+    m.ReadRecord(*b, ref, static_cast<unsigned char*>(record));
+    return;
+  }
   m.ReadAt(*b->data, m.SlotOffset(*b, 0, ref), record, static_cast<size_t>(b->desc[0].length));
 }
 
@@ -1066,20 +1151,21 @@ void Isam::PutRec(FileBlock* b, int32_t ref, const void* record) {
     m.Fail(code::PutRecZero);
     return;
   }
-  // The record's old bytes go to the journal first, so a crash in the middle of the write
-  // leaves the old record or the new one, never a mix. A failure is rolled back and keeps its
-  // own code; the record is then as it was.
-  const size_t n = static_cast<size_t>(b->desc[0].length);
-  const int64_t off = m.SlotOffset(*b, 0, ref);
-  m.BeginChange(*b);
-  std::vector<unsigned char> old(n);
-  if (!m.ReadAt(*b->data, off, old.data(), n)) {
-    m.Abort(*b, 0);
-    return;
+  if (!m.StartOp(*b)) return;
+  // The record's old bytes go to the journal first (the data file still holds them until the
+  // commit), so a crash in the middle of the write leaves the old record or the new one, never
+  // a mix. A failure is rolled back and keeps its own code; the record is then as it was.
+  if (!b->recordsProvided.count(ref)) {
+    std::vector<unsigned char> old(static_cast<size_t>(b->desc[0].length));
+    if (!m.ReadAt(*b->data, m.SlotOffset(*b, 0, ref), old.data(), old.size())) {
+      m.FailOp(*b, 0);
+      return;
+    }
+    m.JournalRecord(*b, ref, old.data());
+    b->recordsProvided.insert(ref);
   }
-  m.JournalRecord(*b, ref, old.data());
-  b->recordWritten = true;
-  if (!m.SyncJournal(*b) || !m.WriteAt(*b->data, off, record, n) || !m.Commit(*b)) m.Abort(*b, 0);
+  m.SetRecord(*b, ref, static_cast<const unsigned char*>(record));
+  if (!m.FinishOp(*b)) m.FailOp(*b, 0);
 }
 
 void Isam::DeleteRec(FileBlock* b, int32_t ref) {
@@ -1090,27 +1176,26 @@ void Isam::DeleteRec(FileBlock* b, int32_t ref) {
     m.Fail(code::DeleteRecRange);
     return;
   }
-  m.BeginChange(*b);
-  // The chain link overwrites the record's first 4 bytes (its DataStatus). A header image of the
-  // state after the change, whose Successor is those bytes, puts them back in a replay; the
-  // image of the state before follows it again, so the replay ends on the old header.
-  unsigned char status[4];
-  if (!m.ReadAt(*b->data, m.SlotOffset(*b, 0, ref), status, 4)) {
-    m.Abort(*b, code::DeleteRecRepaired);
-    return;
+  if (!m.StartOp(*b)) return;
+  // The chain link overwrites the record's first 4 bytes (its DataStatus), and a later change in
+  // the same transaction may take the slot again and write all of it: the whole record is
+  // imaged, unless its state before the change is provided for already.
+  if (!b->recordsProvided.count(ref)) {
+    std::vector<unsigned char> old(static_cast<size_t>(b->desc[0].length));
+    if (!m.ReadAt(*b->data, m.SlotOffset(*b, 0, ref), old.data(), old.size())) {
+      m.FailOp(*b, code::DeleteRecRepaired);
+      return;
+    }
+    m.JournalRecord(*b, ref, old.data());
+    b->recordsProvided.insert(ref);
   }
-  m.JournalHeader(*b, 0, NoSuccessor);
-  Descriptor& d = b->desc[0];
-  const Descriptor before = d;
-  d.freeHead = ref;
-  d.freeCount++;
-  m.JournalHeader(*b, 0, getLE<int32_t>(status));
-  d = before;
-  if (!m.ReturnSlot(*b, 0, ref) || !m.Commit(*b)) {
-    m.Abort(*b, code::DeleteRecRepaired);
+  if (!m.ReturnSlot(*b, 0, ref)) {
+    m.FailOp(*b, code::DeleteRecRepaired);
     return;
   }
   b->freeRecords.insert(ref);
+  b->freeLog.emplace_back(ref, false);
+  if (!m.FinishOp(*b)) m.FailOp(*b, code::DeleteRecRepaired);
 }
 
 int32_t Isam::FileLen(FileBlock* b) {

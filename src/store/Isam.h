@@ -66,6 +66,19 @@ class Isam {
   void NextKey(FileBlock* b, int index, int32_t& ref, IsamKeyStr& key);
   void ClearKey(FileBlock* b, int index);
 
+  // Transactions. Every change made between BeginTransaction and CommitTransaction, in any open
+  // block, is stored whole or not at all: each block journals its before-images once, the files
+  // are written and synced once per block at the commit, and a change in more than one block is
+  // made atomic by a super-journal beside the journals (Transaction.cpp). Transactions nest: an
+  // inner commit only ends the inner level; a rollback at any level undoes everything and leaves
+  // the outer levels to end it (their commit then fails). A changing operation that fails inside
+  // a transaction rolls it all back, except a refusal that changed nothing (a key not found or
+  // already there, a record number out of range), which leaves the transaction going.
+  [[nodiscard]] bool BeginTransaction();
+  [[nodiscard]] bool CommitTransaction();
+  void RollbackTransaction();
+  bool InTransaction() const;
+
   // Copies a file, never over an existing one (10075); deleteSource then removes the source.
   void CopyFile(const std::string& from, const std::string& to, bool deleteSource);
   // The file layer under the store, for callers that move or list whole files beside it.
@@ -84,6 +97,35 @@ class Isam {
   friend struct IsamTestAccess;  // tests reach the page cache through it
   std::unique_ptr<Impl> impl_;
 };
+
+// One transaction for a scope: rolled back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Isam& isam) : isam_(isam), begun_(isam.BeginTransaction()) {}
+  ~Transaction() {
+    if (begun_ && !ended_) isam_.RollbackTransaction();
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  [[nodiscard]] bool Commit() {
+    if (!begun_ || ended_) return false;
+    ended_ = true;
+    return isam_.CommitTransaction();
+  }
+  void Rollback() {
+    if (begun_ && !ended_) isam_.RollbackTransaction();
+    ended_ = true;
+  }
+
+ private:
+  Isam& isam_;
+  bool begun_;
+  bool ended_ = false;
+};
+
+// The super-journal of a transaction over several blocks: a file in the journals' folder named
+// "superjournal-" and 16 hexadecimal digits.
+bool IsSuperJournalName(const std::string& name);
 
 // Forced extension: an extension after the last '/' is replaced, else one is appended.
 std::string ForceExtension(const std::string& name, const std::string& ext);

@@ -42,6 +42,10 @@ struct Position {
   bool valid = false;
 };
 
+inline uint64_t PageKey(int k, int32_t p) {
+  return (static_cast<uint64_t>(k) << 32) | static_cast<uint32_t>(p);
+}
+
 constexpr uint32_t LiveTag = 0x4C42464Bu;  // marks a live block; cleared at close
 
 class FileBlock {
@@ -69,8 +73,14 @@ class FileBlock {
   std::vector<std::string> firstHeaderEntry;
   std::vector<char> headerDirty;
   std::unordered_set<uint64_t> journalledPages;
-  int32_t takenRecord = 0, returnedRecord = 0;
-  bool recordWritten = false;  // a record was overwritten: the data file is synced at commit
+  // Records written by the change, kept here until its commit; the data file holds every
+  // record as it was before the change until then.
+  std::unordered_map<int32_t, std::vector<unsigned char>> dirtyRecords;
+  // Records whose state before the change is already provided for: imaged, or taken from the
+  // chain or past the end in this change.
+  std::unordered_set<int32_t> recordsProvided;
+  // Slots the change took from (true) or put on (false) the data chain, to undo in reverse.
+  std::vector<std::pair<int32_t, bool>> freeLog;
 };
 
 struct PageBuf {
@@ -159,8 +169,15 @@ class Isam::Impl {
   bool WriteHeader(FileBlock& b, int f);
   int64_t SlotOffset(const FileBlock& b, int f, int32_t slot) const;
 
-  // Journalled change
+  // Journalled change. Every changing operation runs StartOp, its steps, then FinishOp (which
+  // commits unless a transaction is open) or FailOp.
+  [[nodiscard]] bool StartOp(FileBlock& b);
+  [[nodiscard]] bool FinishOp(FileBlock& b);
+  void FailOp(FileBlock& b, int32_t repaired);
   void BeginChange(FileBlock& b);
+  bool ReadRecord(FileBlock& b, int32_t ref, unsigned char* out);  // the change's copy first
+  void SetRecord(FileBlock& b, int32_t ref, const unsigned char* bytes);
+  bool WriteChangedFiles(FileBlock& b);  // pages, headers and records, each file synced
   void JournalHeader(FileBlock& b, int f, int32_t successor);
   bool JournalPage(FileBlock& b, int k, int buf);
   void JournalRecord(FileBlock& b, int32_t ref, const unsigned char* image);
@@ -172,6 +189,7 @@ class Isam::Impl {
   // the current code, as for a refusal found before anything changed).
   void Abort(FileBlock& b, int32_t repaired);
   bool Rollback(FileBlock& b);
+  void ForgetChange(FileBlock& b);  // the in-memory side of an abort
   bool TakeSlot(FileBlock& b, int f, int32_t& slot);
   bool ReturnSlot(FileBlock& b, int f, int32_t slot);
 
@@ -209,6 +227,19 @@ class Isam::Impl {
   // Open helpers
   bool ReadKeyHeaders(FileBlock& b);
   void WalkChains(FileBlock& b);
+  // A journal found at open: replayed, or reset when it belongs to a committed transaction.
+  bool RecoverJournal(FileBlock& b);
+
+  // Transactions (Transaction.cpp)
+  bool CommitTransaction();
+  void AbortTransaction(int32_t repaired);
+  bool CommitAcrossBlocks(std::vector<FileBlock*>& changed);
+  int txDepth = 0;
+  bool txFailed = false;   // rolled back; the outer levels can only end it
+  int32_t txError = 0;
+  std::string txSuperPath;  // the super-journal of a commit in progress
+  std::vector<FileBlock*> txBlocks;  // blocks with a change in the transaction
+  bool opChanged = false;  // the running operation changed something (else a refusal undoes nothing)
 
   FileSystem& fs;
   bool ok = true;

@@ -25,8 +25,6 @@ class Pin {
   int i_;
 };
 
-uint64_t PageKey(int k, int32_t p) { return (static_cast<uint64_t>(k) << 32) | static_cast<uint32_t>(p); }
-
 void MakeItem(ItemBytes& it, int32_t ref, const std::string& key) {
   std::memset(it.b, 0, sizeof it.b);
   putLE<int32_t>(it.b + page::RecRef, ref);
@@ -137,6 +135,7 @@ int Isam::Impl::NewPage(FileBlock& b, int k, int32_t p) {
 }
 
 bool Isam::Impl::Modify(FileBlock& b, int k, int buf) {
+  opChanged = true;
   if (b.journalledPages.insert(PageKey(k, cache[buf].page)).second) {
     if (!JournalPage(b, k, buf)) {
       b.journalledPages.erase(PageKey(k, cache[buf].page));
@@ -507,7 +506,7 @@ void Isam::AddKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key) {
   }
   ItemBytes item;
   MakeItem(item, ref, k);
-  m.BeginChange(*b);
+  if (!m.StartOp(*b)) return;
   b->pos[index].valid = false;
   bool good = true;
   int32_t newRoot = 0;
@@ -533,9 +532,9 @@ void Isam::AddKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key) {
   if (good) {
     m.JournalHeader(*b, index, NoSuccessor);
     d.entryCount++;
-    good = m.Commit(*b);
+    good = m.FinishOp(*b);
   }
-  if (!good) m.Abort(*b, m.ioFailure ? code::AddKeyRepaired : 0);
+  if (!good) m.FailOp(*b, m.ioFailure ? code::AddKeyRepaired : 0);
 }
 
 void Isam::DeleteKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key) {
@@ -548,7 +547,7 @@ void Isam::DeleteKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key
     m.Fail(code::DeleteKeyNotFound);
     return;
   }
-  m.BeginChange(*b);
+  if (!m.StartOp(*b)) return;
   Impl::Res r = m.DeleteBelow(*b, index, d.rootPage, 0, Bytes(k), static_cast<int>(k.size()), ref);
   bool good = r != Impl::Res::Error && r != Impl::Res::NotFound;
   if (r == Impl::Res::NotFound) m.Fail(code::DeleteKeyNotFound);
@@ -566,9 +565,9 @@ void Isam::DeleteKey(FileBlock* b, int index, int32_t ref, const IsamKeyStr& key
   if (good) {
     m.JournalHeader(*b, index, NoSuccessor);
     d.entryCount--;
-    good = m.Commit(*b);
+    good = m.FinishOp(*b);
   }
-  if (!good) m.Abort(*b, m.ioFailure ? code::DeleteKeyRepaired : 0);
+  if (!good) m.FailOp(*b, m.ioFailure ? code::DeleteKeyRepaired : 0);
 }
 
 void Isam::FindKey(FileBlock* b, int index, int32_t& ref, const IsamKeyStr& key) {

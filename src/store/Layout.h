@@ -51,6 +51,10 @@
 //   | 2000  | end          | nothing                                                     |
 //   | 3000  | record image | LongInt record number, LongInt byte count n (= RecordLength), |
 //   |       |              | n bytes: the record as it was; whole entry n + 10 bytes     |
+//   | 4000  | super-journal | Word byte count n, n bytes: the file name (no folder) of the  |
+//   |       |              | super-journal in the journal's own folder, then n and 4000   |
+//   |       |              | again as Words, so it is found from the journal's end; whole |
+//   |       |              | entry n + 8 bytes                                            |
 //   Data header image: FreeHead, FreeCount, SlotCount, RecordLength, NumberOfKeys as five
 //   LongInts, a 0 byte, 7 reserved bytes. Index header image: the 28-byte key header.
 //   Successor is -2, or the chain link the taken slot held, to be written back into the slot
@@ -59,7 +63,16 @@
 //   old, half new; the replay writes it back at its record number. It is this program's own
 //   addition: an installation that predates it stops its replay at the entry with 10180, which
 //   can only happen to a journal left by a crash in the middle of a PutRec.
+//   A super-journal entry is the last entry of a block's journal, written at the commit of a
+//   transaction that changed more than one block. At open it decides: the super-journal gone
+//   means the transaction committed and the journal is reset unreplayed; the super-journal
+//   there (and naming this journal) means it did not and the journal is replayed.
 //   An empty journal is exactly 1 byte long.
+//
+// SUPER-JOURNAL ("superjournal-" + 16 hex digits, in the journals' folder): text lines
+//   "ligora-superjournal 1", then the file name of each block journal of the transaction, then
+//   "end". It is written and synced, with its folder, before any journal names it; its removal
+//   (with a folder sync) is the commit point of the transaction.
 #include <cstdint>
 #include <cstring>
 
@@ -83,6 +96,9 @@ constexpr uint16_t HeaderEntryType = 1000;
 constexpr uint16_t EndEntryType = 2000;
 constexpr uint16_t RecordEntryType = 3000;
 constexpr int RecordEntryHead = 10;  // type, record number, byte count
+constexpr uint16_t SuperEntryType = 4000;
+constexpr int SuperEntryHead = 4;  // type, byte count; the same two Words close the entry
+constexpr int SuperEntryExtra = 8;
 
 constexpr int32_t PageBytesFor(int keyLen) { return (keyLen + 9) * PageItems + 6; }
 // A page buffer holds one item more than a page, for the moment an insertion overflows.

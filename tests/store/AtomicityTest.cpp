@@ -334,7 +334,7 @@ std::vector<Scenario> Scenarios() {
        std::nullopt});
   out.push_back(
       {LeftJournal(mem, Op{Op::PutRec, 0, 15, ""}),
-       StoreCase("replay of a PutRec at open, then a change", Op{Op::DeleteRec, 0, 16, ""}),
+       StoreCase("replay of a PutRec at open, then a change", Op{Op::AddRec, 0, 80, ""}),
        std::nullopt});
   out.push_back(
       {LeftJournal(mem, Op{Op::DeleteRec, 0, 30, ""}),
