@@ -121,19 +121,19 @@ ReportPart TeamListPart(const ReportPicks& picks, const LeagueData& d,
     rows.push_back(ClassRow(RowKind::ClassHeading, cls));
     rows.push_back(ClassRow(RowKind::TeamListHeading, cls));
     for (int32_t rec : lists[i]) {
-      if (!d.team(rec)) continue;
-      const ModelTeam team = ModelTeamOf(d, rec, true);
+      const league::KVRec* t = d.team(rec);
+      if (!t) continue;
       if (!matchesLeft) {
-        rows.push_back(TeamRow(RowKind::TeamHeading, team));
+        rows.push_back(TeamRow(RowKind::TeamHeading, ModelTeamOf(d, rec, true)));
         continue;
       }
-      const TeamSchedule s = BuildTeamSchedule(d, *d.team(rec), kPlayedBelowUnplayedList);
+      const TeamSchedule s = BuildTeamSchedule(d, *t, kPlayedBelowUnplayedList);
       total.played += s.played;
       total.unplayed += s.unplayed;
       if (s.unplayed == 0) continue;
-      rows.push_back(TeamRow(RowKind::TeamHeading, team));
-      ReportRow head = TeamRow(RowKind::ScheduleHeading, team);
-      rows.push_back(head);
+      rows.push_back(TeamRow(RowKind::TeamHeading, ModelTeamOf(d, rec, true)));
+      const ModelTeam team = ModelTeamOf(d, rec);  // the persons only in the heading
+      rows.push_back(TeamRow(RowKind::ScheduleHeading, team));
       for (const ScheduleRow& r : s.rows) {
         if (r.played) continue;
         ReportRow row = TeamRow(RowKind::ScheduleRow, team);
@@ -168,8 +168,7 @@ std::vector<ReportPart> TeamScheduleParts(const ReportPicks& picks, const League
       part.cls = ModelClassOf(*k, t->ClassNdx());
       part.rows.push_back(ClassRow(RowKind::ClassHeading, part.cls));
     }
-    const ModelTeam team = ModelTeamOf(d, rec, true);
-    part.rows.push_back(TeamRow(RowKind::TeamHeading, team));
+    part.rows.push_back(TeamRow(RowKind::TeamHeading, ModelTeamOf(d, rec, true)));
     ReportRow head = TeamRow(RowKind::ScheduleHeading, part.team);
     head.withResult = true;
     part.rows.push_back(head);
