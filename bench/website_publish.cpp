@@ -1,7 +1,8 @@
 // "publicera webbplats" on a full-size league: 9 classes of 16 teams (144 teams), 2 160
-// matches, half of the play times with results. Prints the time of a first publication into an
-// empty folder, of a second one with nothing changed (which must write no file), and of one
-// after a single result was entered, with the files written, unchanged and removed.
+// matches, half of the play times with results. Prints the time of building the standings the
+// first time (places written), of a first publication into an empty folder, of a second one with
+// nothing changed (which must write no file), and of one after a single result was entered, with
+// the files written, unchanged and removed.
 //
 //   bench_website_publish [FOLDER]     (default: a new folder in /tmp, removed afterwards)
 #include <sys/stat.h>
@@ -69,6 +70,16 @@ int main(int argc, char** argv) {
   BuildFullLeague(db, messages, o);
   std::printf("league: %d teams, %d play times\n", db.UsedRecs(league::FileKind::KV),
               db.UsedRecs(league::FileKind::Game));
+
+  // The places of a league whose tables were never built are written once (journalled
+  // record writes of the store), as printing "resultat" would; timed on their own.
+  {
+    const auto t0 = Steady::now();
+    static_cast<void>(website::BuildSiteReports(db, messages));
+    std::printf("%-34s %8.0f ms wall (the store writes every place once)\n",
+                "standings built for the first time",
+                std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
+  }
 
   const website::PublishRequest request{(dir / "webb").string(), false, 90};
   bool ok = true;
