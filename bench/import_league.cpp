@@ -1,6 +1,8 @@
 // Imports a full-size league into a new data directory on the real disk and prints, per phase,
 // the time taken and the synced writes: 9 classes, 144 teams with a leader and 22 members each,
-// 1 200 play times, a drawn schedule of 2 160 matches with results.
+// 1 200 play times, a drawn schedule of 2 160 matches with results. Then, on that league, two
+// operations of the windows: the results of a full play time (16 matches) saved, and a team
+// with 30 matches deleted.
 //   bench_import_league [folder]   (default: a new folder under $TMPDIR or /tmp)
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,12 @@
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Progress.h"
+#include "common/TextUtils.h"
 #include "exchange/LeagueImport.h"
 #include "league/Check.h"
 #include "league/LeagueDb.h"
+#include "registers/Encounters.h"
+#include "results/ResultEntry.h"
 #include "store/FileSystem.h"
 #include "store/Isam.h"
 #include "support/store/FaultFileSystem.h"
@@ -83,7 +89,8 @@ int main(int argc, char** argv) {
   std::string times = "*Speldag\r\n";
   for (int p = 0; p < kTimes; ++p) times += Key(p) + ",Ledare,Hallen\r\n";
   phases.push_back({"speltider", Write(root / "in", "speldag.txt", times)});
-  // Every pair of a class twice (home and away), two matches a play time.
+  // Every pair of a class twice (home and away), two matches a play time; the first play time
+  // is full (16 matches).
   std::vector<std::string> matches;
   for (int c = 1; c <= kClasses; ++c)
     for (int h = 1; h <= kTeamsPerClass; ++h)
@@ -95,7 +102,8 @@ int main(int argc, char** argv) {
   size_t next = 0;
   for (int p = 0; p < kTimes && next < matches.size(); ++p) {
     schedule += Key(p) + ",Ledare\r\n*!";
-    for (int k = 0; k < 2 && next < matches.size(); ++k) schedule += matches[next++] + ",";
+    for (int k = 0; k < (p == 0 ? league::kMaxGamesPerTime : 2) && next < matches.size(); ++k)
+      schedule += matches[next++] + ",";
     schedule += "\r\n";
   }
   schedule += "*Lottad\r\n";
@@ -130,6 +138,32 @@ int main(int argc, char** argv) {
                 counting.Count(store::FaultFileSystem::Write), ok ? "" : "  (slutade i förtid)");
   }
   std::printf("%-30s %9.3f %9ld\n", "totalt", total, totalSyncs);
+
+  // Two operations of the windows on the full league.
+  auto timed = [&](const char* what, const std::function<bool()>& op) {
+    counting.Clear();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = op();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%-30s %9.3f %9ld %9ld%s\n", what, s, counting.Count(store::FaultFileSystem::Sync),
+                counting.Count(store::FaultFileSystem::Write), ok ? "" : "  (misslyckades)");
+  };
+  int32_t fullTime = 0;
+  if (!db.FindGame(league::kFindKey, Key(0), fullTime)) return 1;
+  const league::GameRec before = db.game();
+  league::GameRec after = before;
+  for (int i = 1; i <= league::kMaxGamesPerTime; ++i) {
+    league::TMatchSlot m = after.G(i);
+    if (m.nr == 0) continue;
+    m.score1 = static_cast<int16_t>(m.score1 + 1);  // every result changed
+    after.setG(i, m);
+  }
+  timed("resultat, 16 matcher", [&] { return SaveResults(db, messages, fullTime, before, after); });
+  int32_t team = 0;
+  if (!db.FindKV(league::kFindKey, IntToStrZ(305, 4), team)) return 1;
+  const int encounters = db.kv().encounterCount();
+  timed(("lag raderat, " + std::to_string(encounters) + " matcher").c_str(),
+        [&] { return registers::DeleteTeam(db, messages, team); });
   std::printf("lag %d, medlemsrader %d, speltider %d, matcher %zu, matchnummer %d\n",
               db.UsedRecs(league::FileKind::KV), kClasses * kTeamsPerClass * (kMembers + 1),
               db.UsedRecs(league::FileKind::Game), matches.size(), db.info().inmCount());

@@ -1,6 +1,7 @@
 // The record store against SQLite on the same workload, durable change for durable change:
 // every AddRec, AddKey, DeleteKey and DeleteRec is one transaction in SQLite too
-// (journal_mode=DELETE, synchronous=FULL). Prints seconds per phase and the ratio store/SQLite.
+// (journal_mode=DELETE, synchronous=FULL). Then the same adds, 4 800 of them, as one transaction
+// in each. Prints seconds per phase and the ratio store/SQLite.
 //
 //   bench_store_vs_sqlite [RECORDS] [FOLDER]     (default 20000 records, a folder in /tmp)
 #include <algorithm>
@@ -35,8 +36,10 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
   std::exit(1);
 }
 
+constexpr size_t kBatch = 4800;  // records added in one transaction
+
 struct Phases {
-  double add = 0, lookup = 0, walk = 0, remove = 0;
+  double add = 0, lookup = 0, walk = 0, remove = 0, batch = 0;
   long checksum = 0;
 };
 
@@ -100,6 +103,24 @@ Phases RunStore(const std::string& dir, const std::vector<std::string>& keys, co
     if (!isam.IsamSucceeded()) Die("delete " + std::to_string(isam.IsamError()));
   }
   p.remove = Seconds(t);
+  isam.CloseFileBlock(b);
+
+  // A new block, filled in one transaction.
+  const std::string batchName = dir + "/batch";
+  isam.CreateFileBlock(batchName, kRecLen, {{kKeyLen, false}});
+  b = isam.OpenFileBlock(batchName);
+  if (!b) Die("OpenFileBlock " + std::to_string(isam.IsamError()));
+  t = Clock::now();
+  {
+    Transaction tx(isam);
+    for (size_t i = 0; i < std::min(kBatch, keys.size()); ++i) {
+      std::snprintf(rec.data() + 4, kRecLen - 4, "record %zu", i);
+      isam.AddKey(b, 1, isam.AddRec(b, rec.data()), keys[i]);
+      if (!isam.IsamSucceeded()) Die("batch add " + std::to_string(isam.IsamError()));
+    }
+    if (!tx.Commit()) Die("batch commit " + std::to_string(isam.IsamError()));
+  }
+  p.batch = Seconds(t);
   isam.CloseFileBlock(b);
   return p;
 }
@@ -188,7 +209,26 @@ Phases RunSqlite(const std::string& dir, const std::vector<std::string>& keys, c
     sqlite3_reset(delRec);
   }
   p.remove = Seconds(t);
-  for (auto* s : {addRec, addKey, find, walk, delKey, delRec}) sqlite3_finalize(s);
+
+  Exec(db, "CREATE TABLE recs2(n INTEGER PRIMARY KEY, data BLOB)");
+  Exec(db, "CREATE TABLE keys2(k TEXT NOT NULL, ref INTEGER NOT NULL, PRIMARY KEY(k)) WITHOUT ROWID");
+  sqlite3_stmt* addRec2 = Prepare(db, "INSERT INTO recs2(data) VALUES(?)");
+  sqlite3_stmt* addKey2 = Prepare(db, "INSERT INTO keys2(k, ref) VALUES(?, ?)");
+  t = Clock::now();
+  Exec(db, "BEGIN");
+  for (size_t i = 0; i < std::min(kBatch, keys.size()); ++i) {
+    std::snprintf(rec.data() + 4, kRecLen - 4, "record %zu", i);
+    sqlite3_bind_blob(addRec2, 1, rec.data(), kRecLen, SQLITE_STATIC);
+    Step(addRec2, SQLITE_DONE);
+    sqlite3_reset(addRec2);
+    sqlite3_bind_text(addKey2, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_STATIC);
+    sqlite3_bind_int64(addKey2, 2, sqlite3_last_insert_rowid(db));
+    Step(addKey2, SQLITE_DONE);
+    sqlite3_reset(addKey2);
+  }
+  Exec(db, "COMMIT");
+  p.batch = Seconds(t);
+  for (auto* s : {addRec, addKey, find, walk, delKey, delRec, addRec2, addKey2}) sqlite3_finalize(s);
   sqlite3_close(db);
   return p;
 }
@@ -237,6 +277,8 @@ int main(int argc, char** argv) {
   Row("exact lookups (FindKey + GetRec)", 0, s.lookup, q.lookup);
   Row("10 ordered walks (NextKey)", 0, s.walk, q.walk);
   Row("delete half (DeleteKey + DeleteRec)", 2L * ((n + 1) / 2), s.remove, q.remove);
+  Row("add in one transaction", 2L * static_cast<long>(std::min<size_t>(kBatch, keys.size())), s.batch,
+      q.batch);
   std::printf("\nper change: add %.1f us store / %.1f us sqlite; per lookup: %.2f us / %.2f us\n",
               1e6 * s.add / (2.0 * n), 1e6 * q.add / (2.0 * n), 1e6 * s.lookup / n, 1e6 * q.lookup / n);
   if (argc <= 2) std::filesystem::remove_all(dir);

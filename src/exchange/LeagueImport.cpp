@@ -9,6 +9,7 @@
 #include "common/TextUtils.h"
 #include "league/MatchSlots.h"
 #include "league/Recount.h"
+#include "league/Transaction.h"
 #include "registers/GameRegister.h"
 #include "results/TeamStats.h"
 #include "textfile/FileList.h"
@@ -822,14 +823,11 @@ void FileImport::matchText(const std::string& text) {
   game.setG(slot, s);
   if (!reused) game.setGCount(static_cast<int16_t>(slot));
 
-  // The number first, then team, team, play time; a failed write takes the earlier ones back.
-  // The line is refused either way, and the repair is named: a disk that failed may keep part
-  // of a change the store could not roll back, which no take-back can see.
+  // A failed write stops the file, which is then rolled back whole.
   const std::string statusBefore = messages_.myMsg();
   auto failed = [&] {
     std::string why = messages_.myMsg();
     if (why.empty() || why == statusBefore) why = ansi("Skrivfel");
-    why += ansi(": välj arkiv > filvård > reparera");
     lineError("felaktig " + text, why, text);
     stop(why);
   };
@@ -837,17 +835,9 @@ void FileImport::matchText(const std::string& text) {
     db_.info().setInmCount(nr);
     if (!saveCompetition()) return failed();
   }
-  if (!db_.StoreTeam(homeRef, home)) return failed();
-  if (!db_.StoreTeam(awayRef, away)) {
-    static_cast<void>(db_.StoreTeam(homeRef, homeBefore));  // the mend is named whatever it does
+  if (!db_.StoreTeam(homeRef, home) || !db_.StoreTeam(awayRef, away) ||
+      !db_.StoreGame(timeRef, game))
     return failed();
-  }
-  if (!db_.StoreGame(timeRef, game)) {
-    static_cast<void>(db_.StoreTeam(awayRef, awayBefore));
-    static_cast<void>(db_.StoreTeam(homeRef, homeBefore));
-    return failed();
-  }
-  // The match stands; counters a failure leaves behind are the repair's.
   if (hasResult && !hadResult && classRead && !db_.ResultAdded(home.ClassNdx())) return failed();
   file_.ImportProgress(text, reused ? 0 : 1, reused ? 1 : 0);
 }
@@ -887,10 +877,19 @@ bool LeagueImport::ImportFile(const std::string& path, int position, int count) 
   log_.LogListLine("importerar " + std::string(1, q) + ansi(path) + q);
   log_.LogListLine("");
 
+  // The file is one transaction: stored whole, or (stopped by an error or cancelled) not at all.
+  const int32_t openBefore = db_.CompetitionOpen() ? db_.CurrentCompetition() : 0;
+  league::Transaction tx(db_);
   FileImport work(db_, file, log_, env_.messages, env_.progress);
-  const bool complete = work.Run();
+  bool complete = work.Run();
+  const bool stored = tx.Finish(complete);
+  if (!stored && !db_.CompetitionOpen() && openBefore != 0) db_.SelectCompetition(openBefore);
   cancelled_ = work.cancelled();
   endReason_ = work.reason();
+  if (complete && !stored) {  // the commit failed (told)
+    complete = false;
+    endReason_ = env_.messages.myMsg();
+  }
   if (cancelled_) {
     log_.LogListLine("");
     log_.LogListLine("<< avbrutet >>");
@@ -903,6 +902,7 @@ bool LeagueImport::ImportFile(const std::string& path, int position, int count) 
   if (!complete && !endReason_.empty()) env_.messages.setMyMsg(pending);
   log_.LogListLine("Adderade: " + IntToStrS(c.added, 3) + " Modifierade: " +
                    IntToStrS(c.modified, 3) + " Rader: " + IntToStrS(c.lines, 3));
+  if (!stored) log_.LogListLine("Inget ur " + std::string(1, q) + ansi(path) + q + " sparades");
   log_.LogListLine("");
   finishLog();
   return complete;

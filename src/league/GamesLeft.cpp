@@ -3,6 +3,8 @@
 #include <optional>
 #include <set>
 
+#include "league/Transaction.h"
+
 namespace ligora::league {
 
 std::map<int32_t, int32_t> PlayedMatchesByClass(LeagueDb& db, int32_t pendingRec,
@@ -49,6 +51,7 @@ std::map<int32_t, int32_t> PlayedMatchesByClass(LeagueDb& db, int32_t pendingRec
 // Kept beside the counting so the rule has one home; declared in LeagueDb.h.
 bool LeagueDb::RecountGamesLeft(int32_t pendingRec, const GameRec* pending) {
   if (!competitionOpen_) return false;
+  Transaction tx(*this);
   const std::map<int32_t, int32_t> played = PlayedMatchesByClass(*this, pendingRec, pending);
   store::FileBlock* b = files_[idx(FileKind::Klass)].block;
   const int32_t bufferRef = files_[idx(FileKind::Klass)].ref;
@@ -67,16 +70,16 @@ bool LeagueDb::RecountGamesLeft(int32_t pendingRec, const GameRec* pending) {
     isam_.PutRec(b, n, k.data());
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
-      return false;  // stopped where it is, as every save of several records
+      return false;  // rolled back
     }
     if (bufferRef == n) klass_.setGameCount(left);
   }
   const int16_t total = static_cast<int16_t>(sum > 32767 ? 32767 : sum);
   if (currentCompetition_ == openNumber_ && info_.gameCount() != total) {
     info_.setGameCount(total);
-    return SaveCompetition(currentCompetition_);
+    return tx.Finish(SaveCompetition(currentCompetition_));
   }
-  return true;
+  return tx.Commit();
 }
 
 }  // namespace ligora::league

@@ -9,6 +9,7 @@
 #include "common/TextUtils.h"
 #include "league/Rebuild.h"
 #include "league/StandingsRulesFile.h"
+#include "league/Transaction.h"
 #include "store/Layout.h"
 
 namespace ligora::league {
@@ -204,6 +205,12 @@ bool LeagueDb::saveOpenCompetition() {
 store::FileBlock* LeagueDb::openChecked(const std::string& name, int32_t recLen,
                                         bool quietIfMissing) {
   if (!storeReady_ || !dataDirUsable()) return nullptr;
+  for (auto it = heldBlocks_.begin(); it != heldBlocks_.end(); ++it) {
+    if (it->first != name) continue;
+    store::FileBlock* held = it->second;
+    heldBlocks_.erase(it);
+    return held;
+  }
   store::FileBlock* b = isam_.OpenFileBlock(name);
   heldElsewhere_ = false;
   if (!b || !isam_.IsamSucceeded()) {
@@ -260,6 +267,16 @@ bool LeagueDb::closeCompetitionFile(store::FileBlock*& b) {
   if (!b) return true;
   competitionFileLen_ = isam_.FileLen(b);
   competitionsUsed_ = isam_.UsedRecs(b);
+  return closeBlock(competitionFileName(), b);
+}
+
+bool LeagueDb::closeBlock(const std::string& name, store::FileBlock*& b) {
+  if (!b) return true;
+  if (InTransaction()) {
+    heldBlocks_.emplace_back(name, b);
+    b = nullptr;
+    return true;
+  }
   isam_.CloseFileBlock(b);
   if (isam_.IsamSucceeded()) return true;
   reportStoreError();
@@ -434,6 +451,8 @@ bool LeagueDb::put(FileKind k, bool adding) {
   OpenFile& f = files_[idx(k)];
   if (!competitionOpen_ || !f.block) return false;
   if (k == FileKind::Klass && klass_.Bet().empty()) klass_.setBet("XXX");
+  // The record, its key and the counters it moves go together or not at all.
+  Transaction tx(*this);
   int32_t n = f.ref;
   if (adding) {
     std::memset(buffer(k), 0, 4);  // DataStatus: in use
@@ -463,12 +482,20 @@ bool LeagueDb::put(FileKind k, bool adding) {
   if (isam_.IsamSucceeded()) isam_.AddKey(f.block, 1, n, keyText(keyOf(k)));
   if (!isam_.IsamSucceeded()) {
     reportStoreError();
-    if (adding) isam_.DeleteRec(f.block, n);  // no record without its key
     return false;
   }
+  const int32_t before = f.ref;
   f.ref = n;
   convertAfterRead(k);
-  if (k == FileKind::KV) countersStored_ = teamCounters(+1, adding);
+  if (k == FileKind::KV && !teamCounters(+1, adding)) {
+    f.ref = adding ? 0 : before;
+    return false;
+  }
+  if (!tx.Commit()) {
+    f.ref = adding ? 0 : before;
+    return false;
+  }
+  countersStored_ = true;
   return true;
 }
 
@@ -506,6 +533,7 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
         0, ansi("Speldagen ") + q + game_.DateTid() + q + ansi(" är inte utan spelmöten!"));
     return false;
   }
+  Transaction tx(*this);
   std::string removedKey = storedKey;
   isam_.DeleteKey(f.block, 1, ref, removedKey);
   if (!isam_.IsamSucceeded() && isam_.IsamErrorClass() == 1 && keyText(keyOf(k)) != storedKey) {
@@ -518,31 +546,33 @@ bool LeagueDb::remove(FileKind k, int mode, const std::string& key, int32_t ref,
     reportStoreError();
     return false;
   }
+  std::string deleted;  // told once the deletion stands
   if (reallyDelete) {
     isam_.DeleteRec(f.block, ref);
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
-      if (keyRemoved) isam_.AddKey(f.block, 1, ref, removedKey);  // the record stays findable
-      return false;
+      return false;  // the key comes back with the rollback
     }
-    f.ref = 0;
-    f.first = true;
     switch (k) {
       case FileKind::Klass:
-        messages_.ShowMessageText(
-            0, "KlassRecord " + std::string(1, q) + klass_.Bet() + q + ", raderad...");
+        deleted = "KlassRecord " + std::string(1, q) + klass_.Bet() + q + ", raderad...";
         break;
       case FileKind::KV:
-        messages_.ShowMessageText(0,
-                                  "StNummer " + std::string(1, q) + kv_.Snr() + q + ", raderad...");
+        deleted = "StNummer " + std::string(1, q) + kv_.Snr() + q + ", raderad...";
         break;
       case FileKind::Game:
-        messages_.ShowMessageText(
-            0, "Speltiden" + std::string(1, q) + game_.DateTid() + q + ", raderad...");
+        deleted = "Speltiden" + std::string(1, q) + game_.DateTid() + q + ", raderad...";
         break;
     }
   }
-  if (k == FileKind::KV) countersStored_ = teamCounters(-1, false);
+  if (k == FileKind::KV && !teamCounters(-1, false)) return false;
+  if (!tx.Commit()) return false;
+  if (reallyDelete) {
+    f.ref = 0;
+    f.first = true;
+    messages_.ShowMessageText(0, deleted);
+  }
+  countersStored_ = true;
   return true;
 }
 
@@ -611,9 +641,10 @@ bool LeagueDb::teamCounters(int delta, bool adding) {
 bool LeagueDb::resultCount(int32_t classRef, int delta) {
   std::optional<KlassRec> k = Klass(classRef);
   if (!k) return false;
+  Transaction tx(*this);
   k->setGameCount(static_cast<int16_t>(k->gameCount() + delta));
   info_.setGameCount(static_cast<int16_t>(info_.gameCount() + delta));
-  return saveOpenCompetition() && StoreKlass(classRef, *k);
+  return tx.Finish(saveOpenCompetition() && StoreKlass(classRef, *k));
 }
 
 bool LeagueDb::ResultAdded(int32_t classRef) {
@@ -659,66 +690,48 @@ int32_t LeagueDb::ReadCompetition(int mode, const std::string& key, int32_t numb
 }
 
 bool LeagueDb::WriteCompetition(bool adding, int32_t& number) {
+  // An added record gets its number written into it in the same transaction: it is never left
+  // on disk without it.
+  Transaction tx(*this);
   store::FileBlock* b = openCompetitionFile();
   if (!b) return false;
   bool ok = true;
+  int32_t n = number;
   if (adding) {
     info_.setDataStatus(0);
     InfoRec out = info_;
     out.ConvertBeforeWrite();
-    const int32_t n = isam_.AddRec(b, out.data());
+    n = isam_.AddRec(b, out.data());
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
-      // A disk that failed as the add was being made final may keep the record, with no
-      // number to take it back by.
-      messages_.setMyMsg(
-          ansi("Tävlingen kunde inte läggas till: står den ändå under arkiv > "
-               "välj, radera den (arkiv > radera)"));
       ok = false;
     } else if (n > kMaxCompetitions) {
       messages_.ShowMessageText(0, GetMessageText(526));
-      takeBackCompetitionRecord(b, n);
       ok = false;
     } else {
-      number = n;
       info_.setLnr(IntToStrZ(n, 2));
     }
   } else {
     InfoRec probe;
-    ok = number >= 1 && number <= kMaxCompetitions &&
-         readRecord(b, number, probe.data(), probe.size());
+    ok = n >= 1 && n <= kMaxCompetitions && readRecord(b, n, probe.data(), probe.size());
   }
   if (ok) {
     InfoRec out = info_;
     out.ConvertBeforeWrite();
-    isam_.PutRec(b, number, out.data());
+    isam_.PutRec(b, n, out.data());
     if (!isam_.IsamSucceeded()) {
       reportStoreError();
       ok = false;
-      // An added record without its number is taken back.
-      if (adding) takeBackCompetitionRecord(b, number);
     }
   }
-  if (!closeCompetitionFile(b)) {
-    // Whether an added record reached the disk is not known: it is named for deletion.
-    if (adding && number > 0) takeBackCompetitionRecord(nullptr, number);
-    ok = false;
-  }
-  if (!ok) return false;
+  ok = closeCompetitionFile(b) && ok;
+  if (!tx.Finish(ok)) return false;
+  number = n;
   info_.ConvertAfterRead();
   infoOnDisk_ = info_;
   infoOnDiskNumber_ = number;
   currentCompetition_ = number;
   return true;
-}
-
-void LeagueDb::takeBackCompetitionRecord(store::FileBlock* b, int32_t n) {
-  if (b) {
-    isam_.DeleteRec(b, n);
-    if (isam_.IsamSucceeded()) return;
-  }
-  messages_.setMyMsg(ansi("Tävling ") + IntToStrZ(n, 2) +
-                     ansi(" fick inga filer: radera den (arkiv > radera)"));
 }
 
 bool LeagueDb::SaveCompetition(int32_t number) {
@@ -770,11 +783,9 @@ void LeagueDb::CloseDataFiles() {
 }
 
 void LeagueDb::closeCompetitionBlocks() {
-  for (auto& f : files_) {
-    if (f.block) {
-      isam_.CloseFileBlock(f.block);
-      if (!isam_.IsamSucceeded()) reportStoreError();
-    }
+  for (FileKind k : {FileKind::Klass, FileKind::KV, FileKind::Game}) {
+    OpenFile& f = files_[idx(k)];
+    if (f.block) static_cast<void>(closeBlock(path(fileName(k, openNumber_)), f.block));  // told
     f.block = nullptr;
     f.ref = 0;
     f.lastKey.clear();
@@ -816,11 +827,11 @@ bool LeagueDb::OpenCompetitionFiles(int32_t n) {
   }
   competitionOpen_ =
       std::all_of(files_.begin(), files_.end(), [](const OpenFile& f) { return f.block; });
+  openNumber_ = n;  // the names of the blocks closeCompetitionBlocks holds
   if (!competitionOpen_) {
     closeCompetitionBlocks();
     return false;
   }
-  openNumber_ = n;
   remembered_ = n;
   for (auto& f : files_) {
     f.first = true;
@@ -848,16 +859,23 @@ bool LeagueDb::CreateCompetitionFiles(int32_t n) {
 }
 
 bool LeagueDb::CreateCompetition(int32_t& number) {
+  // The record and its files: a record without files could never be opened, so the record is
+  // committed only once the files are made (files a failure leaves are replaced when the number
+  // is taken again).
+  Transaction tx(*this);
   int32_t n = 0;
   if (!WriteCompetition(true, n)) return false;
-  if (CreateCompetitionFiles(n)) {
-    number = n;
-    return true;
+  if (!CreateCompetitionFiles(n)) {
+    currentCompetition_ = 0;
+    return false;
   }
-  // A competition without its files could never be opened: the record is taken back.
-  if (!DeleteCompetitionRecord(n)) takeBackCompetitionRecord(nullptr, n);
-  currentCompetition_ = 0;
-  return false;
+  if (!tx.Commit()) {
+    closeCompetitionBlocks();
+    currentCompetition_ = 0;
+    return false;
+  }
+  number = n;
+  return true;
 }
 
 void LeagueDb::SelectCompetition(int32_t n) {
@@ -934,8 +952,10 @@ bool LeagueDb::DeleteCompetition(int32_t n) {
     else
       failures += "Filerna " + std::string(1, q) + rules + q + " kunde inta raderas! ";
   }
+  // The competition is gone with its record; files a failed removal leaves are told, and
+  // replaced when the number is taken again.
   messages_.ShowMessageText(0, TrimRight(summary + failures));
-  return failures.empty();
+  return true;
 }
 
 bool LeagueDb::CreateDataFiles() {
@@ -957,26 +977,57 @@ bool LeagueDb::CreateDataFiles() {
 bool LeagueDb::DeleteAllTeams() {
   if (!competitionOpen_ || UsedRecs(FileKind::KV) <= 0) return false;
   ProgressScope window(progress_, "Skapar nya personfiler", 3, false);
-  // Told once, in the status line, whichever write failed (the store has shown its text).
-  auto cutShort = [&] {
-    messages_.setMyMsg(ansi("Alla lag kunde inte raderas helt: välj arkiv > filvård > reparera"));
-    return false;
-  };
 
-  // The team file starts again at record 1, so a match slot naming an old team would name a
-  // new one: the play times are emptied of their matches first, while their teams still
-  // exist. Cut short here, teams keep matches their play times no longer hold (the repair
-  // takes them out of the teams' lists).
-  ResetWalk(FileKind::Game);
-  int32_t g = 0;
-  while (FindGame(kNextKey, "", g)) {
-    bool holdsMatches = game_.gCount() != 0;
-    for (int i = 1; i <= kMaxGamesPerTime && !holdsMatches; ++i)
-      holdsMatches = !(game_.G(i) == TMatchSlot{});
-    if (!holdsMatches) continue;
-    for (int i = 1; i <= kMaxGamesPerTime; ++i) game_.setG(i, TMatchSlot{});
-    game_.setGCount(0);
-    if (!UpdateGame()) return cutShort();
+  // One transaction takes the teams out of everything: the play times are emptied of their
+  // matches, every team record and key is deleted, and the counters of the competition and the
+  // classes start again. Only then is the team file made anew, so it starts again at record 1;
+  // it holds no team by then, so a crash before that leaves the same league.
+  {
+    Transaction tx(*this);
+    ResetWalk(FileKind::Game);
+    int32_t g = 0;
+    while (FindGame(kNextKey, "", g)) {
+      bool holdsMatches = game_.gCount() != 0;
+      for (int i = 1; i <= kMaxGamesPerTime && !holdsMatches; ++i)
+        holdsMatches = !(game_.G(i) == TMatchSlot{});
+      if (!holdsMatches) continue;
+      for (int i = 1; i <= kMaxGamesPerTime; ++i) game_.setG(i, TMatchSlot{});
+      game_.setGCount(0);
+      if (!UpdateGame()) return false;
+    }
+    store::FileBlock* teams = files_[idx(FileKind::KV)].block;
+    for (int32_t n = 1, len = isam_.FileLen(teams); n < len; ++n) {
+      KVRec t;
+      if (!readRecord(teams, n, t.data(), t.size())) continue;
+      std::string key = keyText(t.key());
+      isam_.DeleteKey(teams, 1, n, key);
+      if (!isam_.IsamSucceeded() && isam_.IsamErrorClass() != 1) {
+        reportStoreError();
+        return false;
+      }
+      isam_.DeleteRec(teams, n);
+      if (!isam_.IsamSucceeded()) {
+        reportStoreError();
+        return false;
+      }
+    }
+    info_.setLagCount(0);
+    info_.setGameCount(0);
+    info_.setGameCount0(0);
+    info_.setLottad(false);
+    if (!saveOpenCompetition()) return false;
+    ResetWalk(FileKind::Klass);
+    int32_t ref = 0;
+    while (FindKlass(kNextKey, "", ref)) {
+      progress_.setLine(2, klass_.Bet());
+      klass_.setLagCount(0);
+      klass_.setGameCount(0);
+      klass_.setGameCount0(0);
+      klass_.setSegrPoints(kNoScore);
+      klass_.setSegrNdx(0);
+      if (!UpdateKlass()) return false;
+    }
+    if (!tx.Commit()) return false;
   }
 
   OpenFile& teams = files_[idx(FileKind::KV)];
@@ -990,33 +1041,91 @@ bool LeagueDb::DeleteAllTeams() {
   else
     reportStoreError();
   if (!teams.block) {
-    // Without its team file the competition cannot stay open.
-    if (!CloseCompetition()) return cutShort();
+    // The teams are gone and the league is whole; without its team file the competition
+    // cannot stay open, and the next open makes the file.
+    static_cast<void>(CloseCompetition());
     messages_.setMyMsg(ansi("Lagfilen kunde inte skapas: välj tävlingen igen (arkiv > välj)"));
-    return false;
+    return true;
   }
   teams.ref = 0;
   teams.first = true;
-
-  info_.setLagCount(0);
-  info_.setGameCount(0);
-  info_.setGameCount0(0);
-  info_.setLottad(false);
-  if (!saveOpenCompetition()) return cutShort();
-
-  ResetWalk(FileKind::Klass);
-  int32_t ref = 0;
-  while (FindKlass(kNextKey, "", ref)) {
-    progress_.setLine(2, klass_.Bet());
-    klass_.setLagCount(0);
-    klass_.setGameCount(0);
-    klass_.setGameCount0(0);
-    klass_.setSegrPoints(kNoScore);
-    klass_.setSegrNdx(0);
-    if (!UpdateKlass()) return cutShort();
-  }
   SetKVDefaults();
   return true;
+}
+
+// ---------------------------------------------------------------- transactions
+
+void LeagueDb::BeginTransaction() {
+  if (txLevels_.empty()) txRolledBack_ = false;
+  txLevels_.push_back(isam_.BeginTransaction());
+}
+
+bool LeagueDb::CommitTransaction() {
+  if (txLevels_.empty()) return false;
+  const bool begun = txLevels_.back();
+  txLevels_.pop_back();
+  bool ok = begun && isam_.CommitTransaction();
+  if (!ok && !txRolledBack_) {
+    txRolledBack_ = true;
+    // A commit that failed: the store has undone everything; an inner level's failure was told
+    // where it happened.
+    if (txLevels_.empty()) reportStoreError();
+  }
+  if (txRolledBack_) ok = false;
+  if (txLevels_.empty()) endTransaction(ok);
+  return ok;
+}
+
+void LeagueDb::RollbackTransaction() {
+  if (txLevels_.empty()) return;
+  const bool begun = txLevels_.back();
+  txLevels_.pop_back();
+  if (begun) isam_.RollbackTransaction();
+  txRolledBack_ = true;
+  if (txLevels_.empty()) endTransaction(false);
+}
+
+void LeagueDb::endTransaction(bool committed) {
+  std::vector<std::pair<std::string, store::FileBlock*>> held;
+  held.swap(heldBlocks_);
+  for (auto& [name, b] : held) static_cast<void>(closeBlock(name, b));  // a failure is told
+  if (!committed) reloadBuffers();
+  txRolledBack_ = false;
+}
+
+void LeagueDb::reloadBuffers() {
+  // A competition whose record the rollback took away (one the transaction created) is closed.
+  if (competitionOpen_) {
+    store::FileBlock* b = openCompetitionFile();
+    InfoRec r;
+    const bool exists = b && readRecord(b, openNumber_, r.data(), r.size());
+    static_cast<void>(closeCompetitionFile(b));  // read only: nothing to lose
+    if (!exists) {
+      closeCompetitionBlocks();
+      currentCompetition_ = 0;
+      SetInfoDefaults();
+    }
+  }
+  for (FileKind k : {FileKind::Klass, FileKind::KV, FileKind::Game}) {
+    OpenFile& f = files_[idx(k)];
+    if (!f.block || f.ref <= 0) continue;
+    if (readRecord(f.block, f.ref, buffer(k), static_cast<size_t>(recordLength(k))))
+      convertAfterRead(k);
+    else
+      f.ref = 0;  // a record the rollback took away
+  }
+  if (infoOnDiskNumber_ > 0) {
+    store::FileBlock* b = openCompetitionFile();
+    InfoRec r;
+    if (b && readRecord(b, infoOnDiskNumber_, r.data(), r.size())) {
+      r.ConvertAfterRead();
+      infoOnDisk_ = r;
+      if (currentCompetition_ == infoOnDiskNumber_) info_ = r;
+    } else {
+      infoOnDiskNumber_ = 0;  // an added record that was rolled back
+    }
+    static_cast<void>(closeCompetitionFile(b));  // read only: nothing to lose
+  }
 }
 
 // ---------------------------------------------------------------- competition slots

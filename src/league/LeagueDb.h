@@ -221,6 +221,14 @@ class LeagueDb {
   // team.
   [[nodiscard]] bool DeleteAllTeams();
 
+  // ---- Transactions (the scoped form is league/Transaction.h). Every write of this class is
+  // one transaction, joining the caller's when one is open. The competition file stays open
+  // until the outermost end; after a rollback the buffers are read again from the files.
+  void BeginTransaction();
+  [[nodiscard]] bool CommitTransaction();
+  void RollbackTransaction();
+  bool InTransaction() const { return !txLevels_.empty(); }
+
  private:
   struct OpenFile {
     store::FileBlock* block = nullptr;
@@ -246,9 +254,6 @@ class LeagueDb {
   [[nodiscard]] bool saveOpenCompetition();
   // Opens a file block and checks its record length; nullptr (reported) on failure.
   store::FileBlock* openChecked(const std::string& name, int32_t recordLength, bool quietIfMissing);
-  // Deletes competition record n of the open competition file b (nullptr: not open), or says
-  // in the status line that it is to be deleted by hand.
-  void takeBackCompetitionRecord(store::FileBlock* b, int32_t n);
   // Whether the data file of a file block is on disk (in any letter case).
   bool blockExists(const std::string& name);
   // Whether a file block is missing or holds only what a create cut short leaves (a data file
@@ -275,6 +280,11 @@ class LeagueDb {
   // Team counters: +1 after a put, -1 after a delete; `adding` enables the warnings.
   [[nodiscard]] bool teamCounters(int delta, bool adding);
   void closeCompetitionBlocks();
+  void endTransaction(bool committed);
+  // Closes a block, or holds it open until the transaction ends.
+  [[nodiscard]] bool closeBlock(const std::string& name, store::FileBlock*& b);
+  // The buffers and the open competition's record as the files hold them.
+  void reloadBuffers();
 
   store::Isam& isam_;
   Messages& messages_;
@@ -292,6 +302,11 @@ class LeagueDb {
   bool heldElsewhere_ = false;
   int32_t openNumber_ = 0;  // competition whose files are open
   bool countersStored_ = true;
+  std::vector<bool> txLevels_;  // per open level: whether the store's transaction began
+  bool txRolledBack_ = false;
+  // Blocks closed while a transaction is open stay open until it ends (closing would take them
+  // out of it); an open of the same name takes the block back.
+  std::vector<std::pair<std::string, store::FileBlock*>> heldBlocks_;
   // The competition record as last read or written, so unchanged records are not rewritten.
   InfoRec infoOnDisk_;
   int32_t infoOnDiskNumber_ = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/Cp1252.h"
+#include "league/Transaction.h"
 #include "results/TeamStats.h"
 
 namespace ligora::registers {
@@ -326,12 +327,13 @@ bool RemoveTeamMatches(league::LeagueDb& db, Messages& messages, int32_t teamRef
 }
 
 bool DeleteTeam(league::LeagueDb& db, Messages& messages, int32_t teamRef) {
+  // Its matches out of every play time and list, and the team itself, as one change.
+  league::Transaction tx(db);
   if (!RemoveTeamMatches(db, messages, teamRef)) return false;
   if (!db.Team(teamRef)) return false;
   // The delete counts the class's matches left to play again: the matches the team would
   // have played go with it, those played by the others stay played.
-  if (!db.DeleteKV(league::kByNumber, "", teamRef, true)) return false;
-  return db.CountersStored();
+  return tx.Finish(db.DeleteKV(league::kByNumber, "", teamRef, true));
 }
 
 }  // namespace ligora::registers

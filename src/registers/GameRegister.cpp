@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "league/Records.h"
+#include "league/Transaction.h"
 #include "registers/Encounters.h"
 #include "registers/LeagueNav.h"
 #include "registers/LeaguePicks.h"
@@ -20,8 +21,7 @@ namespace {
 
 constexpr char q = '"';
 constexpr int kSlots = league::kMaxGamesPerTime;
-constexpr const char* kNotWholeText =
-    "Speltiden kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
+constexpr const char* kNotWholeText = "Speltiden kunde inte sparas: den \xE4r som f\xF6rut";
 
 }  // namespace
 
@@ -260,16 +260,18 @@ bool GameRegister::CheckBeforeDeleting() {
 
 void GameRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   GameEdit edit(db_, messages_, add);
-  if (!DoTheDialogJob1(add, rec)) return;
-  const int ret = RunEdit(editor_, edit);
-  lastRec_ = rec;
-  DoTheDialogJob2(add, ix, ret, rec);
-  // A new play time has its record number only now: the encounters refer to it. The play
-  // time is stored; teams' lists a failed write left behind are the repair's.
-  if (ret == 1 && lastOk_ && !edit.Commit(lastRec_)) {
-    lastOk_ = false;
-    messages_.setMyMsg(kNotWholeText);
-  }
+  AsOneChange([&] {
+    if (!DoTheDialogJob1(add, rec)) return false;
+    const int ret = RunEdit(editor_, edit);
+    lastRec_ = rec;
+    DoTheDialogJob2(add, ix, ret, rec);
+    // A new play time has its record number only now: the encounters refer to it.
+    if (ret == 1 && lastOk_ && !edit.Commit(lastRec_)) {
+      lastOk_ = false;
+      messages_.setMyMsg(kNotWholeText);
+    }
+    return (add && ret != 1) || lastOk_;
+  });
 }
 
 void GameRegister::AddRecSelect(bool recs, int32_t& dRec) {
@@ -284,6 +286,8 @@ void GameRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, i
     lastOk_ = false;
     return;
   }
+  // The matches out of the teams' lists and the play time deleted, together.
+  league::Transaction tx(db_);
   if (recs) {
     const std::optional<league::GameRec> g = db_.Game(n);
     if (g && HasMatches(*g) && !EmptyPlayTime(db_, messages_, n)) {
@@ -291,7 +295,7 @@ void GameRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, i
       return;
     }
   }
-  lastOk_ = db_.DeleteGame(league::kByNumber, "", n, recs);
+  lastOk_ = tx.Finish(db_.DeleteGame(league::kByNumber, "", n, recs));
 }
 
 }  // namespace ligora::registers

@@ -89,11 +89,14 @@ bool KlassRegister::CheckBeforeDeleting() {
 void KlassRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   KlassEdit edit(db_, messages_, add);
   const int16_t rounds = db_.klass().RoundCount();
-  if (!DoTheDialogJob1(add, rec)) return;
-  const int ret = RunEdit(editor_, edit);
-  DoTheDialogJob2(add, ix, ret, rec);
-  if (ret == 1 && lastOk_ && !add && db_.klass().RoundCount() != rounds)
-    lastOk_ = league::RecountClassGames(db_);
+  AsOneChange([&] {
+    if (!DoTheDialogJob1(add, rec)) return false;
+    const int ret = RunEdit(editor_, edit);
+    DoTheDialogJob2(add, ix, ret, rec);
+    if (ret == 1 && lastOk_ && !add && db_.klass().RoundCount() != rounds)
+      lastOk_ = league::RecountClassGames(db_);
+    return (add && ret != 1) || lastOk_;
+  });
 }
 
 void KlassRegister::DelRecSelect(FixtRtnTypes delRtn, const std::string& sStri, int32_t dRec,

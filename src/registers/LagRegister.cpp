@@ -297,9 +297,12 @@ bool LagRegister::CheckBeforeAdding() {
 
 void LagRegister::DoTheDialog(bool add, int ix, int32_t rec) {
   LagEdit edit(db_, messages_, add);
-  if (!DoTheDialogJob1(add, rec)) return;
-  const int ret = RunEdit(editor_, edit);
-  DoTheDialogJob2(add, ix, ret, rec);
+  AsOneChange([&] {
+    if (!DoTheDialogJob1(add, rec)) return false;
+    const int ret = RunEdit(editor_, edit);
+    DoTheDialogJob2(add, ix, ret, rec);
+    return (add && ret != 1) || lastOk_;
+  });
 }
 
 bool LagRegister::CheckBeforeDeleting() {

@@ -1,5 +1,6 @@
 #include "registers/LeagueRegister.h"
 
+#include "league/Transaction.h"
 #include "registers/LeagueNav.h"
 
 namespace ligora::registers {
@@ -25,6 +26,14 @@ void LeagueRegister::AddRecSelect(bool recs, int32_t& dRec) {
     return;
   }
   lastOk_ = SetCurrentRef(db_, kind_, dRec) && put(false);
+}
+
+void LeagueRegister::AsOneChange(const std::function<bool()>& body) {
+  league::Transaction tx(db_);
+  const bool ok = body();
+  if (tx.Finish(ok)) return;
+  lastOk_ = false;
+  if (ok) FillList();  // the list took the change that was rolled back
 }
 
 bool LeagueRegister::update() {

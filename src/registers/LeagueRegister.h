@@ -2,6 +2,7 @@
 // A register over one league file (classes, teams or play times): navigation and the store
 // steps go to the league database, and StoreSucceeded reports the last store call.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/Messages.h"
@@ -21,6 +22,11 @@ class LeagueRegister : public TERegister {
   bool StoreSucceeded() override { return lastOk_; }
 
  protected:
+  // One dialog's change (the key taken out, the dialog, the record put back and what follows)
+  // as one transaction. body says whether the change is to stand; a change that does not, or
+  // whose commit fails, leaves the files, the buffers and the list as they were.
+  void AsOneChange(const std::function<bool()>& body);
+
   league::LeagueDb& db_;
   bool lastOk_ = true;
 

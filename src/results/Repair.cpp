@@ -9,6 +9,7 @@
 #include "common/MessageTable.h"
 #include "league/GamesLeft.h"
 #include "league/MatchSlots.h"
+#include "league/Transaction.h"
 #include "results/ResultCheck.h"
 #include "results/SortEncounters.h"
 #include "results/TeamStats.h"
@@ -336,8 +337,12 @@ RepairOutcome Repairer::Run() {
 }  // namespace
 
 RepairOutcome RepairCompetition(league::LeagueDb& db, Messages& messages) {
+  // The whole repair or none of it: one cut short would leave new damage of its own.
+  league::Transaction tx(db);
   Repairer r(db, messages);
-  return r.Run();
+  RepairOutcome out = r.Run();
+  out.ok = tx.Finish(out.ok);
+  return out;
 }
 
 }  // namespace ligora

@@ -21,11 +21,10 @@ void CheckStatistics(league::LeagueDb& db, std::vector<std::string>& breaches);
 // CheckCompetition, then CheckStatistics. Reads only.
 std::vector<std::string> CheckLeague(league::LeagueDb& db);
 
-// CheckLeague with what mends what it found. The store makes each record change whole, not a
-// change of several records, so a crash in the middle of one can leave a record without its
-// key or a key without its record (a team put or delete cut short): the index rebuild mends
-// those. A match on one side only, counters or statistics out of step (a result saved, a
-// match moved, a team deleted cut short): the repair mends those. Run in that order.
+// CheckLeague with what mends what it found. Every operation of the program is one
+// transaction, so what this finds comes from outside (a file edited, a disk error): a record
+// without its key or a key without its record, which the index rebuild mends; a match on one
+// side only, counters or statistics out of step, which the repair mends. Run in that order.
 struct NamedBreaches {
   std::vector<std::string> breaches;  // CheckLeague's, cp1252
   bool rebuild = false;               // the index rebuild is needed ("indexbygg")

@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "common/TextUtils.h"
 #include "league/GamesLeft.h"
+#include "league/Transaction.h"
 #include "results/TeamStats.h"
 
 namespace ligora {
@@ -17,7 +18,7 @@ using league::TMatchSlot;
 
 const char* const kResultFaultText = "fel i resultatinmatingen";
 const char* const kSaveIncompleteText =
-    "Resultaten kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
+    "Resultaten kunde inte sparas: speltiden \xE4r som f\xF6rut";
 
 namespace {
 
@@ -133,11 +134,13 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
   }
   if (!any) return true;
 
+  // The play time, both teams of every changed match and the counters, as one change.
+  league::Transaction tx(db);
   auto failed = [&] {
+    static_cast<void>(tx.Finish(false));  // rolled back
     messages.ShowMessageText(0, kSaveIncompleteText);
     return false;
   };
-  // The play time first: it is the record of what was played.
   std::optional<GameRec> read = db.Game(gameRec);
   if (!read) return failed();
   GameRec& stored = *read;
@@ -159,6 +162,7 @@ bool SaveResults(league::LeagueDb& db, Messages& messages, int32_t gameRec, cons
       return failed();
   }
   if (playedChanged && !db.RecountGamesLeft()) return failed();
+  if (!tx.Commit()) return failed();
   return true;
 }
 

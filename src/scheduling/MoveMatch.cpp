@@ -11,6 +11,7 @@
 #include "common/TextUtils.h"
 #include "league/GamesLeft.h"
 #include "league/Records.h"
+#include "league/Transaction.h"
 #include "results/SortEncounters.h"
 
 namespace ligora {
@@ -28,7 +29,7 @@ const char* const kSamePlayTimeText = "Meningsl\xF6st att flytta till samma spel
 const char* const kHomeTeamMissingText = "Fel i filerna! Kan ej finna hemmalaget!";
 const char* const kAwayTeamMissingText = "Fel i filerna! Kan ej finna bortalaget!";
 const char* const kMoveIncompleteText =
-    "Flyttningen kunde inte sparas helt: v\xE4lj arkiv > filv\xE5rd > reparera";
+    "Flyttningen kunde inte sparas: matchen st\xE5r kvar d\xE4r den stod";
 const char* const kMoveDeclinedText = "Matchen flyttades inte.";
 
 namespace {
@@ -201,11 +202,11 @@ MoveOutcome MoveMatch(league::LeagueDb& db, Messages& messages, Progress& progre
     from.setG(kSlots, TMatchSlot{});
     SetSlotCounter(from);
 
-    // The play times first, the one moved to before the one moved from: cut short between
-    // them, the match stands in both rather than in neither.
-    if (!db.StoreGame(toRec, to) || !db.StoreGame(fromRec, from) ||
-        !RepointTeam(db, messages, m.first, m.nr, fromRec, toRec) ||
-        !RepointTeam(db, messages, m.second, m.nr, fromRec, toRec))
+    // Both play times and both teams' entries, as one change.
+    league::Transaction tx(db);
+    if (!tx.Finish(db.StoreGame(toRec, to) && db.StoreGame(fromRec, from) &&
+                   RepointTeam(db, messages, m.first, m.nr, fromRec, toRec) &&
+                   RepointTeam(db, messages, m.second, m.nr, fromRec, toRec)))
       return done(kMoveIncompleteText);
     out.toSlot = d;
     return done("");

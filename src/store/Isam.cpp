@@ -293,6 +293,7 @@ void Isam::Impl::BeginChange(FileBlock& b) {
   b.dirtyRecords.clear();
   b.recordsProvided.clear();
   b.freeLog.clear();
+  b.journalRewritten = false;
 }
 
 bool Isam::Impl::StartOp(FileBlock& b) {
@@ -389,6 +390,10 @@ void Isam::Impl::JournalRecord(FileBlock& b, int32_t ref, const unsigned char* i
 }
 
 bool Isam::Impl::SyncJournal(FileBlock& b) {
+  if (b.journalStale && !b.pendingJournal.empty()) {
+    if (!ResetJournal(b)) return false;
+    b.journalStale = false;
+  }
   if (!b.pendingJournal.empty()) {
     b.journalTouched = true;
     if (!WriteAt(*b.journal, b.journalLen, b.pendingJournal.data(), b.pendingJournal.size())) return false;
@@ -427,15 +432,24 @@ bool Isam::Impl::WriteChangedFiles(FileBlock& b) {
     if (!WriteHeader(b, static_cast<int>(f))) return false;
     (f == 0 ? dataWritten : indexWritten) = true;
   }
-  // In record order, so a transaction's records go out as one pass over the file.
+  // In record order, neighbours in one write, so a transaction's records go out as one pass
+  // over the file.
   std::vector<int32_t> refs;
   refs.reserve(b.dirtyRecords.size());
   for (const auto& [ref, bytes] : b.dirtyRecords) refs.push_back(ref);
   std::sort(refs.begin(), refs.end());
-  for (int32_t ref : refs) {
-    const auto& bytes = b.dirtyRecords[ref];
-    if (!WriteAt(*b.data, SlotOffset(b, 0, ref), bytes.data(), bytes.size())) return false;
+  std::vector<unsigned char> run;
+  for (size_t i = 0; i < refs.size();) {
+    size_t j = i;
+    run.clear();
+    do {
+      const auto& bytes = b.dirtyRecords[refs[j]];
+      run.insert(run.end(), bytes.begin(), bytes.end());
+      ++j;
+    } while (j < refs.size() && refs[j] == refs[j - 1] + 1 && run.size() < (1u << 20));
+    if (!WriteAt(*b.data, SlotOffset(b, 0, refs[i]), run.data(), run.size())) return false;
     dataWritten = true;
+    i = j;
   }
   if (indexWritten && !SyncFile(*b.index)) return false;
   if (dataWritten && !SyncFile(*b.data)) return false;
@@ -445,7 +459,19 @@ bool Isam::Impl::WriteChangedFiles(FileBlock& b) {
 bool Isam::Impl::Commit(FileBlock& b) {
   if (!SyncJournal(b) || !WriteChangedFiles(b)) return false;
   if (b.journalTouched || b.journalLen > 1) {
-    if (!ResetJournal(b)) return false;
+    b.journalTouched = true;
+    if (!TruncateFile(*b.journal, 1)) return false;
+    if (!SyncFile(*b.journal)) {
+      // The cut may not last. The images go back, and the caller undoes the change; where even
+      // that fails, the cut stands, and so does the change.
+      if (RewriteJournal(b)) {
+        b.journalRewritten = true;
+        return false;
+      }
+      Reset();
+    }
+    b.journalLen = 1;
+    b.journalTouched = false;
   }
   b.inChange = false;
   b.dirtyRecords.clear();
@@ -487,7 +513,7 @@ void Isam::Impl::Abort(FileBlock& b, int32_t repaired) {
   ForgetChange(b);
   if (b.journalTouched || b.journalLen > 1) {
     int32_t code = error;
-    if (!RewriteJournal(b) || !Rollback(b)) {
+    if (!(b.journalRewritten || RewriteJournal(b)) || !Rollback(b)) {
       b.needsRecovery = true;
       Fail(code::RepairFailed);
       return;

@@ -69,6 +69,9 @@ class FileBlock {
   int64_t journalLen = 1;
   bool journalUnsynced = false;
   bool journalTouched = false;
+  bool journalRewritten = false;  // the commit put the images back after a failed cut
+  // A committed transaction's journal that could not be reset: cut before anything is added.
+  bool journalStale = false;
   std::vector<char> headerJournalled;
   std::vector<std::string> firstHeaderEntry;
   std::vector<char> headerDirty;

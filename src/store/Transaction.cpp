@@ -228,7 +228,7 @@ void Isam::Impl::AbortTransaction(int32_t repaired) {
     if (!b->inChange) continue;
     ForgetChange(*b);
     if (b->journalTouched || b->journalLen > 1) {
-      if (!RewriteJournal(*b) || !Rollback(*b)) {
+      if (!(b->journalRewritten || RewriteJournal(*b)) || !Rollback(*b)) {
         b->needsRecovery = true;
         repairFailed = true;
       }
@@ -283,22 +283,41 @@ bool Isam::Impl::CommitAcrossBlocks(std::vector<FileBlock*>& changed) {
   // 3. The files.
   for (FileBlock* b : changed)
     if (!WriteChangedFiles(*b)) return false;
-  // 4. The commit point. A removal that may not have reached the disk is undone like any other
-  // failure, so the outcome is the same either way.
+  // 4. The commit point.
   if (int e = fs.Remove(superPath)) {
     FailIo(Delete, e, superPath);
     return false;
   }
-  if (!SyncFolder(superPath)) return false;
+  if (!SyncFolder(superPath)) {
+    // The removal may not last. The super-journal is put back, so the journals are followed
+    // again, and the caller undoes the transaction; where even that fails, the removal stands,
+    // and so does the transaction.
+    const bool ok = this->ok;
+    const int32_t err = error;
+    std::unique_ptr<File> f;
+    if (fs.Open(superPath, OpenMode::CreateNew, f) == 0) {
+      size_t written = 0;
+      const bool back = f->Write(0, text.data(), text.size(), written) == 0 &&
+                        written == text.size() && f->Sync() == 0;
+      f->Close();
+      if (back && fs.SyncDir(dir) == 0) {
+        this->ok = ok;
+        error = err;
+        return false;
+      }
+      fs.Remove(superPath);
+    }
+    Reset();
+  }
   txSuperPath.clear();
-  // 5. The journals, now stale, are reset; one that cannot be keeps its block closed to changes
-  // until it is opened again (the open resets it: its super-journal is gone).
+  // 5. The journals, now stale, are reset. One that cannot be is reset before its block's next
+  // change writes anything (the open resets it too: its super-journal is gone).
   bool allReset = true;
   for (FileBlock* b : changed) {
     b->inChange = false;
     b->dirtyRecords.clear();
     if (!ResetJournal(*b)) {
-      b->needsRecovery = true;
+      b->journalStale = true;
       allReset = false;
     }
   }

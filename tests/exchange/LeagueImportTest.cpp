@@ -86,10 +86,13 @@ TEST_F(LeagueImportTest, ClassLinesFindClampAndLimit) {
   EXPECT_EQ(im.Class("NY").RoundCount(), 2);  // the competition's rounds
   EXPECT_EQ(im.league.db.UsedRecs(FileKind::Klass), 3);
 
-  // Up to nine classes; the line of a tenth stops the file.
+  // Up to nine classes; the line of a tenth stops the file, which is then stored not at all.
   EXPECT_FALSE(im.Import("*Klasser\nK4\nK5\nK6\nK7\nK8\nK9\nK10\nK11\n"));
-  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Klass), 9);
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Klass), 3);
   EXPECT_EQ(im.reason, "Max antal klasser uppnått kan ej addera!");
+  EXPECT_TRUE(im.Logged("Inget ur \"/in/f1.txt\" sparades"));
+  EXPECT_TRUE(im.Import("*Klasser\nK4\nK5\nK6\nK7\nK8\nK9\n"));
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Klass), 9);
 }
 
 TEST_F(LeagueImportTest, TeamNumbersAndTheClassQuestion) {
@@ -140,7 +143,7 @@ TEST_F(LeagueImportTest, TeamLimitStopsTheFile) {
     file += std::to_string(i) + ",Lag " + std::to_string(i) + ",DIV 1\n";
   // 16 teams fit a class for the draw, but the import's own limit is the file's.
   EXPECT_FALSE(im.Import(file));
-  EXPECT_EQ(im.league.db.UsedRecs(FileKind::KV), 159);
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::KV), 0);  // the file whole or not at all
   EXPECT_EQ(im.reason, "Max antal [ 160] namn uppnått kan ej addera!");
 }
 
@@ -211,7 +214,7 @@ TEST_F(LeagueImportTest, TagsAndCommentsAndEndsOfFile) {
   Base();
   EXPECT_FALSE(im.Import("*Klasser\nA\n*Okänd\nB\n"));
   EXPECT_EQ(im.league.port.lastBoxUtf8(), "Okänd identifierare! Rad:    3");
-  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Klass), 3);
+  EXPECT_EQ(im.league.db.UsedRecs(FileKind::Klass), 2);  // "A" went with the file
   // The group of "*Bas" is 7 lines: a class tag in the middle drops the incomplete group, and
   // the competition closed by the tag is opened again.
   EXPECT_FALSE(im.Import("*Bas\nA,B\nC,2\n*Klasser\nX\n"));

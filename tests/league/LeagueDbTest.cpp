@@ -9,6 +9,7 @@
 #include "common/TextUtils.h"
 #include "league/Check.h"
 #include "league/LeagueEnv.h"
+#include "league/Transaction.h"
 #include "shell/CompetitionCommands.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
@@ -208,6 +209,41 @@ TEST(LeagueDb, DeleteCompetitionThreeOfFive) {
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[2], "F");
 }
 
+// A team edit whose write fails is rolled back whole: its record, its key and the counters stay
+// as they were, and the buffers the windows show hold the stored records again, not the edit.
+TEST(LeagueDb, ARolledBackEditLeavesTheBuffersAsStored) {
+  store::MemFileSystem mem;
+  store::FaultFileSystem fault(mem);
+  LeagueEnv env(fault, "/data");
+  env.start();
+  env.createDataFiles();
+  ASSERT_EQ(env.addCompetition("A"), 1);
+  const int32_t herrar = env.addClass("HERRAR");
+  const int32_t team = env.addTeam(herrar, "ALFA");
+  ASSERT_GT(team, 0);
+  const int16_t teamsBefore = env.db.info().lagCount();
+  // The edit as the register makes it: the key out, the record changed, put back.
+  for (long write = 1; write <= 3; ++write) {
+    SCOPED_TRACE("write " + std::to_string(write));
+    int32_t r = team;
+    {
+      league::Transaction tx(env.db);
+      ASSERT_TRUE(env.db.DeleteKV(kByNumber, "", r, false));
+      env.db.kv().setKlubb(ansi("BETA"));
+      fault.Clear();
+      fault.FailNth(store::FaultFileSystem::Write, write);
+      EXPECT_FALSE(tx.Finish(env.db.PutKV(false)));
+      fault.Clear();
+    }
+    EXPECT_EQ(env.db.kv().Klubb(), "ALFA");
+    EXPECT_EQ(env.db.info().lagCount(), teamsBefore);
+    int32_t found = 0;
+    EXPECT_TRUE(env.db.FindKV(league::kFindKey, env.db.kv().Snr(), found));
+    EXPECT_EQ(found, team);
+    EXPECT_EQ(league::CheckCompetition(env.db), std::vector<std::string>{});
+  }
+}
+
 TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
   store::MemFileSystem mem;
   store::FaultFileSystem fault(mem);
@@ -219,7 +255,8 @@ TEST(LeagueDb, FailedFileDeletionIsReportedAndTheRecordStillGoes) {
   // Each block's files go data file first; the team block is the second of three.
   fault.Clear();
   fault.FailNth(store::FaultFileSystem::Delete, 4);
-  EXPECT_FALSE(env.db.DeleteCompetition(1));
+  // The competition is gone with its record; the file left behind is told.
+  EXPECT_TRUE(env.db.DeleteCompetition(1));
   EXPECT_EQ(env.myMsg(), "\"klass01\" \"game01\" Filerna \"kv01\" kunde inta raderas!");
   EXPECT_EQ(Captions(env.db.RebuildCompetitionSlots())[0], "raderad");
 }
