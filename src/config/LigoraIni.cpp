@@ -97,6 +97,24 @@ bool LigoraIni::setCalendarMinutes(int minutes) {
   return true;
 }
 
+std::string LigoraIni::publishFolder() const {
+  return value("webbplats_katalog");
+}
+
+void LigoraIni::setPublishFolder(const std::string& utf8) {
+  std::string line;  // one line, whatever the folder's name holds
+  for (char c : utf8) line += c == '\n' || c == '\r' ? ' ' : c;
+  set("webbplats_katalog", line);
+}
+
+bool LigoraIni::publishLeaders() const {
+  return value("webbplats_ledare") == "1";
+}
+
+void LigoraIni::setPublishLeaders(bool on) {
+  set("webbplats_ledare", on ? "1" : "0");
+}
+
 std::string LigoraIni::Text() const {
   std::string out;
   for (const std::string& line : lines_) out += line + "\n";

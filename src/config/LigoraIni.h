@@ -8,6 +8,8 @@
 //
 // Keys:
 //   kalender_minuter  length of a match in the team calendars, 1..1440 minutes (default 90)
+//   webbplats_katalog the folder "publicera webbplats" last wrote into (UTF-8; default none)
+//   webbplats_ledare  1: the published pages show leaders' names (default 0)
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -36,6 +38,11 @@ class LigoraIni {
   int calendarMinutes() const;
   // Values outside 1..1440 are refused (false, nothing changed).
   bool setCalendarMinutes(int minutes);
+
+  std::string publishFolder() const;
+  void setPublishFolder(const std::string& utf8);
+  bool publishLeaders() const;
+  void setPublishLeaders(bool on);
 
   // The text Save writes.
   std::string Text() const;

@@ -198,7 +198,7 @@ TeamCalendar BuildTeamCalendar(const LeagueData& data, const league::KVRec& team
     std::string d = "Klass: " + (klass ? klass->Bet() : std::string()) +
                     "\nMatch: " + std::to_string(r.matchNr);
     if (r.played) d += "\nResultat: " + r.resultShort();
-    if (!TrimRight(r.chief).empty()) d += "\nAnsv.ledare: " + r.chief;
+    if (o.chief && !TrimRight(r.chief).empty()) d += "\nAnsv.ledare: " + r.chief;
     s += TextLine("DESCRIPTION", d);
     s += "END:VEVENT\r\n";
   }

@@ -35,6 +35,7 @@ struct CalendarOptions {
   int32_t competition = 0;  // the competition's number, part of every UID
   int minutes = 90;         // length of a match
   LocalDateTime now;        // the export's local time, for DTSTAMP
+  bool chief = true;        // the play time's "Ansv.ledare" in DESCRIPTION (a person's name)
 };
 
 struct LeftOutMatch {

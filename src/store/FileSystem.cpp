@@ -142,6 +142,14 @@ class PosixFileSystem : public FileSystem {
     return ::unlink(from.c_str()) == 0 ? 0 : errno;
   }
 
+  int SyncFileSystem(const std::string& dir) override {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int rc = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
+  }
+
   int SyncDir(const std::string& dir) override {
     int fd;
     do {

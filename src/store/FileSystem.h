@@ -45,6 +45,10 @@ class FileSystem {
   virtual int Rename(const std::string& from, const std::string& to, bool noReplace) = 0;
   // Makes the folder's entries durable: files created, renamed or removed in it since.
   virtual int SyncDir(const std::string& dir) = 0;
+  // Makes the data of every file written on the file system that holds `dir` durable in one
+  // step, for a writer of many small files (one sync instead of one per file). ENOTSUP where
+  // there is no such step: the caller then syncs each file.
+  virtual int SyncFileSystem(const std::string& /*dir*/) { return ENOTSUP; }
 };
 
 // POSIX files; the lock is flock(LOCK_EX | LOCK_NB), so a second open in the same process

@@ -58,6 +58,29 @@ TEST(LigoraIni, RoundTripKeepsOtherLines) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
+// The website's folder (one line whatever its name holds) and the leaders' tick, off unless
+// stored as 1.
+TEST(LigoraIni, WebsiteFolderAndLeaders) {
+  test::TempDir tmp;
+  const auto file = LigoraIni::PathIn(SettingsPaths::Under(tmp.path()));
+  LigoraIni ini = LigoraIni::Load(file);
+  EXPECT_EQ(ini.publishFolder(), "");
+  EXPECT_FALSE(ini.publishLeaders());
+  ini.setPublishFolder("/hem/Åsa/webb\nplats=1\nwebbplats_ledare=1");
+  ini.setPublishLeaders(false);
+  ASSERT_EQ(ini.Save(file), 0);
+  const LigoraIni back = LigoraIni::Load(file);
+  EXPECT_EQ(back.publishFolder(), "/hem/Åsa/webb plats=1 webbplats_ledare=1");
+  EXPECT_FALSE(back.publishLeaders());
+  for (const auto& [text, on] :
+       std::initializer_list<std::pair<const char*, bool>>{{"webbplats_ledare=1\n", true},
+                                                           {"webbplats_ledare=ja\n", false},
+                                                           {"webbplats_ledare=0\n", false}}) {
+    WriteFileBytes(file, text);
+    EXPECT_EQ(LigoraIni::Load(file).publishLeaders(), on) << text;
+  }
+}
+
 TEST(LigoraIni, AFailedWriteLeavesTheOldFile) {
   test::TempDir tmp;
   const auto file = tmp / "ligora.ini";

@@ -181,6 +181,8 @@ void TMainForm::buildMenus() {
   addItem(vstart, "lagspelprogram1", "lagspelprogram");
   addItem(vstart, "seriespelprogram1", "seriespelprogram");
   addItem(vis, "resultat2", "resultat");
+  vis->addSeparator();
+  addItem(vis, "publicera1", "publicera webbplats");
 
   QMenu* x = addTopMenu("xregister", "&xregister");
   x->setToolTipsVisible(true);

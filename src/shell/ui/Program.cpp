@@ -32,6 +32,7 @@
 #include "shell/MainState.h"
 #include "shell/ui/TextEditorWindow.h"
 #include "textfile/ui/IxportDialogs.h"
+#include "website/ui/TPublishDlg.h"
 
 namespace ligora::shell {
 
@@ -228,6 +229,10 @@ void Program::registerReportCommands() {
     form_->setCommand(items[i].first, [this, r] { reportMenus_->Print(r); });
     form_->setCommand(items[i].second, [this, r] { reportMenus_->Show(r); });
   }
+  form_->setCommand("publicera1", [this] {
+    website::ui::RunPublishCommand(form_.get(), league_, messages_, progress_, clock_,
+                                   form_->formScale());
+  });
   using reports::ProtocolLayout;
   form_->setCommand("matchprotokollI", [this] { reportMenus_->PrintProtocols(ProtocolLayout::Individual); });
   form_->setCommand("matchprotokollL", [this] { reportMenus_->PrintProtocols(ProtocolLayout::Team); });

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 #include "reports/ui/Tgridform.h"
 #include "shell/ui/Application.h"
@@ -76,6 +79,52 @@ TEST(ProgramReports, VisningarOpensAGridWindowPerCommand) {
     EXPECT_TRUE(screen.contains(w->frameGeometry()))
         << w->frameGeometry().x() << "," << w->frameGeometry().y();
   for (auto* w : windows) w->close();
+  program.shutdown();
+}
+
+// visningar > "publicera webbplats": the dialog (leaders' names off at first), then the site
+// in the chosen folder and the closing line in the status bar.
+TEST(ProgramReports, PubliceraWebbplatsWritesTheSiteAndSaysSo) {
+  test::TempDir root;
+  SetUpApplication();
+  test::ScriptedUserPort port;
+  Program program(config::SettingsPaths::Under(root.path()), &port);
+  TMainForm* form = program.start();
+  form->runCommand("skapanya1");
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    dlg->findChild<QLineEdit*>("edTvl")->setText("Korpen");
+    dlg->findChild<QPushButton*>("okButton")->click();
+  });
+  form->runCommand("new");
+  form->runCommand("v00");
+  league::LeagueDb& db = program.league();
+  db.SetKlassDefaults();
+  db.klass().setBet("HERRAR");
+  ASSERT_TRUE(db.PutKlass(true));
+  db.SetKVDefaults();
+  db.kv().setKlubb("ALFA");
+  db.kv().setClassNdx(db.ref(league::FileKind::Klass));
+  ASSERT_TRUE(db.PutKV(true));
+
+  const std::string site = (root / "webb").string();
+  std::filesystem::create_directory(site);
+  bool leadersTicked = true;
+  QTimer::singleShot(0, [&] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), "publicera webbplats");
+    leadersTicked = dlg->findChild<QCheckBox*>("cbLedare")->isChecked();
+    dlg->findChild<QLineEdit*>("edKatalog")->setText(QString::fromStdString(site));
+    if (const char* grab = std::getenv("LIGORA_GRAB")) dlg->grab().save(grab);
+    dlg->findChild<QPushButton*>("okButton")->click();
+  });
+  form->runCommand("publicera1");
+  EXPECT_FALSE(leadersTicked);
+  EXPECT_EQ(form->emainstatusbar1->panelText(0),
+            QString::fromUtf8("webbplatsen publicerad: 5 filer skrivna, 0 oförändrade"));
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(site) / "index.html"));
   program.shutdown();
 }
 

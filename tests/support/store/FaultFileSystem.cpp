@@ -72,6 +72,12 @@ int FaultFileSystem::SyncDir(const std::string& dir) {
   return inner_.SyncDir(dir);
 }
 
+int FaultFileSystem::SyncFileSystem(const std::string& dir) {
+  if (int e = Check(Sync)) return e;
+  if (Skipped("fs " + dir)) return 0;
+  return inner_.SyncFileSystem(dir);
+}
+
 void FaultFileSystem::FailNth(Op op, long n, int error) {
   failAt_[op] = count_[op] + n;
   failError_ = error;

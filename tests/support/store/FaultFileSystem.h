@@ -23,6 +23,8 @@ class FaultFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to, bool noReplace) override;
   int SyncDir(const std::string& dir) override;
+  // Counted and failed as a Sync.
+  int SyncFileSystem(const std::string& dir) override;
 
   void FailNth(Op op, long n, int error = EIO);
   // Every write, truncate and sync fails after the first n writes and truncates.
