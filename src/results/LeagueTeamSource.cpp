@@ -63,6 +63,13 @@ bool LeagueTeamSource::writeClassWinner(int32_t classRec, const ClassWinner& win
   return db_.StoreKlass(classRec, *k);
 }
 
+bool LeagueTeamSource::endWrites(bool ok) {
+  if (!writes_) return ok;
+  const bool stood = writes_->Finish(ok);
+  writes_.reset();
+  return stood;
+}
+
 RulesApplied ApplyStandingsRules(league::LeagueDb& db, Messages& messages,
                                  const StandingsRules& rules) {
   RulesApplied r;

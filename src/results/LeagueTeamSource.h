@@ -5,6 +5,7 @@
 #include <string>
 
 #include "league/LeagueDb.h"
+#include "league/Transaction.h"
 #include "results/TeamList.h"
 
 namespace ligora {
@@ -26,6 +27,9 @@ class LeagueTeamSource : public TeamListSource {
   std::optional<ClassWinner> readClassWinner(int32_t classRec) override;
   bool writePlace(int32_t teamRec, int16_t plats) override;
   bool writeClassWinner(int32_t classRec, const ClassWinner& winner) override;
+  // One transaction for a build's places and winners: one commit rather than one per team.
+  void beginWrites() override { writes_.emplace(db_); }
+  [[nodiscard]] bool endWrites(bool ok) override;
   std::pair<int16_t, int16_t> readClassPoints(int32_t classRec) override;
   // The rules file of the open competition (StandingsRules.h).
   StandingsRulesLoad standingsRules() override;
@@ -34,6 +38,7 @@ class LeagueTeamSource : public TeamListSource {
  private:
   league::LeagueDb& db_;
   uint64_t version_;
+  std::optional<league::Transaction> writes_;
 };
 
 // Stores `rules` as the open competition's standings rules, then writes every class's places

@@ -139,6 +139,7 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
   // Places from an unsorted list would be wrong: none are written then.
   bool ok = sorted;
   if (ok && selection.sortKind == SortKind::kStandings) {
+    source.beginWrites();
     for (size_t i = 0; i < order.size() && ok;) {
       size_t j = i;
       std::vector<const Team*> group;
@@ -150,6 +151,7 @@ bool TeamListBuilder::BuildTeamList(TeamListSource& source, const TeamSelection&
       ok = rankClass(source, group, groupPlaces, className(order[i]->data.classNdx));
       i = j;
     }
+    ok = source.endWrites(ok);
   }
 
   if (!ok) {

@@ -71,6 +71,10 @@ class TeamListSource {
   virtual std::optional<ClassWinner> readClassWinner(int32_t classRec) = 0;
   virtual bool writePlace(int32_t teamRec, int16_t plats) = 0;
   virtual bool writeClassWinner(int32_t classRec, const ClassWinner& winner) = 0;
+  // The places and winners of one build are written as one change: begun before the first
+  // write, ended with the writes' outcome (false when they do not stand).
+  virtual void beginWrites() {}
+  [[nodiscard]] virtual bool endWrites(bool ok) { return ok; }
   // The class's points for a win and a draw (head to head counts with them).
   virtual std::pair<int16_t, int16_t> readClassPoints(int32_t /*classRec*/) { return {2, 1}; }
   // The competition's tie-breakers; a problem is told once per build.
