@@ -1,7 +1,10 @@
 #include "common/ui/FormParts.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -87,8 +90,8 @@ QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* 
 }
 
 QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, const char* okName,
-                         QPushButton*& cancel, const char* cancelName) {
-  ok = new QPushButton("OK", dialog);
+                         QPushButton*& cancel, const char* cancelName, const char* okCaption) {
+  ok = new QPushButton(QString::fromUtf8(okCaption), dialog);
   ok->setObjectName(okName);
   ok->setDefault(true);
   cancel = new QPushButton("Avbryt", dialog);
@@ -99,6 +102,25 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, const char* okName,
   row->addStretch(1);
   row->addWidget(ok);
   row->addWidget(cancel);
+  return row;
+}
+
+QHBoxLayout* FolderRow(QWidget* parent, const std::string& folder, QLineEdit*& edit,
+                       QPushButton*& choose) {
+  edit = new QLineEdit(QString::fromStdString(folder), parent);
+  edit->setObjectName("edKatalog");
+  edit->setMinimumWidth(320);
+  choose = new QPushButton(QString::fromUtf8("välj..."), parent);
+  choose->setObjectName("bnKatalog");
+  QLineEdit* field = edit;
+  QObject::connect(choose, &QPushButton::clicked, parent, [parent, field] {
+    const QString dir =
+        QFileDialog::getExistingDirectory(parent, QString::fromUtf8("Välj katalog"), field->text());
+    if (!dir.isEmpty()) field->setText(QDir::toNativeSeparators(dir));
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(edit, 1);
+  row->addWidget(choose);
   return row;
 }
 

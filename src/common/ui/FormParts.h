@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
+#include <string>
 
 class QDialog;
 class QEvent;
@@ -42,9 +43,15 @@ void SetHint(QWidget* w, const char* hint);
 QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, TUpDown*& ud, const char* name, int min,
                     int max);
 
-// OK (the default button) and Avbryt at the right of a row; Avbryt rejects the dialog.
+// OK (the default button, or okCaption) and Avbryt at the right of a row; Avbryt rejects the
+// dialog.
 QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, const char* okName,
-                         QPushButton*& cancel, const char* cancelName);
+                         QPushButton*& cancel, const char* cancelName,
+                         const char* okCaption = "OK");
+
+// A folder field (edKatalog) with "välj..." (bnKatalog) at its right, which picks a folder.
+QHBoxLayout* FolderRow(QWidget* parent, const std::string& folder, QLineEdit*& edit,
+                       QPushButton*& choose);
 
 // The status bar at the foot of an edit form.
 QStatusBar* MakeStatusBar(QWidget* parent);

@@ -1,7 +1,5 @@
 #include "reports/ui/TIcalDlg.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "config/LigoraIni.h"
 
@@ -27,15 +26,7 @@ TIcalDlg::TIcalDlg(QWidget* parent, const std::string& folder, int minutes, int 
   top->addWidget(intro);
 
   auto* form = new QFormLayout;
-  edKatalog = new QLineEdit(QString::fromStdString(folder), this);
-  edKatalog->setObjectName("edKatalog");
-  edKatalog->setMinimumWidth(320);
-  bnKatalog = new QPushButton(QString::fromUtf8("välj..."), this);
-  bnKatalog->setObjectName("bnKatalog");
-  auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(edKatalog, 1);
-  folderRow->addWidget(bnKatalog);
-  form->addRow("katalog", folderRow);
+  form->addRow("katalog", FolderRow(this, folder, edKatalog, bnKatalog));
   edMinuter = new QSpinBox(this);
   edMinuter->setObjectName("edMinuter");
   edMinuter->setRange(1, config::kMaxCalendarMinutes);
@@ -44,20 +35,8 @@ TIcalDlg::TIcalDlg(QWidget* parent, const std::string& folder, int minutes, int 
   form->addRow(QString::fromUtf8("matchens längd"), edMinuter);
   top->addLayout(form);
 
-  okButton = new QPushButton("OK", this);
-  okButton->setObjectName("okButton");
-  okButton->setDefault(true);
-  cancelButton = new QPushButton("Avbryt", this);
-  cancelButton->setObjectName("cancelButton");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
-  top->addLayout(buttons);
-
-  connect(bnKatalog, &QPushButton::clicked, this, &TIcalDlg::bnKatalogClick);
+  top->addLayout(OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton", "OK"));
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   ApplyFormScale(this, formScale);
 }
 
@@ -67,12 +46,6 @@ std::string TIcalDlg::folder() const {
 
 int TIcalDlg::minutes() const {
   return edMinuter->value();
-}
-
-void TIcalDlg::bnKatalogClick() {
-  const QString dir =
-      QFileDialog::getExistingDirectory(this, QString::fromUtf8("Välj katalog"), edKatalog->text());
-  if (!dir.isEmpty()) edKatalog->setText(QDir::toNativeSeparators(dir));
 }
 
 }  // namespace ligora::reports::ui

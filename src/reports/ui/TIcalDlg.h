@@ -24,9 +24,6 @@ class TIcalDlg : public QDialog {
   QSpinBox* edMinuter = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
-
- private:
-  void bnKatalogClick();
 };
 
 }  // namespace ligora::reports::ui

@@ -1,8 +1,6 @@
 #include "website/ui/TPublishDlg.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/Cp1252.h"
+#include "common/ui/FormParts.h"
 #include "common/ui/FormScale.h"
 #include "config/LigoraIni.h"
 #include "config/SettingsPaths.h"
@@ -31,35 +30,16 @@ TPublishDlg::TPublishDlg(QWidget* parent, const std::string& folder, bool leader
   top->addWidget(intro);
 
   auto* form = new QFormLayout;
-  edKatalog = new QLineEdit(QString::fromStdString(folder), this);
-  edKatalog->setObjectName("edKatalog");
-  edKatalog->setMinimumWidth(320);
-  bnKatalog = new QPushButton(QString::fromUtf8("välj..."), this);
-  bnKatalog->setObjectName("bnKatalog");
-  auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(edKatalog, 1);
-  folderRow->addWidget(bnKatalog);
-  form->addRow("katalog", folderRow);
+  form->addRow("katalog", FolderRow(this, folder, edKatalog, bnKatalog));
   top->addLayout(form);
   cbLedare = new QCheckBox(QString::fromUtf8("visa ledarnas namn"), this);
   cbLedare->setObjectName("cbLedare");
   cbLedare->setChecked(leaders);
   top->addWidget(cbLedare);
 
-  okButton = new QPushButton("publicera", this);
-  okButton->setObjectName("okButton");
-  okButton->setDefault(true);
-  cancelButton = new QPushButton("Avbryt", this);
-  cancelButton->setObjectName("cancelButton");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
-  top->addLayout(buttons);
-
-  connect(bnKatalog, &QPushButton::clicked, this, &TPublishDlg::bnKatalogClick);
+  top->addLayout(
+      OkCancelRow(this, okButton, "okButton", cancelButton, "cancelButton", "publicera"));
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   ApplyFormScale(this, formScale);
 }
 
@@ -69,12 +49,6 @@ std::string TPublishDlg::folder() const {
 
 bool TPublishDlg::leaders() const {
   return cbLedare->isChecked();
-}
-
-void TPublishDlg::bnKatalogClick() {
-  const QString dir =
-      QFileDialog::getExistingDirectory(this, QString::fromUtf8("Välj katalog"), edKatalog->text());
-  if (!dir.isEmpty()) edKatalog->setText(QDir::toNativeSeparators(dir));
 }
 
 void RunPublishCommand(QWidget* owner, league::LeagueDb& db, Messages& messages, Progress& progress,

@@ -28,9 +28,6 @@ class TPublishDlg : public QDialog {
   QCheckBox* cbLedare = nullptr;
   QPushButton* okButton = nullptr;
   QPushButton* cancelButton = nullptr;
-
- private:
-  void bnKatalogClick();
 };
 
 // The menu command: the dialog (folder and tick kept in ligora.ini), then PublishSite. The
