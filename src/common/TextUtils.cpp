@@ -123,6 +123,22 @@ std::string HtmlEntities(std::string_view text) {
   return out;
 }
 
+std::string EscapeMarkup(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
 std::string IntToStrZ(int64_t value, int width) {
   uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   return pad(std::to_string(mag), value < 0, width, '0');

@@ -27,6 +27,8 @@ std::string LowerSwe(std::string_view text);
 
 // Nordic letters as HTML entities; the result is cut to 255 characters.
 std::string HtmlEntities(std::string_view text);
+// Text (UTF-8) safe in HTML content and quoted attributes: & < > " ' as entities.
+std::string EscapeMarkup(std::string_view utf8);
 
 // Fixed-width numbers: zero padded (IntToStrZ) or right-aligned in blanks (IntToStrS).
 // Never cut: a wider number keeps all its digits.

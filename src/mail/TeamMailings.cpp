@@ -14,34 +14,12 @@ namespace ligora::mail {
 
 namespace {
 
+// Line breaks as blanks: a name or place is one line of the mail's table.
 std::string Html(const std::string& cp1252) {
-  std::string out;
-  for (char c : cp1252ToUtf8(cp1252)) {
-    switch (c) {
-      case '\r':
-      case '\n':
-        out += ' ';
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  std::string text = cp1252ToUtf8(cp1252);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return EscapeMarkup(text);
 }
 
 std::string Row(const std::vector<std::string>& cells, const char* cls = nullptr) {

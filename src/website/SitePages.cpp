@@ -78,31 +78,7 @@ std::string Num(int v) {
 
 }  // namespace
 
-std::string Html(std::string_view cp1252) {
-  std::string out;
-  for (char c : Utf8Clean(cp1252)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+std::string Html(std::string_view cp1252) { return EscapeMarkup(Utf8Clean(cp1252)); }
 
 std::string JsonString(std::string_view cp1252) {
   std::string out = "\"";
