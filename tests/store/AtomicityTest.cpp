@@ -10,19 +10,11 @@
 #include <tuple>
 
 #include "common/TextUtils.h"
-#include "store/IsamImpl.h"
+#include "store/IsamTestAccess.h"
 #include "store/StoreTestUtil.h"
 #include "support/CrashCheck.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
-
-namespace ligora::store {
-// Fewer page buffers than the store allows, so that a change outgrows the cache in a small tree
-// and writes pages before it ends (with 8 buffers that takes an index of 4 levels).
-struct IsamTestAccess {
-  static void ShrinkCache(Isam& isam, int buffers) { isam.impl_->cache.Allocate(buffers); }
-};
-}  // namespace ligora::store
 
 namespace ligora::store::test {
 namespace {
@@ -43,12 +35,8 @@ std::string K6(int i) {
   return IntToStrZ(i, 6);
 }
 
-// A live record whose every byte after DataStatus depends on v.
 std::string Full(int v) {
-  std::string r(static_cast<size_t>(kRecLen), '\0');
-  for (size_t i = 4; i < r.size(); ++i)
-    r[i] = static_cast<char>('a' + (v + static_cast<int>(i)) % 26);
-  return r;
+  return test::Full(v, kRecLen);
 }
 
 struct Op {

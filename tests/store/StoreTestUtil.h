@@ -15,6 +15,14 @@
 
 namespace ligora::store::test {
 
+// A live record of the given length whose every byte after DataStatus depends on v.
+inline std::string Full(int v, int32_t length) {
+  std::string r(static_cast<size_t>(length), '\0');
+  for (size_t i = 4; i < r.size(); ++i)
+    r[i] = static_cast<char>('a' + (v + static_cast<int>(i)) % 26);
+  return r;
+}
+
 // A record of the given length whose DataStatus is 0 and whose body carries v.
 inline std::string Rec(int32_t length, int v) {
   std::string r(static_cast<size_t>(length), '\0');

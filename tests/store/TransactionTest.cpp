@@ -7,17 +7,11 @@
 #include <set>
 
 #include "common/TextUtils.h"
-#include "store/IsamImpl.h"
+#include "store/IsamTestAccess.h"
 #include "store/StoreTestUtil.h"
 #include "support/CrashCheck.h"
 #include "support/store/FaultFileSystem.h"
 #include "support/store/MemFileSystem.h"
-
-namespace ligora::store {
-struct IsamTestAccess {
-  static void ShrinkCache(Isam& isam, int buffers) { isam.impl_->cache.Allocate(buffers); }
-};
-}  // namespace ligora::store
 
 namespace ligora::store::test {
 namespace {
@@ -33,9 +27,7 @@ const std::string kA = "d/a", kB = "d/b";
 std::string K(int i) { return IntToStrZ(i, 4); }
 
 std::string Full(int v) {
-  std::string r(static_cast<size_t>(kRecLen), '\0');
-  for (size_t i = 4; i < r.size(); ++i) r[i] = static_cast<char>('a' + (v + static_cast<int>(i)) % 26);
-  return r;
+  return test::Full(v, kRecLen);
 }
 
 // Two blocks of 100 records keyed K(2i), so new keys land in different leaves.
